@@ -1,0 +1,44 @@
+#include "engine/input/sdl_input_source.hpp"
+
+#include <SDL.h>
+
+namespace Velmora::Engine {
+
+bool SdlInputSource::Handle(const SDL_Event& event) {
+    auto mouse = [&](int x, int y) {
+        return Vector2{static_cast<float>(x) * scale_.x, static_cast<float>(y) * scale_.y};
+    };
+    auto touch = [&](float x, float y) { return Vector2{x * screenSize_.x, y * screenSize_.y}; };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            system_.Enqueue({event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down
+                                                               : PointerEvent::Kind::Up,
+                             mouse(event.button.x, event.button.y)});
+            return true;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+            system_.Enqueue({PointerEvent::Kind::Move, mouse(event.motion.x, event.motion.y)});
+            return true;
+        case SDL_FINGERDOWN:
+            if (finger_ != -1) return false;
+            finger_ = static_cast<long long>(event.tfinger.fingerId);
+            system_.Enqueue({PointerEvent::Kind::Down, touch(event.tfinger.x, event.tfinger.y)});
+            return true;
+        case SDL_FINGERMOTION:
+            if (static_cast<long long>(event.tfinger.fingerId) != finger_) return false;
+            system_.Enqueue({PointerEvent::Kind::Move, touch(event.tfinger.x, event.tfinger.y)});
+            return true;
+        case SDL_FINGERUP:
+            if (static_cast<long long>(event.tfinger.fingerId) != finger_) return false;
+            finger_ = -1;
+            system_.Enqueue({PointerEvent::Kind::Up, touch(event.tfinger.x, event.tfinger.y)});
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace Velmora::Engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/input/input_system.hpp"
+
+union SDL_Event;
+
+namespace Velmora::Engine {
+
+// Turns SDL mouse (left button) and touch (first finger) events into pointer events. Touch
+// also produces synthetic mouse events; those are skipped so a finger counts once.
+class SdlInputSource {
+  public:
+    explicit SdlInputSource(InputSystem& system = InputSystem::Main()) : system_(system) {}
+
+    // Window coordinates times scale give screen pixels (high-density displays).
+    void SetScale(Vector2 windowToScreen) { scale_ = windowToScreen; }
+    // Finger positions arrive normalised; they are multiplied by this size.
+    void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
+
+    // True when the event was a pointer event (and was queued).
+    bool Handle(const SDL_Event& event);
+
+  private:
+    InputSystem& system_;
+    Vector2 scale_{1.0f, 1.0f};
+    Vector2 screenSize_{1080.0f, 1920.0f};
+    long long finger_ = -1;
+};
+
+}  // namespace Velmora::Engine

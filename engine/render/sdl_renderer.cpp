@@ -1,0 +1,333 @@
+#include "engine/render/sdl_renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/log.hpp"
+#include "engine/render/image_buffer.hpp"
+
+namespace Velmora::Engine {
+namespace {
+
+constexpr std::uint64_t kTextCacheFrames = 120;
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+bool InitialiseLibraries() {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::Error(std::string("font library failed: ") + TTF_GetError());
+        return false;
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        Log::Error(std::string("picture library failed: ") + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path SdlRenderer::DefaultFontDirectory() {
+    return "/usr/share/fonts/truetype/dejavu";
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& title, int width,
+                                                         int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("cannot open a display: ") + SDL_GetError() +
+                   " (use --headless, or run under xvfb-run)");
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> self(new SdlRenderer());
+    self->ownsVideo_ = true;
+    self->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!self->window_) {
+        Log::Error(std::string("cannot create the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!self->renderer_) {
+        self->renderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!self->renderer_) {
+        Log::Error(std::string("cannot create the renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!self->Initialise(width, height)) return nullptr;
+    return self;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height) {
+    std::unique_ptr<SdlRenderer> self(new SdlRenderer());
+    self->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!self->surface_) {
+        Log::Error(std::string("cannot create the frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    self->renderer_ = SDL_CreateSoftwareRenderer(self->surface_);
+    if (!self->renderer_) {
+        Log::Error(std::string("cannot create the renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!self->Initialise(width, height)) return nullptr;
+    return self;
+}
+
+bool SdlRenderer::Initialise(int width, int height) {
+    frameWidth_ = width;
+    frameHeight_ = height;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!InitialiseLibraries()) return false;
+    EnsureFrameTarget();
+    return true;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, cached] : textCache_) SDL_DestroyTexture(cached.texture);
+    for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlRenderer::EnsureFrameTarget() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (frame_ && w == frameWidth_ && h == frameHeight_) return;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frameWidth_ = w;
+    frameHeight_ = h;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frame_) Log::Warning(std::string("no off-screen frame: ") + SDL_GetError());
+}
+
+Vector2 SdlRenderer::ScreenSize() const {
+    return {static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)};
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    EnsureFrameTarget();
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::EndFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (window_) {
+        if (frame_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+    ++frames_;
+    EvictStaleText();
+}
+
+void SdlRenderer::FillRect(const Rect& r, Color color) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect rect{r.x, r.y, r.width, r.height};
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SdlRenderer::DrawMesh(std::span<const Vertex> vertices, std::span<const int> indices,
+                           TextureId texture) {
+    if (vertices.empty() || indices.size() < 3) return;
+    std::vector<SDL_Vertex> sdl;
+    sdl.reserve(vertices.size());
+    for (const Vertex& v : vertices) {
+        sdl.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+    }
+    SDL_Texture* tex = nullptr;
+    if (texture != kNoTexture) {
+        auto it = textures_.find(texture);
+        if (it != textures_.end()) tex = it->second;
+    }
+    SDL_RenderGeometry(renderer_, tex, sdl.data(), static_cast<int>(sdl.size()), indices.data(),
+                       static_cast<int>(indices.size() / 3 * 3));
+}
+
+void SdlRenderer::DrawTexture(TextureId texture, std::optional<Rect> source,
+                              const Rect& destination, Color tint, float angleDegrees) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(it->second, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(it->second, c.a);
+    SDL_Rect src;
+    if (source) {
+        src = {static_cast<int>(source->x), static_cast<int>(source->y),
+               static_cast<int>(source->width), static_cast<int>(source->height)};
+    }
+    SDL_FRect dst{destination.x, destination.y, destination.width, destination.height};
+    SDL_RenderCopyExF(renderer_, it->second, source ? &src : nullptr, &dst, angleDegrees, nullptr,
+                      SDL_FLIP_NONE);
+}
+
+TTF_Font* SdlRenderer::Font(float size, bool bold) {
+    int px = std::clamp(static_cast<int>(std::lround(size)), 4, 400);
+    int key = px * 2 + (bold ? 1 : 0);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    std::filesystem::path file =
+        DefaultFontDirectory() / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    TTF_Font* font = TTF_OpenFont(file.string().c_str(), px);
+    if (!font) Log::Error("cannot open the font " + file.string() + ": " + TTF_GetError());
+    fonts_[key] = font;
+    return font;
+}
+
+SdlRenderer::CachedText* SdlRenderer::Text(std::string_view text, const TextStyle& style) {
+    std::string key(text);
+    key += '\x1f';
+    key += std::to_string(std::lround(style.size));
+    key += style.bold ? 'b' : 'r';
+    auto it = textCache_.find(key);
+    if (it != textCache_.end()) {
+        it->second.lastUsed = frames_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(style.size, style.bold);
+    if (!font || text.empty()) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.substr(0, text.size()).c_str(),
+                                                  SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    CachedText cached;
+    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    cached.width = surface->w;
+    cached.height = surface->h;
+    cached.lastUsed = frames_;
+    SDL_FreeSurface(surface);
+    if (!cached.texture) return nullptr;
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    return &(textCache_[key] = cached);
+}
+
+void SdlRenderer::EvictStaleText() {
+    for (auto it = textCache_.begin(); it != textCache_.end();) {
+        if (frames_ - it->second.lastUsed > kTextCacheFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textCache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::DrawText(std::string_view text, Vector2 position, const TextStyle& style) {
+    CachedText* cached = Text(text, style);
+    if (!cached) return;
+    SDL_Color c = ToSdl(style.color);
+    SDL_SetTextureColorMod(cached->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(cached->texture, c.a);
+    SDL_FRect dst{position.x, position.y, static_cast<float>(cached->width),
+                  static_cast<float>(cached->height)};
+    SDL_RenderCopyF(renderer_, cached->texture, nullptr, &dst);
+}
+
+Vector2 SdlRenderer::MeasureText(std::string_view text, const TextStyle& style) {
+    TTF_Font* font = Font(style.size, style.bold);
+    if (!font) return {0.0f, style.size * 1.2f};
+    int w = 0, h = 0;
+    if (!text.empty()) TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(font))};
+}
+
+void SdlRenderer::SetClip(std::optional<Rect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
+               static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+TextureId SdlRenderer::CreateTexture(const ImageBuffer& image) {
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+    if (!texture) {
+        Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
+        return kNoTexture;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.Width() * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    TextureId id = nextTexture_++;
+    textures_[id] = texture;
+    return id;
+}
+
+TextureId SdlRenderer::LoadTexture(const std::filesystem::path& path) {
+    SDL_Texture* texture = IMG_LoadTexture(renderer_, path.string().c_str());
+    if (!texture) {
+        Log::Warning("cannot load the picture " + path.string() + ": " + IMG_GetError());
+        return kNoTexture;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    TextureId id = nextTexture_++;
+    textures_[id] = texture;
+    return id;
+}
+
+void SdlRenderer::DestroyTexture(TextureId texture) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second);
+    textures_.erase(it);
+}
+
+TextureInfo SdlRenderer::QueryTexture(TextureId texture) const {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return {};
+    TextureInfo info;
+    SDL_QueryTexture(it->second, nullptr, nullptr, &info.width, &info.height);
+    return info;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
+    if (frames_ == 0) {
+        Log::Warning("no frame has been drawn yet; no screenshot written to " + path.string());
+        return false;
+    }
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, frameWidth_, frameHeight_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
+    if (frame_) SDL_SetRenderTarget(renderer_, previous);
+    bool ok = read == 0;
+    if (!ok) Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
+    if (ok) {
+        std::error_code ignored;
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path(), ignored);
+        ok = IMG_SavePNG(shot, path.string().c_str()) == 0;
+        if (!ok) Log::Error("cannot write the screenshot " + path.string() + ": " + IMG_GetError());
+    }
+    SDL_FreeSurface(shot);
+    if (ok) Log::Info("screenshot written to " + path.string());
+    return ok;
+}
+
+}  // namespace Velmora::Engine
