@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 #include "engine/random/random_generator.hpp"
 #include "engine/random/shared_random.hpp"
 

@@ -10,7 +10,7 @@ namespace Velmora::Engine {
 // steps, currency animation). It is seeded from the clock at first use and never
 // touches SharedRandom, so presentation can never change a match's playfield.
 class PresentationRandom {
-public:
+  public:
     static std::int32_t RangeInt(std::int32_t min, std::int32_t maxExclusive) {
         return Generator().RangeInt(min, maxExclusive);
     }

@@ -70,7 +70,8 @@ float RandomGenerator::RangeFloat(float min, float maxInclusive) {
 
 void RandomGenerator::SetState(const State& state) {
     if (state == State{}) {
-        Log::Warning("RandomGenerator.SetState: an all-zero state never advances; reseeding with 0");
+        Log::Warning(
+            "RandomGenerator.SetState: an all-zero state never advances; reseeding with 0");
         Seed(0);
         return;
     }

@@ -35,7 +35,7 @@ namespace Velmora::Engine {
 //
 // Not thread-safe: used from the main thread only.
 class RandomGenerator {
-public:
+  public:
     using State = std::array<std::uint32_t, 4>;
 
     explicit RandomGenerator(std::int32_t seed = 0) { Seed(seed); }
@@ -53,7 +53,7 @@ public:
     State GetState() const { return state_; }
     void SetState(const State& state);
 
-private:
+  private:
     State state_{};
 };
 

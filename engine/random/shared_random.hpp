@@ -13,7 +13,7 @@ namespace Velmora::Engine {
 // Presentation effects (sounds, loading bar, currency animation) use
 // PresentationRandom instead, so they never shift this sequence.
 class SharedRandom {
-public:
+  public:
     static void Seed(std::int32_t seed) { Generator().Seed(seed); }
     static std::int32_t RangeInt(std::int32_t min, std::int32_t maxExclusive) {
         return Generator().RangeInt(min, maxExclusive);

@@ -106,9 +106,9 @@ TEST(RandomGeneratorTest, MatchesTheReferenceOverLongMixedSequences) {
             const std::int64_t max = min + 1 + (i % 100);
             const std::uint32_t x = reference.Next();
             const auto expected = static_cast<std::int32_t>(min + ((x * (max - min)) >> 32));
-            ASSERT_EQ(generator.RangeInt(static_cast<std::int32_t>(min),
-                                         static_cast<std::int32_t>(max)),
-                      expected)
+            ASSERT_EQ(
+                generator.RangeInt(static_cast<std::int32_t>(min), static_cast<std::int32_t>(max)),
+                expected)
                 << "seed " << seed << " draw " << i;
         }
     }
@@ -128,12 +128,11 @@ TEST(RandomGeneratorTest, ReseedingRestartsTheSequenceWhateverCameBefore) {
 }
 
 class LogCapture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         path_ = std::filesystem::temp_directory_path() /
-                ("velmora_random_log_" + std::to_string(::testing::UnitTest::GetInstance()
-                                                            ->random_seed()) +
-                 ".txt");
+                ("velmora_random_log_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
         std::filesystem::remove(path_);
         Log::SetStderrEnabled(false);
         Log::SetFile(path_);
