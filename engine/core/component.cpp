@@ -1,0 +1,26 @@
+#include "engine/core/component.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+
+namespace Velmora::Engine {
+
+Component::Component()
+    : instanceId_(World::NextInstanceId()), alive_(std::make_shared<const int>(0)) {}
+
+Component::~Component() {
+    alive_.reset();
+    World::Unregister(*this);
+}
+
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (owner_ && !World::IsBuilding()) World::RefreshComponent(*this);
+}
+
+}  // namespace Velmora::Engine

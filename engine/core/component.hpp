@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/object_ref.hpp"
+
+namespace Velmora::Engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class Collider3D;
+
+// Behaviour attached to a GameObject. The engine calls the hooks below; derived
+// classes override what they need. Order of one component's life:
+//   Awake (once, when its object is first active in the hierarchy)
+//   OnEnable (each time it becomes enabled and active)
+//   Start (once, just before its first Update)
+//   FixedUpdate per physics step, Update and LateUpdate per frame (while enabled and active)
+//   OnDisable (each time it stops being enabled and active, and before OnDestroy)
+//   OnDestroy (once, at the end of the frame it was destroyed in, if it ever woke)
+// Across components, every per-frame hook runs in creation order.
+class Component {
+  public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& GetGameObject() const { return *owner_; }
+    Transform& GetTransform() const;
+    // Unique, increasing in creation order.
+    std::uint64_t InstanceId() const { return instanceId_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, awake and on an object active in the hierarchy.
+    bool IsActiveAndEnabled() const { return enableDelivered_; }
+    bool IsAwake() const { return awake_; }
+    bool HasStarted() const { return started_; }
+    // Destroy was requested (it stays until the end of the frame).
+    bool IsDestroyed() const { return destroyRequested_; }
+
+    ObjectRef<Component> Ref() const { return {const_cast<Component*>(this), alive_}; }
+    template <class T>
+    ObjectRef<T> RefAs() const {
+        return Ref().template StaticCast<T>();
+    }
+
+    // Lifecycle hooks, called by the engine only.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Contact and effect notifications, delivered by the physics and particle layers.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerEnter(Collider3D& /*other*/) {}
+    virtual void OnTriggerExit(Collider3D& /*other*/) {}
+    virtual void OnParticlesStopped() {}
+
+  private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;
+    std::uint64_t instanceId_;
+    std::shared_ptr<const int> alive_;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool enableDelivered_ = false;
+    bool destroyRequested_ = false;
+    bool tearingDown_ = false;
+    bool destroyed_ = false;
+    std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace Velmora::Engine

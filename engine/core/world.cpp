@@ -1,0 +1,365 @@
+#include "engine/core/world.hpp"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/prefab_registry.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/log/log.hpp"
+
+namespace Velmora::Engine {
+
+namespace {
+
+struct PendingDestroy {
+    ObjectRef<GameObject> object;
+    ObjectRef<Component> component;
+};
+
+struct WorldState {
+    std::uint64_t nextInstanceId = 1;
+    // Creation order; destroyed components leave nullptr until the next compaction.
+    std::vector<Component*> components;
+    std::size_t holes = 0;
+    int passDepth = 0;
+    std::vector<PendingDestroy> pendingDestroys;
+    std::vector<Scene*> buildScenes;
+    std::vector<ObjectRef<GameObject>> builtObjects;
+};
+
+WorldState& State() {
+    static WorldState state;
+    return state;
+}
+
+// One component's failure is logged and does not stop the others or the frame.
+template <class Call>
+void Guarded(Component& component, const char* hook, Call&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error(std::string(hook) + " failed on '" + component.GetGameObject().Name() +
+                   "': " + error.what());
+    } catch (...) {
+        Log::Error(std::string(hook) + " failed on '" + component.GetGameObject().Name() + "'");
+    }
+}
+
+// Runs a per-frame hook on every component that qualifies; components added on
+// the way are seen too (they do not qualify until started).
+template <class Qualifies, class Run>
+void RunPass(const char* hook, Qualifies&& qualifies, Run&& run) {
+    auto& s = State();
+    ++s.passDepth;
+    for (std::size_t i = 0; i < s.components.size(); ++i) {
+        Component* c = s.components[i];
+        if (c && qualifies(*c)) Guarded(*c, hook, [&] { run(*c); });
+    }
+    --s.passDepth;
+}
+
+void CollectComponents(GameObject& object, std::vector<ObjectRef<Component>>& out) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+        out.push_back(object.ComponentAt(i).Ref());
+    for (GameObject* child : object.Children()) CollectComponents(*child, out);
+}
+
+}  // namespace
+
+void World::Compact() {
+    auto& s = State();
+    if (s.holes == 0 || s.passDepth > 0) return;
+    std::size_t kept = 0;
+    for (Component* c : s.components) {
+        if (!c) continue;
+        c->registryIndex_ = kept;
+        s.components[kept++] = c;
+    }
+    s.components.resize(kept);
+    s.holes = 0;
+}
+
+std::uint64_t World::NextInstanceId() {
+    return State().nextInstanceId++;
+}
+
+void World::Register(Component& component) {
+    auto& s = State();
+    component.registryIndex_ = s.components.size();
+    s.components.push_back(&component);
+}
+
+void World::Unregister(Component& component) {
+    auto& s = State();
+    std::size_t index = component.registryIndex_;
+    if (index < s.components.size() && s.components[index] == &component) {
+        s.components[index] = nullptr;
+        ++s.holes;
+    }
+    component.registryIndex_ = static_cast<std::size_t>(-1);
+}
+
+void World::NoteBuiltObject(GameObject& object) {
+    State().builtObjects.push_back(object.Ref());
+}
+
+void World::RefreshComponent(Component& c) {
+    if (c.destroyed_) return;
+    GameObject& object = c.GetGameObject();
+    bool active = object.ActiveInHierarchy() && !c.tearingDown_;
+    if (!c.awake_ && active && !IsBuilding()) {
+        c.awake_ = true;
+        Guarded(c, "Awake", [&] { c.Awake(); });
+        active = object.ActiveInHierarchy() && !c.tearingDown_;
+    }
+    bool wanted = c.awake_ && c.enabled_ && active;
+    if (wanted == c.enableDelivered_) return;
+    c.enableDelivered_ = wanted;
+    if (wanted) {
+        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+    } else {
+        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void World::Refresh(GameObject& object) {
+    ObjectRef<GameObject> self = object.Ref();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        RefreshComponent(object.ComponentAt(i));
+    }
+    if (!self) return;
+    for (GameObject* child : object.Children()) Refresh(*child);
+}
+
+void World::BeginBuild(Scene* targetScene) {
+    auto& s = State();
+    s.buildScenes.push_back(targetScene ? targetScene : &CreationScene());
+}
+
+void World::EndBuild(const std::vector<GameObject*>& builtRoots) {
+    auto& s = State();
+    for (GameObject* root : builtRoots) s.builtObjects.push_back(root->Ref());
+    s.buildScenes.pop_back();
+    if (!s.buildScenes.empty()) return;
+    std::vector<ObjectRef<GameObject>> built;
+    built.swap(s.builtObjects);
+    for (const auto& ref : built) {
+        if (GameObject* object = ref.Get()) Refresh(*object);
+    }
+}
+
+bool World::IsBuilding() {
+    return !State().buildScenes.empty();
+}
+
+Scene& World::CreationScene() {
+    auto& s = State();
+    return s.buildScenes.empty() ? SceneManager::Active() : *s.buildScenes.back();
+}
+
+GameObject* World::Instantiate(std::string_view prefab, GameObject* parent) {
+    const PrefabFactory* factory = PrefabRegistry::Find(prefab);
+    if (!factory) {
+        Log::Error("Instantiate: no prefab named '" + std::string(prefab) + "'");
+        return nullptr;
+    }
+    BeginBuild(parent ? &parent->GetScene() : nullptr);
+    GameObject& root = GameObject::Create(std::string(prefab), parent);
+    try {
+        (*factory)(root);
+    } catch (const std::exception& error) {
+        Log::Error("Prefab '" + std::string(prefab) + "' failed: " + error.what());
+    }
+    EndBuild({&root});
+    return &root;
+}
+
+GameObject* World::Instantiate(std::string_view prefab, Vector3 position, Quaternion rotation,
+                               GameObject* parent) {
+    const PrefabFactory* factory = PrefabRegistry::Find(prefab);
+    if (!factory) {
+        Log::Error("Instantiate: no prefab named '" + std::string(prefab) + "'");
+        return nullptr;
+    }
+    BeginBuild(parent ? &parent->GetScene() : nullptr);
+    GameObject& root = GameObject::Create(std::string(prefab), parent);
+    try {
+        (*factory)(root);
+    } catch (const std::exception& error) {
+        Log::Error("Prefab '" + std::string(prefab) + "' failed: " + error.what());
+    }
+    root.GetTransform().SetPosition(position);
+    root.GetTransform().SetRotation(rotation);
+    EndBuild({&root});
+    return &root;
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    State().pendingDestroys.push_back({object.Ref(), {}});
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    State().pendingDestroys.push_back({{}, component.Ref()});
+}
+
+void World::DestroyHierarchy(GameObject& object) {
+    std::vector<ObjectRef<Component>> components;
+    CollectComponents(object, components);
+    for (const auto& ref : components) {
+        if (Component* c = ref.Get()) {
+            c->tearingDown_ = true;
+            RefreshComponent(*c);
+        }
+    }
+    for (const auto& ref : components) {
+        Component* c = ref.Get();
+        if (!c || c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+}
+
+void World::FlushDestroys() {
+    auto& s = State();
+    while (!s.pendingDestroys.empty()) {
+        std::vector<PendingDestroy> batch;
+        batch.swap(s.pendingDestroys);
+        for (const auto& pending : batch) {
+            if (GameObject* object = pending.object.Get()) {
+                DestroyHierarchy(*object);
+                if (GameObject* still = pending.object.Get()) still->Detach().reset();
+            } else if (Component* c = pending.component.Get()) {
+                if (!c->destroyed_) {
+                    c->tearingDown_ = true;
+                    RefreshComponent(*c);
+                    c->destroyed_ = true;
+                    if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+                }
+                if (Component* still = pending.component.Get()) {
+                    auto& list = still->GetGameObject().components_;
+                    for (auto it = list.begin(); it != list.end(); ++it) {
+                        if (it->get() == still) {
+                            list.erase(it);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Compact();
+}
+
+void World::DestroySceneObjects(Scene& scene) {
+    DestroySceneObjects(std::vector<Scene*>{&scene});
+}
+
+void World::DestroySceneObjects(const std::vector<Scene*>& scenes) {
+    std::vector<ObjectRef<Component>> components;
+    for (Scene* scene : scenes) {
+        for (GameObject* root : scene->RootObjects()) CollectComponents(*root, components);
+    }
+    for (const auto& ref : components) {
+        if (Component* c = ref.Get()) {
+            c->tearingDown_ = true;
+            RefreshComponent(*c);
+        }
+    }
+    for (const auto& ref : components) {
+        Component* c = ref.Get();
+        if (!c || c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    // Objects made by the callbacks above go too.
+    for (Scene* scene : scenes) {
+        while (!scene->roots_.empty()) {
+            auto roots = std::move(scene->roots_);
+            scene->roots_.clear();
+            roots.clear();
+        }
+    }
+    Compact();
+}
+
+std::vector<Component*> World::LiveComponents() {
+    std::vector<Component*> live;
+    for (Component* c : State().components) {
+        if (c && !c->destroyed_) live.push_back(c);
+    }
+    return live;
+}
+
+std::size_t World::ComponentCount() {
+    const auto& s = State();
+    return s.components.size() - s.holes;
+}
+
+void World::RunStarts() {
+    RunPass(
+        "Start", [](Component& c) { return !c.started_ && c.enableDelivered_; },
+        [](Component& c) {
+            c.started_ = true;
+            c.Start();
+        });
+    Compact();
+}
+
+void World::RunUpdates() {
+    RunPass(
+        "Update", [](Component& c) { return c.started_ && c.enableDelivered_; },
+        [](Component& c) { c.Update(); });
+    Compact();
+}
+
+void World::RunLateUpdates() {
+    RunPass(
+        "LateUpdate", [](Component& c) { return c.started_ && c.enableDelivered_; },
+        [](Component& c) { c.LateUpdate(); });
+    Compact();
+}
+
+void World::RunFixedUpdates() {
+    RunPass(
+        "FixedUpdate", [](Component& c) { return c.started_ && c.enableDelivered_; },
+        [](Component& c) { c.FixedUpdate(); });
+    Compact();
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+    RunPass(
+        "OnApplicationPause",
+        [](Component& c) {
+            return c.awake_ && !c.destroyed_ && c.GetGameObject().ActiveInHierarchy();
+        },
+        [paused](Component& c) { c.OnApplicationPause(paused); });
+    Compact();
+}
+
+void World::BroadcastApplicationQuit() {
+    RunPass(
+        "OnApplicationQuit",
+        [](Component& c) {
+            return c.awake_ && !c.destroyed_ && c.GetGameObject().ActiveInHierarchy();
+        },
+        [](Component& c) { c.OnApplicationQuit(); });
+    Compact();
+}
+
+void World::Reset() {
+    auto& s = State();
+    for (Component* c : s.components) {
+        if (c) c->registryIndex_ = static_cast<std::size_t>(-1);
+    }
+    std::uint64_t nextId = s.nextInstanceId;
+    s = WorldState{};
+    s.nextInstanceId = nextId;
+}
+
+}  // namespace Velmora::Engine
