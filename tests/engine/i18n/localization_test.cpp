@@ -1,0 +1,95 @@
+#include "engine/i18n/localization.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Velmora::Engine {
+namespace {
+
+class LocalizationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir =
+            std::filesystem::temp_directory_path() / ("velmora_i18n_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "en");
+        std::filesystem::create_directories(dir / "fr");
+        Write("locales.json",
+              R"([{"code":"en","native":"English","display":"English"},
+                  {"code":"fr","native":"Français","display":"French"},
+                  {"native":"no code"}])");
+        Write("en/Menu_General.json",
+              R"({"Results_MinutesAgo":"{duration} minutes ago","OnlyEnglish":"Hello {0}"})");
+        Write("fr/Menu_General.json", R"({"Results_MinutesAgo":"il y a {duration} minutes"})");
+        Write("fr/Broken.json", "{not json");
+        ASSERT_TRUE(l10n.Load(dir));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    }
+
+    std::filesystem::path dir;
+    Localization l10n;
+};
+
+TEST_F(LocalizationTest, LocalesInFileOrderWithoutEntriesLackingACode) {
+    ASSERT_EQ(l10n.AvailableLocales().size(), 2u);
+    EXPECT_EQ(l10n.AvailableLocales()[1], (Locale{"fr", "Français", "French"}));
+    EXPECT_EQ(l10n.Selected(), nullptr);
+}
+
+TEST_F(LocalizationTest, SelectedLocaleThenFallbackThenKey) {
+    LocalizationArgs args{{"duration", "5"}};
+    EXPECT_EQ(l10n.Get("Menu_General", "Results_MinutesAgo", args), "5 minutes ago");
+    ASSERT_TRUE(l10n.SelectCode("fr"));
+    EXPECT_EQ(l10n.Get("Menu_General", "Results_MinutesAgo", args), "il y a 5 minutes");
+    EXPECT_EQ(l10n.Get("Menu_General", "OnlyEnglish", {{"0", "Ana"}}), "Hello Ana");
+    EXPECT_EQ(l10n.Get("Menu_General", "Missing"), "Missing");
+    EXPECT_FALSE(l10n.Has("Game_General", "Results_MinutesAgo"));
+}
+
+TEST_F(LocalizationTest, ChangeNotificationOnlyOnRealChange) {
+    std::vector<std::string> seen;
+    int id = l10n.AddSelectedChanged([&](const Locale& l) { seen.push_back(l.code); });
+    l10n.SelectIndex(1);
+    l10n.SelectIndex(1);
+    EXPECT_FALSE(l10n.SelectIndex(7));
+    EXPECT_FALSE(l10n.SelectCode("de"));
+    l10n.SelectIndex(0);
+    l10n.RemoveSelectedChanged(id);
+    l10n.SelectIndex(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"fr", "en"}));
+}
+
+TEST(LocalizationFormat, VariablesAndLiteralBraces) {
+    struct Case {
+        const char* pattern;
+        const char* expected;
+    } cases[] = {{"{duration}h", "3h"},
+                 {"{0}<sprite=5>", "7<sprite=5>"},
+                 {"{unknown} {", "{unknown} {"},
+                 {"}{0}{", "}7{"},
+                 {"{duration}{duration}", "33"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Localization::Format(c.pattern, {{"duration", "3"}, {"0", "7"}}), c.expected);
+    }
+}
+
+TEST(LocalizationLoad, MissingFolderFailsCleanly) {
+    Localization l10n;
+    EXPECT_FALSE(l10n.Load("/nonexistent/i18n"));
+    EXPECT_TRUE(l10n.AvailableLocales().empty());
+}
+
+TEST(LocalizationLoad, ShippedTablesLoadWithEnglishFirst) {
+    Localization l10n;
+    ASSERT_TRUE(l10n.Load(Localization::DefaultDirectory()));
+    ASSERT_FALSE(l10n.AvailableLocales().empty());
+    EXPECT_EQ(l10n.AvailableLocales().front().code, "en");
+    EXPECT_EQ(l10n.Get("Menu_General", "Results_HoursAgo", {{"duration", "2"}}), "2 hours ago");
+}
+
+}  // namespace
+}  // namespace Velmora::Engine
