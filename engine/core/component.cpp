@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/tasks/scheduler.hpp"
 
 namespace Velmora::Engine {
 
@@ -11,6 +12,14 @@ Component::Component()
 Component::~Component() {
     alive_.reset();
     World::Unregister(*this);
+}
+
+void Component::StartCoroutine(Task<> task) {
+    Scheduler::Main().Spawn(std::move(task), lifetime_);
+}
+
+void Component::StopAllCoroutines() {
+    Scheduler::Main().StopAll(lifetime_);
 }
 
 Transform& Component::GetTransform() const {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/object_ref.hpp"
+#include "engine/tasks/lifetime.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace Velmora::Engine {
 
@@ -44,6 +46,15 @@ class Component {
     // Destroy was requested (it stays until the end of the frame).
     bool IsDestroyed() const { return destroyRequested_; }
 
+    // Runs the coroutine on the main scheduler, owned by this component: once the
+    // component (or its object) is destroyed, it stops at its next resume point.
+    // Deactivation alone stops nothing.
+    void StartCoroutine(Task<> task);
+    // Stops every coroutine this component started; later ones run normally.
+    void StopAllCoroutines();
+    // Ends when the component is destroyed; hand it to Scheduler::Spawn for other owned work.
+    const Lifetime& GetLifetime() const { return lifetime_; }
+
     ObjectRef<Component> Ref() const { return {const_cast<Component*>(this), alive_}; }
     template <class T>
     ObjectRef<T> RefAs() const {
@@ -76,6 +87,7 @@ class Component {
     GameObject* owner_ = nullptr;
     std::uint64_t instanceId_;
     std::shared_ptr<const int> alive_;
+    Lifetime lifetime_;
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;

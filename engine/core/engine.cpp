@@ -12,6 +12,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "engine/tasks/scheduler.hpp"
 
 namespace Velmora::Engine {
 
@@ -48,10 +49,12 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     World::Reset();
     Time::Reset();
     Application::ClearQuitRequest();
+    Scheduler::Main().Clear();
 }
 
 Engine::~Engine() {
     Shutdown();
+    Scheduler::Main().Clear();
     current = nullptr;
 }
 
@@ -75,6 +78,7 @@ void Engine::RunPhysicsSteps() {
     while (Time::BeginFixedStep()) {
         World::RunFixedUpdates();
         RunPhase(FramePhase::PhysicsStep);
+        RunGuarded("Physics-step coroutines", [] { Scheduler::Main().RunPhysicsStepWaiters(); });
         Time::EndFixedStep();
         if (++steps == kMaxFixedStepsPerFrame) {
             Time::DiscardFixedBacklog();
@@ -86,14 +90,18 @@ void Engine::RunPhysicsSteps() {
 void Engine::RunFrame() {
     if (shutDown_) return;
     Time::BeginFrame(clock_->NextFrameTicks());
+    Scheduler& scheduler = Scheduler::Main();
+    scheduler.BeginFrame(Time::GameTime(), Time::UnscaledTime(), Time::FrameCount());
     RunPhase(FramePhase::PlatformEvents);
     RunPhase(FramePhase::UiDispatch);
     RunPhysicsSteps();
     World::RunStarts();
     World::RunUpdates();
+    RunGuarded("Coroutines", [&] { scheduler.RunFrameWaiters(); });
     RunPhase(FramePhase::Tweens);
     World::RunLateUpdates();
     RunPhase(FramePhase::Render);
+    RunGuarded("End-of-frame coroutines", [&] { scheduler.RunEndOfFrameWaiters(); });
     World::FlushDestroys();
     SceneManager::Update();
     World::FlushDestroys();

@@ -10,6 +10,9 @@ namespace {
 const std::string kNoName;
 }
 
+SceneOperationAwaiter::SceneOperationAwaiter(const SceneOperation& operation)
+    : wait_([state = operation.State()] { return !state || state->done; }) {}
+
 bool SceneOperation::IsValid() const {
     return state_ && state_->valid;
 }

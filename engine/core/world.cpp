@@ -222,6 +222,7 @@ void World::DestroyHierarchy(GameObject& object) {
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
         if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        c->lifetime_.End();
     }
 }
 
@@ -240,6 +241,7 @@ void World::FlushDestroys() {
                     RefreshComponent(*c);
                     c->destroyed_ = true;
                     if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+                    c->lifetime_.End();
                 }
                 if (Component* still = pending.component.Get()) {
                     auto& list = still->GetGameObject().components_;
@@ -276,6 +278,7 @@ void World::DestroySceneObjects(const std::vector<Scene*>& scenes) {
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
         if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        c->lifetime_.End();
     }
     // Objects made by the callbacks above go too.
     for (Scene* scene : scenes) {
