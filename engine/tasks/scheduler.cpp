@@ -380,11 +380,7 @@ void Scheduler::StopAll(const Lifetime& owner) {
 }
 
 void Scheduler::Clear() {
-    Queues& state = State();
-    state.ClearAll();
-    state.scaledTime = 0.0;
-    state.unscaledTime = 0.0;
-    state.frameCount = 0;
+    State().ClearAll();
 }
 
 double Scheduler::ScaledTime() const {

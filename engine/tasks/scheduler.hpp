@@ -43,7 +43,7 @@ class Scheduler {
     // now stops at its next resume point. The owner stays alive for later spawns.
     void StopAll(const Lifetime& owner);
 
-    // Destroys every waiting coroutine, drops posted calls and resets the clocks (tests).
+    // Destroys every waiting coroutine and drops posted calls (tests). The clocks stay.
     void Clear();
 
     double ScaledTime() const;

@@ -1,0 +1,226 @@
+#include "engine/tasks/lifetime.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/tasks/awaitables.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "engine/tasks/task_completion_source.hpp"
+#include "tests/engine/tasks/scheduler_fixture.hpp"
+
+namespace Velmora::Engine {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+Task<> Inner(Journal& journal) {
+    Guard guard{&journal, "inner"};
+    co_await Seconds(1.0);
+    journal.push_back("inner after wait");
+}
+
+// A component's sequence: three steps a frame apart, the middle one inside a nested task.
+Task<> Sequence(Journal& journal) {
+    Guard guard{&journal, "sequence"};
+    journal.push_back("step 1");
+    co_await NextFrame();
+    journal.push_back("step 2");
+    co_await Inner(journal);
+    journal.push_back("step 3");
+}
+
+Task<> Forever(Journal& journal, std::string name) {
+    Guard guard{&journal, name};
+    while (true) co_await NextFrame();
+}
+
+class Ownership : public SchedulerTest {};
+
+TEST_F(Ownership, EndingTheOwnerUnwindsTheSequenceAtItsNextResumePoint) {
+    struct Case {
+        const char* name;
+        int framesBeforeEnd;
+        Journal expected;
+    };
+    const std::vector<Case> cases = {
+        {"waiting for the next frame", 0, {"step 1", "~sequence"}},
+        {"inside a nested task", 1, {"step 1", "step 2", "~inner", "~sequence"}},
+    };
+    for (const Case& c : cases) {
+        Journal journal;
+        auto owner = std::make_unique<Lifetime>();
+        Scheduler::Main().Spawn(Sequence(journal), *owner);
+        Frames(c.framesBeforeEnd);
+        owner.reset();  // the component is destroyed
+        Frames(120);
+        EXPECT_EQ(journal, c.expected) << c.name;
+        EXPECT_EQ(Scheduler::Main().PendingCount(), 0u) << c.name;
+    }
+}
+
+TEST_F(Ownership, AnOwnedSequenceRunsToItsEndWhileItsOwnerLives) {
+    Journal journal;
+    Lifetime owner;
+    Scheduler::Main().Spawn(Sequence(journal), owner);
+    Frames(62);
+    EXPECT_EQ(journal,
+              (Journal{"step 1", "step 2", "inner after wait", "~inner", "step 3", "~sequence"}));
+}
+
+TEST_F(Ownership, StopAllStopsTheOwnersCoroutinesAtOnceAndLeavesTheOwnerUsable) {
+    Journal journal;
+    Lifetime controller;
+    Lifetime other;
+    TaskCompletionSource<int> reply;
+    auto awaitingReply = [](Journal& j, TaskCompletionSource<int> source) -> Task<> {
+        Guard guard{&j, "reply"};
+        co_await source;
+        j.push_back("reply arrived");
+    };
+    Scheduler::Main().Spawn(Forever(journal, "a"), controller);
+    Scheduler::Main().Spawn(Forever(journal, "b"), other);
+    Scheduler::Main().Spawn(Sequence(journal), controller);
+    Scheduler::Main().Spawn(awaitingReply(journal, reply), controller);
+    Frames(2);  // the sequence is inside its nested task
+    journal.clear();
+
+    Scheduler::Main().StopAll(controller);
+    // Each chain unwinds innermost frame first; which chain goes first is not promised.
+    EXPECT_THAT(journal, ::testing::UnorderedElementsAre("~a", "~inner", "~sequence", "~reply"));
+    EXPECT_LT(std::find(journal.begin(), journal.end(), "~inner") - journal.begin(),
+              std::find(journal.begin(), journal.end(), "~sequence") - journal.begin());
+    EXPECT_TRUE(controller.IsAlive());
+
+    reply.SetValue(1);
+    Scheduler::Main().Spawn(Forever(journal, "after stop"), controller);
+    Frames(3);
+    controller.End();
+    other.End();
+    journal.clear();
+    Frame();
+    EXPECT_THAT(journal, ::testing::UnorderedElementsAre("~b", "~after stop"));
+}
+
+TEST_F(Ownership, ACoroutineStoppingItsOwnOwnerEndsAtItsNextResumePoint) {
+    Journal journal;
+    Lifetime controller;
+    auto relaunch = [](Journal& j, Lifetime& self) -> Task<> {
+        Guard guard{&j, "relaunch"};
+        co_await NextFrame();
+        Scheduler::Main().StopAll(self);
+        j.push_back("stopped everything");
+        Scheduler::Main().Spawn(Forever(j, "fresh"), self);
+        co_await NextFrame();
+        j.push_back("relaunch went on");
+    };
+    Scheduler::Main().Spawn(Forever(journal, "old"), controller);
+    Scheduler::Main().Spawn(relaunch(journal, controller), controller);
+    Frames(3);
+    EXPECT_EQ(journal, (Journal{"~old", "stopped everything", "~relaunch"}));
+    controller.End();
+    Frame();
+    EXPECT_EQ(journal.back(), "~fresh");
+}
+
+TEST_F(Ownership, AConditionIsNeverCheckedOnceItsOwnerIsGone) {
+    auto board = std::make_shared<int>(0);
+    int checks = 0;
+    auto waitForBoard = [](std::weak_ptr<int> state, int& calls) -> Task<> {
+        co_await Until([state, &calls] {
+            ++calls;
+            EXPECT_FALSE(state.expired()) << "checked a condition whose owner is gone";
+            return false;
+        });
+    };
+    {
+        Lifetime owner;
+        Scheduler::Main().Spawn(waitForBoard(board, checks), owner);
+        Frames(2);
+        board.reset();
+    }
+    const int before = checks;
+    Frames(2);
+    EXPECT_EQ(checks, before);
+    EXPECT_EQ(Scheduler::Main().PendingCount(), 0u);
+}
+
+TEST_F(Ownership, AnOwnedCoroutineWaitingForAReplyIsFreedWithinAFrameOfItsOwnerEnding) {
+    Journal journal;
+    TaskCompletionSource<std::string> reply;
+    auto request = [](Journal& j, TaskCompletionSource<std::string> source) -> Task<> {
+        Guard guard{&j, "request"};
+        j.push_back(co_await source);
+    };
+    {
+        Lifetime screen;
+        Scheduler::Main().Spawn(request(journal, reply), screen);
+    }
+    Frame();
+    EXPECT_EQ(journal, Journal{"~request"});
+    EXPECT_TRUE(reply.SetValue("late reply"));  // nobody waits any more: nothing resumes
+    Frame();
+    EXPECT_EQ(journal, Journal{"~request"});
+}
+
+TEST_F(Ownership, SpawnWithAnEndedOwnerDestroysTheCoroutineAtOnce) {
+    Journal journal;
+    Lifetime owner;
+    owner.End();
+    Scheduler::Main().Spawn(Forever(journal, "late"), owner);
+    EXPECT_EQ(journal, Journal{"~late"});
+
+    Lifetime moved;
+    Lifetime target = std::move(moved);
+    EXPECT_FALSE(moved.IsAlive());
+    Scheduler::Main().Spawn(Forever(journal, "moved-from"), moved);
+    EXPECT_EQ(journal.back(), "~moved-from");
+    EXPECT_TRUE(target.IsAlive());
+}
+
+// What an owned coroutine starts without awaiting: a plain call stays with the owner, an
+// unowned Spawn outlives it (a save request must finish after its screen has gone).
+TEST_F(Ownership, TasksStartedInsideAnOwnedCoroutineFollowHowTheyWereStarted) {
+    Journal journal;
+    auto finishesLater = [](Journal& j, std::string name) -> Task<> {
+        Guard guard{&j, name};
+        co_await NextFrame();
+        co_await NextFrame();
+        j.push_back(name + " finished");
+    };
+    auto screen = [&finishesLater](Journal& j) -> Task<> {
+        co_await NextFrame();
+        finishesLater(j, "dropped");
+        Scheduler::Main().Spawn(finishesLater(j, "spawned"));
+        co_await Seconds(10.0);
+    };
+    {
+        Lifetime owner;
+        Scheduler::Main().Spawn(screen(journal), owner);
+        Frames(1);
+    }
+    Frames(3);
+    EXPECT_EQ(journal, (Journal{"~dropped", "spawned finished", "~spawned"}));
+}
+
+TEST_F(Ownership, LifetimeRefSeesTheEnd) {
+    LifetimeRef empty;
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_FALSE(empty.IsAlive());
+    LifetimeRef ref;
+    {
+        Lifetime owner;
+        ref = owner;
+        EXPECT_TRUE(ref.IsAlive());
+        EXPECT_TRUE(ref.Refers(owner));
+    }
+    EXPECT_FALSE(ref.IsAlive());
+    EXPECT_FALSE(ref.IsEmpty());
+}
+
+}  // namespace
+}  // namespace Velmora::Engine
