@@ -20,6 +20,12 @@ std::uint64_t SplitMix64Next(std::uint64_t& counter) {
 
 constexpr float kUnitScale = 1.0f / 16777215.0f;
 
+// Kept out of line so the draw itself stays small.
+[[gnu::cold, gnu::noinline]] void LogEmptyRange(std::int32_t min, std::int32_t maxExclusive) {
+    Log::Warning("RandomGenerator.RangeInt: empty range [" + std::to_string(min) + ", " +
+                 std::to_string(maxExclusive) + "), returning " + std::to_string(min));
+}
+
 }  // namespace
 
 void RandomGenerator::Seed(std::int32_t seed) {
@@ -46,8 +52,7 @@ std::uint32_t RandomGenerator::NextUInt32() {
 std::int32_t RandomGenerator::RangeInt(std::int32_t min, std::int32_t maxExclusive) {
     const std::uint64_t x = NextUInt32();
     if (maxExclusive <= min) {
-        Log::Warning("RandomGenerator.RangeInt: empty range [" + std::to_string(min) + ", " +
-                     std::to_string(maxExclusive) + "), returning " + std::to_string(min));
+        LogEmptyRange(min, maxExclusive);
         return min;
     }
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
