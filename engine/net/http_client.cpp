@@ -10,6 +10,7 @@
 
 #include "engine/log/log.hpp"
 #include "engine/net/url_policy.hpp"
+#include "engine/tasks/task_completion_source.hpp"
 
 namespace Velmora::Engine {
 namespace {
@@ -116,6 +117,7 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.body);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
 
+        if (request.connectOnly) curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
         if (method == "GET") {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else if (method == "POST") {
@@ -166,6 +168,34 @@ HttpClient::~HttpClient() = default;
 HttpClient& HttpClient::Main() {
     static HttpClient client;
     return client;
+}
+
+namespace {
+
+// Drops the transfer when the waiting frame goes away first.
+struct AbandonOnExit {
+    HttpClient& client;
+    HttpClient::TransferId id;
+    ~AbandonOnExit() {
+        if (id != 0) client.Abandon(id);
+    }
+};
+
+}  // namespace
+
+Task<HttpResponse> HttpClient::Send(HttpRequest request) {
+    TaskCompletionSource<HttpResponse> reply;
+    AbandonOnExit guard{*this, 0};
+    guard.id = Start(std::move(request), [reply](HttpResponse response) mutable {
+        reply.SetValue(std::move(response));
+    });
+    co_return co_await reply;
+}
+
+Task<HttpResponse> HttpClient::Get(std::string url) {
+    HttpRequest request;
+    request.url = std::move(url);
+    co_return co_await Send(std::move(request));
 }
 
 HttpClient::TransferId HttpClient::Start(HttpRequest request, Completion done) {

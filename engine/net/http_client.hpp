@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/net/http_types.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace Velmora::Engine {
 
@@ -25,6 +26,13 @@ class HttpClient {
 
     // The client the engine loop pumps.
     static HttpClient& Main();
+
+    // Sends a request; the awaiting coroutine resumes on the main thread, from the
+    // scheduler's frame phase, once the reply (or the error) is in. A coroutine
+    // destroyed while it waits drops its transfer.
+    Task<HttpResponse> Send(HttpRequest request);
+    // A plain GET with the default time-out.
+    Task<HttpResponse> Get(std::string url);
 
     // Starts a request; `done` runs on the main thread inside a later Pump()
     // (or at once for a request refused before sending). Returns 0 when refused.

@@ -13,6 +13,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;  // sent as is; the caller sets its content type
     double timeoutSeconds = 15.0;     // the whole exchange, on the OS clock
+    // Only open the connection (TCP, and TLS for https), then end with status 0:
+    // a reachability probe that never blocks a frame, name lookup included.
+    bool connectOnly = false;
 };
 
 enum class HttpError {

@@ -7,7 +7,8 @@
 namespace Velmora {
 
 // A player account, registered or guest.
-struct Account {
+class Account {
+  public:
     int id = 0;
     Text email;
     Text firstname;

@@ -6,7 +6,7 @@
 
 namespace Velmora {
 
-struct GameSO;  // the game description, defined with the scene flow
+class GameSO;  // the game description, defined with the scene flow
 
 // One match of a tournament.
 struct Match {

@@ -141,7 +141,7 @@ struct JsonValue<int> {
             fault.what = std::string("expected an integer, got ") + TypeName(value);
             return false;
         }
-        fault.what = "integer out of range: " + value.dump();
+        fault.what = "integer out of range";
         return false;
     }
     static Json Write(int value) { return value; }
