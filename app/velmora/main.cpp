@@ -1,0 +1,92 @@
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/velmora/client_options.hpp"
+#include "app/velmora/data_directory.hpp"
+#include "app/velmora/quit_signals.hpp"
+#include "app/velmora/sdl_window.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/real_clock.hpp"
+#include "engine/core/virtual_clock.hpp"
+#include "engine/log/log.hpp"
+
+namespace {
+
+using namespace Velmora;
+using Engine::Log;
+
+constexpr int kBadCommandLine = 2;
+constexpr int kCannotStart = 1;
+
+int Fail(const std::string& message, const char* advice) {
+    std::cerr << "velmora: " << message << " (" << advice << ")\n";
+    return kCannotStart;
+}
+
+int RunClient(const App::ClientOptions& options) {
+    std::filesystem::path dataDir = options.dataDir.value_or(App::DefaultDataDirectory());
+    if (dataDir.empty()) return Fail("no data folder: HOME is not set", "pass --data-dir DIR");
+    std::string error;
+    if (!App::EnsureDirectory(dataDir, error)) return Fail(error, "pass another --data-dir");
+    Log::SetFile(dataDir / "velmora.log");
+    Engine::Application::SetPersistentDataPath(dataDir);
+    Engine::Application::SetHeadless(options.headless);
+    App::InstallQuitSignalHandlers();
+
+    std::unique_ptr<Engine::Clock> clock;
+    if (options.headless) {
+        clock = std::make_unique<Engine::VirtualClock>();
+    } else {
+        clock = std::make_unique<Engine::RealClock>();
+    }
+    Engine::Engine engine(std::move(clock));
+
+    std::unique_ptr<App::SdlWindow> window;
+    if (!options.headless) {
+        window = App::SdlWindow::Open("Velmora", App::SdlWindow::kDefaultWidth,
+                                      App::SdlWindow::kDefaultHeight, error);
+        if (!window) return Fail(error, "run with --headless where there is no display");
+        engine.AddPhaseHook(Engine::FramePhase::PlatformEvents,
+                            [&window] { window->PumpEvents(); });
+        engine.AddPhaseHook(Engine::FramePhase::Render, [&window] { window->Present(); });
+    }
+    engine.AddPhaseHook(Engine::FramePhase::Quit, [] {
+        // The preference store flushes here once it exists.
+        Log::Info("Velmora quitting");
+    });
+    engine.SetFrameLimiter(!options.headless || options.realtime);
+
+    Log::Info(std::string("Velmora ") + std::string(Engine::Application::Version()) + " started" +
+              (options.headless ? " (headless)" : ""));
+    std::uint64_t frames = engine.Run(options.frames.value_or(0));
+    Log::Info("Velmora stopped after " + std::to_string(frames) + " frames");
+    window.reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::string help;
+    auto options = App::ClientOptions::Parse(argc, argv, error, &help);
+    if (!options) {
+        std::cerr << "velmora: " << error << " (see velmora --help)\n";
+        return kBadCommandLine;
+    }
+    if (options->help) {
+        std::cout << help;
+        return 0;
+    }
+    try {
+        return RunClient(*options);
+    } catch (const std::exception& failure) {
+        Log::Error(std::string("Velmora stopped by an error: ") + failure.what());
+        std::cerr << "velmora: stopped by an error: " << failure.what()
+                  << " (see the log in the data folder)\n";
+        return kCannotStart;
+    }
+}
