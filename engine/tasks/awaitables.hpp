@@ -46,6 +46,10 @@ SchedulerWait RealSeconds(double seconds);
 SchedulerWait MonotonicSeconds(double seconds);
 // Goes on at once when `condition` already holds; otherwise checks it once per frame from
 // the next frame on. An exception from the condition is rethrown in the awaiting coroutine.
+// GCC 12 destroys a lambda temporary inside a co_await expression twice: when the condition
+// captures values with destructors (strings, smart pointers), name the lambda first and pass
+// it in (`auto ready = [p] {...}; co_await Until(ready);`). Captures of `this` or by
+// reference are unaffected.
 SchedulerWait Until(std::function<bool()> condition);
 
 }  // namespace Velmora::Engine

@@ -68,7 +68,18 @@ void PromiseBase::SetOwner(const LifetimeRef& owner) noexcept {
 }
 
 std::coroutine_handle<> FinishTask(PromiseBase& promise) noexcept {
-    if (promise.continuation_) return promise.continuation_;
+    if (promise.continuation_) {
+        // Handing back to the awaiter is a resume point too: if the owner ended while this
+        // task ran, the awaiting frames are stopped rather than continued.
+        if (promise.parent_) {
+            PromiseBase& root = promise.parent_->Root();
+            if (!root.MayResume()) {
+                StopChain(root);  // may destroy this frame: touch nothing after it
+                return std::noop_coroutine();
+            }
+        }
+        return promise.continuation_;
+    }
     if (promise.detached_) {
         ReportUnseenError(promise);
         promise.self_.destroy();

@@ -127,15 +127,37 @@ TEST_F(Ownership, ACoroutineStoppingItsOwnOwnerEndsAtItsNextResumePoint) {
     EXPECT_EQ(journal.back(), "~fresh");
 }
 
+// A nested task that makes its component go away (a scene unload, say) and then returns
+// must not hand control back to the sequence, which would go on inside a destroyed object.
+TEST_F(Ownership, AnOwnerEndedInsideANestedTaskStopsTheAwaitersAtTheReturn) {
+    Journal journal;
+    auto owner = std::make_unique<Lifetime>();
+    auto unload = [](Journal& j, std::unique_ptr<Lifetime>& component) -> Task<int> {
+        co_await NextFrame();
+        component.reset();
+        j.push_back("unloaded");
+        co_return 1;
+    };
+    auto sequence = [&unload](Journal& j, std::unique_ptr<Lifetime>& component) -> Task<> {
+        Guard guard{&j, "sequence"};
+        co_await unload(j, component);
+        j.push_back("went on after the unload");
+    };
+    Scheduler::Main().Spawn(sequence(journal, owner), *owner);
+    Frame();
+    EXPECT_EQ(journal, (Journal{"unloaded", "~sequence"}));
+}
+
 TEST_F(Ownership, AConditionIsNeverCheckedOnceItsOwnerIsGone) {
     auto board = std::make_shared<int>(0);
     int checks = 0;
     auto waitForBoard = [](std::weak_ptr<int> state, int& calls) -> Task<> {
-        co_await Until([state, &calls] {
+        auto boardReady = [state, &calls] {
             ++calls;
             EXPECT_FALSE(state.expired()) << "checked a condition whose owner is gone";
             return false;
-        });
+        };
+        co_await Until(boardReady);
     };
     {
         Lifetime owner;
