@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "engine/log/log.hpp"
 #include "engine/tween/sequence.hpp"
@@ -147,8 +149,15 @@ void LoopAt(const TweenRecord& r, double position, bool atEnd, int& loop, float&
         return;
     }
     const double d = r.duration;
-    loop = static_cast<int>(std::floor(position / d));
+    // Multiplying by the inverse and truncating (position is never negative) keeps divisions
+    // and library calls out of the per-frame path.
+    const double q = std::min(position * r.inverseDuration, 2.0e9);
+    loop = static_cast<int>(q);
     double local = position - loop * d;
+    if (local < 0.0) {
+        --loop;
+        local += d;
+    }
     if (r.loops > 0 && loop >= r.loops) {
         loop = r.loops - 1;
         local = d;
@@ -156,7 +165,7 @@ void LoopAt(const TweenRecord& r, double position, bool atEnd, int& loop, float&
         loop -= 1;
         local = d;
     }
-    t = static_cast<float>(std::clamp(local / d, 0.0, 1.0));
+    t = static_cast<float>(std::clamp(local * r.inverseDuration, 0.0, 1.0));
 }
 
 }  // namespace
@@ -169,8 +178,7 @@ TweenHandle TweenCore::Create(TweenKind kind, float duration) {
         index = free_.back();
         free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(records_.size());
-        records_.emplace_back();
+        index = records_.Add();
     }
     TweenRecord& r = records_[index];
     r.alive = true;
@@ -256,8 +264,27 @@ void TweenCore::Update(float scaledDt, float unscaledDt) {
         const std::uint32_t index = order_[i];
         const TweenRecord& r = records_[index];
         if (!r.alive || r.nested || r.paused) continue;
-        Advance(index, r.unscaled ? unscaled : scaled);
+        const std::uint32_t generation = r.generation;
+        try {
+            Advance(index, r.unscaled ? unscaled : scaled);
+        } catch (...) {
+            EndAfterError(index, generation);
+        }
     }
+}
+
+// A throwing getter, setter or callback ends its tween (a whole sequence for one of its steps)
+// with a logged error; the other tweens of the frame still run.
+void TweenCore::EndAfterError(std::uint32_t index, std::uint32_t generation) {
+    std::string what = "unknown error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Log::Error("<color=red>Tween stopped by an error in its callback:</color> " + what);
+    if (Alive(index, generation)) MarkDead(index);
 }
 
 void TweenCore::Advance(std::uint32_t index, float dt) {
@@ -283,6 +310,7 @@ void TweenCore::Advance(std::uint32_t index, float dt) {
 
 void TweenCore::Begin(TweenRecord& r) {
     r.started = true;
+    r.inverseDuration = r.duration > 0.0f ? 1.0 / r.duration : 0.0;
     switch (r.kind) {
         case TweenKind::Call:
         case TweenKind::Sequence:
@@ -317,6 +345,13 @@ void TweenCore::Begin(TweenRecord& r) {
 }
 
 void TweenCore::Apply(TweenRecord& r, float e, int loop) {
+    // The common case, a plain value, without the general path's copies.
+    if (r.kind == TweenKind::Lerp && r.components == 1 && loop == 0) {
+        if (auto* f = std::get_if<FloatAccess>(&r.access)) {
+            f->set(r.from[0] * (1.0f - e) + r.to[0] * e);
+            return;
+        }
+    }
     float v[4];
     const float k = static_cast<float>(loop);
     auto lerp = [&](int components) {
@@ -560,6 +595,7 @@ void TweenCore::AddChild(std::uint32_t sequence, TweenHandle child, float at, bo
         c->loops = 1;
     }
     c->nested = true;
+    dirty_ = true;
     c->parent = sequence;
     c->started = false;
     c->paused = false;
@@ -601,12 +637,16 @@ void TweenCore::Complete(std::uint32_t index) {
         ~Guard() { --busy; }
     } guard{busy_};
     const std::uint32_t generation = r.generation;
-    if (!r.started) {
-        r.delayElapsed = r.delay;
-        Begin(r);
-        if (!Alive(index, generation)) return;
+    try {
+        if (!r.started) {
+            r.delayElapsed = r.delay;
+            Begin(r);
+            if (!Alive(index, generation)) return;
+        }
+        Finish(index);
+    } catch (...) {
+        EndAfterError(index, generation);
     }
-    Finish(index);
 }
 
 int TweenCore::KillTarget(const void* target, bool complete) {
@@ -647,6 +687,7 @@ void TweenCore::MarkDead(std::uint32_t index) {
     TweenRecord& r = records_[index];
     if (!r.alive) return;
     r.alive = false;
+    dirty_ = true;
     ++r.generation;
     if (r.sequence) {
         for (const SequenceItem& item : r.sequence->items) {
@@ -670,6 +711,8 @@ void TweenCore::Reclaim(std::uint32_t index) {
 }
 
 void TweenCore::Compact() {
+    if (!dirty_) return;
+    dirty_ = false;
     std::erase_if(order_, [this](std::uint32_t index) {
         const TweenRecord& r = records_[index];
         return !r.alive || r.nested;

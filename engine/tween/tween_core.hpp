@@ -4,7 +4,6 @@
 // instead.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -73,15 +72,16 @@ struct SequenceData {
     int loop = 0;
 };
 
+// Fields the per-frame update reads come first, so a running tween touches few cache lines.
 struct TweenRecord {
     std::uint32_t generation = 0;
     bool alive = false;
     bool nested = false;
-    bool started = false;   // the delay is over and the start value was read
-    bool finished = false;  // nested: reached its end in the current loop of its sequence
     bool paused = false;
-    bool finishing = false;  // jumping to its end: a second Complete from a callback waits
     bool unscaled = false;
+    bool started = false;    // the delay is over and the start value was read
+    bool finished = false;   // nested: reached its end in the current loop of its sequence
+    bool finishing = false;  // jumping to its end: a second Complete from a callback waits
     bool relative = false;
     TweenKind kind = TweenKind::Call;
     LoopType loopType = LoopType::Restart;
@@ -90,28 +90,51 @@ struct TweenRecord {
     std::uint8_t components = 1;
     RotationPath path{};
     int loops = 1;
-    int vibrato = 0;
-    int jumps = 1;
-    float overshoot = kDefaultOvershoot;
-    float elasticity = 1.0f;
-    float height = 0.0f;
+    float duration = 0.0f;
+    double inverseDuration = 0.0;  // set when the tween starts
     float delay = 0.0f;
     float delayElapsed = 0.0f;
-    float duration = 0.0f;
     double position = 0.0;  // seconds played since the delay ended, over all loops
-    float end[4] = {};      // as given
-    float from[4] = {};     // read at start (a quaternion for the rotation kinds)
-    float to[4] = {};       // resolved at start
+    float overshoot = kDefaultOvershoot;
+    float from[4] = {};  // read at start (a quaternion for the rotation kinds)
+    float to[4] = {};    // resolved at start
+    TweenAccess access;
+    std::function<void()> onUpdate;
+    std::shared_ptr<const Curve> curve;
+    float end[4] = {};  // as given
+    int vibrato = 0;
+    int jumps = 1;
+    float elasticity = 1.0f;
+    float height = 0.0f;
     std::uint32_t parent = kNoTween;
     const void* target = nullptr;
-    TweenAccess access;
-    std::shared_ptr<const Curve> curve;
     std::function<void()> onComplete;
-    std::function<void()> onUpdate;
     std::unique_ptr<SequenceData> sequence;
 };
 
-// Records live in a deque, so a callback creating tweens never moves the record being updated.
+// Fixed-size blocks of records: an index stays valid and a record never moves while more are
+// added, even from a callback in the middle of an update.
+class TweenRecordStore {
+  public:
+    TweenRecord& operator[](std::uint32_t index) { return blocks_[index >> kShift][index & kMask]; }
+    const TweenRecord& operator[](std::uint32_t index) const {
+        return blocks_[index >> kShift][index & kMask];
+    }
+    std::uint32_t size() const { return size_; }
+    std::uint32_t Add() {
+        if ((size_ >> kShift) >= blocks_.size()) {
+            blocks_.push_back(std::make_unique<TweenRecord[]>(std::size_t{1} << kShift));
+        }
+        return size_++;
+    }
+
+  private:
+    static constexpr std::uint32_t kShift = 8;
+    static constexpr std::uint32_t kMask = (1u << kShift) - 1u;
+    std::vector<std::unique_ptr<TweenRecord[]>> blocks_;
+    std::uint32_t size_ = 0;
+};
+
 // Killed records stay in place, their callables untouched, until the end of the next Update:
 // a callback may kill its own tween, or the target another tween writes to, at any time.
 class TweenCore {
@@ -153,6 +176,7 @@ class TweenCore {
     void ResetSequenceLoop(TweenRecord& record);
     bool Finish(std::uint32_t index);
     void MarkDead(std::uint32_t index);
+    void EndAfterError(std::uint32_t index, std::uint32_t generation);
     void Reclaim(std::uint32_t index);
     void Compact();
     bool Alive(std::uint32_t index, std::uint32_t generation) const {
@@ -160,12 +184,13 @@ class TweenCore {
         return r.alive && r.generation == generation;
     }
 
-    std::deque<TweenRecord> records_;
+    TweenRecordStore records_;
     std::vector<std::uint32_t> order_;  // top-level tweens in creation order
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> dead_;
     std::vector<std::uint32_t> reclaiming_;
-    int busy_ = 0;  // updates and completions running; records are reclaimed only when idle
+    bool dirty_ = false;  // order_ holds killed or nested tweens
+    int busy_ = 0;        // updates and completions running; records are reclaimed only when idle
 };
 
 }  // namespace Velmora::Engine

@@ -1,7 +1,9 @@
 #include "engine/tween/tweens.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
+#include "engine/log/log.hpp"
 #include "engine/tween/tween_core.hpp"
 #include "engine/tween/tween_manager.hpp"
 
@@ -19,7 +21,24 @@ struct Made {
     TweenRecord& record;
 };
 
+bool Usable(const TweenAccess& access) {
+    return std::visit(
+        [](const auto& a) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) {
+                return true;
+            } else {
+                return static_cast<bool>(a.get) && static_cast<bool>(a.set);
+            }
+        },
+        access);
+}
+
 Made Make(TweenKind kind, float duration, TweenAccess access) {
+    if (!Usable(access)) {
+        // Runs its time and callbacks, but touches nothing.
+        Log::Warning("A tween was given an empty getter or setter");
+        access = std::monostate{};
+    }
     TweenCore& core = Core();
     TweenHandle handle = core.Create(kind, duration);
     TweenRecord& record = core.Record(handle);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/engine/tween/tween_fixture.hpp"
@@ -128,6 +129,24 @@ TEST_F(TweenLifetimeTest, KillingASequenceFromItsOwnCallbackStopsTheRest) {
     Step(5.0f);
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
     EXPECT_EQ(w.value, 0.0f);
+}
+
+TEST_F(TweenLifetimeTest, AThrowingCallbackEndsOnlyItsTweenWithALoggedError) {
+    Widget bad, good;
+    const int errorsBefore = Log::ErrorCount();
+    TweenHandle failing = Linear(bad, 1.0f, 1.0f).OnUpdate([] { throw std::runtime_error("x"); });
+    Linear(good, 1.0f, 1.0f);
+    Tweens::To(Tweens::FloatGetter{}, Tweens::FloatSetter{}, 1.0f, 1.0f);  // nothing to drive
+    Step(0.5f);
+    EXPECT_FALSE(failing.IsActive());
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+    EXPECT_FLOAT_EQ(good.value, 0.5f);
+
+    Sequence seq = Tweens::NewSequence();
+    seq.AppendCallback([] { throw 42; }).AppendInterval(1.0f);
+    seq.Complete();
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 2);
 }
 
 TEST_F(TweenLifetimeTest, SeparateManagersKeepTheirOwnTweens) {
