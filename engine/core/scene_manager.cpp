@@ -171,6 +171,10 @@ SceneUnload SceneManager::UnloadByBuildIndex(int buildIndex) {
 Scene& SceneManager::Active() {
     auto& s = State();
     if (Scene* active = FindByHandle(s.activeHandle); active && active->loaded_) return *active;
+    // A registered scene is preferred over the stand-in made for loose objects.
+    for (auto& scene : s.scenes) {
+        if (scene->loaded_ && scene->BuildIndex() >= 0) return *scene;
+    }
     for (auto& scene : s.scenes) {
         if (scene->loaded_) return *scene;
     }

@@ -30,8 +30,8 @@ class SceneManager {
     static SceneUnload UnloadByBuildIndex(int buildIndex);
 
     // The active scene receives new root objects. When none was set (or it was
-    // unloaded) it is the first loaded scene; with no scene at all an untitled
-    // scene is made for it.
+    // unloaded) it is the first loaded registered scene, else the first loaded
+    // one; with no scene at all an untitled scene (build index -1) is made.
     static Scene& Active();
     // False for a scene that is not loaded.
     static bool SetActive(Scene& scene);

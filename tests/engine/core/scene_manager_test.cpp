@@ -165,9 +165,15 @@ TEST_F(SceneManagerTest, UnknownSceneGivesAnInvalidHandleAndAnError) {
 }
 
 TEST_F(SceneManagerTest, NewRootsGoToTheActiveScene) {
+    GameObject& early = GameObject::Create("Early");
+    EXPECT_EQ(early.GetScene().BuildIndex(), -1) << "with no scene, a stand-in holds loose objects";
     SceneLoad menu = SceneManager::LoadAsync("Menu");
     SceneLoad managers = SceneManager::LoadAsync("Managers");
     RunFrames(2);
+    EXPECT_EQ(&SceneManager::Active(), menu.GetScene())
+        << "a loaded scene is preferred to the stand-in";
+    ASSERT_TRUE(SceneManager::SetActive(*managers.GetScene()));
+    EXPECT_EQ(&GameObject::Create("Loose").GetScene(), managers.GetScene());
     ASSERT_TRUE(SceneManager::SetActive(*menu.GetScene()));
     EXPECT_EQ(&SceneManager::Active(), menu.GetScene());
     EXPECT_EQ(&GameObject::Create("Loose").GetScene(), menu.GetScene());
