@@ -1,0 +1,81 @@
+#include "engine/ui/rect_transform.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace Velmora::Engine {
+
+void RectTransform::SetFixed(Vector2 anchor, Vector2 size, Vector2 position, Vector2 pivot) {
+    anchorMin_ = anchorMax_ = anchor;
+    sizeDelta_ = size;
+    anchoredPosition_ = position;
+    pivot_ = pivot;
+}
+
+void RectTransform::SetStretch(Vector2 insetMin, Vector2 insetMax) {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    pivot_ = {0.5f, 0.5f};
+    sizeDelta_ = {-(insetMin.x + insetMax.x), -(insetMin.y + insetMax.y)};
+    anchoredPosition_ = {(insetMin.x - insetMax.x) * 0.5f, (insetMin.y - insetMax.y) * 0.5f};
+}
+
+void RectTransform::SetSize(Vector2 size) {
+    Vector2 span{(anchorMax_.x - anchorMin_.x) * parentRect_.width,
+                 (anchorMax_.y - anchorMin_.y) * parentRect_.height};
+    sizeDelta_ = size - span;
+    localRect_.x = -pivot_.x * size.x;
+    localRect_.y = -pivot_.y * size.y;
+    localRect_.width = size.x;
+    localRect_.height = size.y;
+}
+
+void RectTransform::ApplyLayout(const Rect& parent, const Matrix2D& parentToCanvas) {
+    parentRect_ = parent;
+    parentToCanvas_ = parentToCanvas;
+    Vector2 minPos{parent.x + anchorMin_.x * parent.width, parent.y + anchorMin_.y * parent.height};
+    Vector2 maxPos{parent.x + anchorMax_.x * parent.width, parent.y + anchorMax_.y * parent.height};
+    Vector2 size = (maxPos - minPos) + sizeDelta_;
+    Vector2 reference{minPos.x + (maxPos.x - minPos.x) * pivot_.x,
+                      minPos.y + (maxPos.y - minPos.y) * pivot_.y};
+    Vector2 pivotPos = reference + anchoredPosition_;
+    localRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    const Transform& t = GetTransform();
+    Vector3 scale = t.LocalScale();
+    toCanvas_ = parentToCanvas * Matrix2D::Translation(pivotPos) *
+                Matrix2D::Rotation(t.LocalRotation().ZDegrees()) *
+                Matrix2D::Scaling({scale.x, scale.y});
+}
+
+void RectTransform::SetCanvasPosition(Vector2 position) {
+    Vector2 local = parentToCanvas_.Inverse().Apply(position);
+    Vector2 current = parentToCanvas_.Inverse().Apply(CanvasPosition());
+    anchoredPosition_ += local - current;
+    toCanvas_.tx += position.x - CanvasPosition().x;
+    toCanvas_.ty += position.y - CanvasPosition().y;
+}
+
+bool RectTransform::ContainsCanvasPoint(Vector2 point) const {
+    Vector2 local = toCanvas_.Inverse().Apply(point);
+    return local.x >= localRect_.x && local.x <= localRect_.Right() && local.y >= localRect_.y &&
+           local.y <= localRect_.Bottom();
+}
+
+void RectTransform::CanvasCorners(Vector2 out[4]) const {
+    const Rect& r = localRect_;
+    out[0] = toCanvas_.Apply({r.x, r.y});
+    out[1] = toCanvas_.Apply({r.Right(), r.y});
+    out[2] = toCanvas_.Apply({r.Right(), r.Bottom()});
+    out[3] = toCanvas_.Apply({r.x, r.Bottom()});
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    GameObject* parent = GetGameObject().Parent();
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::OwningCanvas() const {
+    return GetGameObject().GetComponentInParent<Canvas>();
+}
+
+}  // namespace Velmora::Engine

@@ -1,0 +1,237 @@
+#include "engine/ui/ui_system.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace Velmora::Engine {
+
+UiSystem& UiSystem::Main() {
+    static UiSystem system;
+    return system;
+}
+
+UiSystem::UiSystem()
+    : nullRenderer_(std::make_unique<NullRenderer>()),
+      events_(std::make_unique<EventSystem>(*this, InputSystem::Main())) {}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::SetRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+}
+Renderer& UiSystem::GetRenderer() {
+    return renderer_ ? *renderer_ : *nullRenderer_;
+}
+Vector2 UiSystem::ScreenSize() {
+    return GetRenderer().ScreenSize();
+}
+TextMeasurer UiSystem::Measurer() {
+    return RichText::MeasurerFor(GetRenderer());
+}
+
+void UiSystem::Install(Engine& engine) {
+    engine.AddPhaseHook(FramePhase::PlatformEvents,
+                        [] { InputSystem::Main().BeginFrame(Time::UnscaledTime()); });
+    engine.AddPhaseHook(FramePhase::UiDispatch, [this] {
+        events_->Process();
+        InputSystem::Main().DispatchPerformed();
+    });
+    engine.AddPhaseHook(FramePhase::Render, [this] { Draw(GetRenderer()); });
+}
+
+void UiSystem::RegisterCanvas(Canvas& canvas) {
+    UnregisterCanvas(canvas);
+    canvases_.push_back({&canvas, nextSequence_++});
+}
+
+void UiSystem::UnregisterCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const auto& entry) { return entry.first == &canvas; });
+}
+
+std::uint64_t UiSystem::SequenceOf(const Canvas& canvas) const {
+    for (const auto& [c, sequence] : canvases_)
+        if (c == &canvas) return sequence;
+    return 0;
+}
+
+void UiSystem::Refresh() {
+    segments_.clear();
+    auto canvases = canvases_;
+    for (const auto& [canvas, sequence] : canvases) {
+        if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
+        WalkCanvas(*canvas, WalkState{}, nullptr, nullptr);
+    }
+    std::stable_sort(segments_.begin(), segments_.end(), [](const Segment& a, const Segment& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    entries_.clear();
+    for (Segment& segment : segments_)
+        entries_.insert(entries_.end(), segment.entries.begin(), segment.entries.end());
+}
+
+void UiSystem::WalkCanvas(Canvas& canvas, const WalkState& inherited, const Rect* parentRect,
+                          const Matrix2D* parentMatrix) {
+    Segment segment{canvas.SortingOrder(), SequenceOf(canvas), {}};
+    WalkState state = inherited;
+    GameObject& object = canvas.GetGameObject();
+    if (!parentRect) {
+        Vector2 screen = ScreenSize();
+        float scale =
+            Canvas::ScaleFor(screen, canvas.ReferenceResolution(), canvas.MatchWidthOrHeight());
+        Vector2 size = screen / scale;
+        canvas.SetMetrics(scale, size);
+        state.canvasToScreen = {scale, 0, 0, -scale, 0, screen.y};
+        state.scale = scale;
+        if (auto* rect = object.GetComponent<RectTransform>()) rect->SetStretch();
+        Rect root{0, 0, size.x, size.y};
+        Walk(object, state, segment, root, Matrix2D{}, true);
+    } else {
+        canvas.SetMetrics(state.scale, ScreenSize() / state.scale);
+        Walk(object, state, segment, *parentRect, *parentMatrix, true);
+    }
+    segments_.push_back(std::move(segment));
+}
+
+void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const Rect& parentRect,
+                    const Matrix2D& parentMatrix, bool isCanvasRoot) {
+    if (!object.ActiveSelf()) return;
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    std::vector<Graphic*> graphics;
+    std::vector<LayoutGroup*> groups;
+    bool hasReceiver = false, receiverEnabled = false, masked = false;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (auto* r = dynamic_cast<RectTransform*>(&c)) {
+            rect = r;
+        } else if (auto* cv = dynamic_cast<Canvas*>(&c)) {
+            canvas = cv;
+        } else if (auto* g = dynamic_cast<Graphic*>(&c)) {
+            if (g->Enabled()) graphics.push_back(g);
+        } else if (auto* og = dynamic_cast<OpacityGroup*>(&c)) {
+            if (!og->Enabled()) continue;
+            if (og->IgnoreParentGroups()) {
+                state.alpha = og->Alpha();
+                state.catchesInput = og->BlocksInput();
+            } else {
+                state.alpha *= og->Alpha();
+                state.catchesInput = state.catchesInput && og->BlocksInput();
+            }
+        } else if (auto* lg = dynamic_cast<LayoutGroup*>(&c)) {
+            if (lg->Enabled()) groups.push_back(lg);
+        } else if (auto* receiver = dynamic_cast<ClickReceiver*>(&c)) {
+            hasReceiver = true;
+            receiverEnabled = receiverEnabled || receiver->Enabled();
+        } else if (auto* mask = dynamic_cast<Mask*>(&c)) {
+            masked = masked || mask->Enabled();
+        }
+    }
+    if (canvas && !isCanvasRoot && canvas->Enabled() && canvas->OverrideSorting()) {
+        WalkCanvas(*canvas, state, &parentRect, &parentMatrix);
+        return;
+    }
+    if (hasReceiver && !receiverEnabled) state.catchesInput = false;
+    Rect ownRect = parentRect;
+    Matrix2D ownMatrix = parentMatrix;
+    if (rect) {
+        rect->ApplyLayout(parentRect, parentMatrix);
+        for (LayoutGroup* group : groups) group->Arrange(*rect);
+        ownRect = rect->LocalRect();
+        ownMatrix = rect->ToCanvas();
+        if (masked) {
+            UiDrawContext probe{GetRenderer(), state.canvasToScreen, 1.0f, std::nullopt, 1.0f};
+            Rect bounds = probe.ScreenBounds(*rect);
+            state.clip = state.clip ? Rect::Intersect(*state.clip, bounds) : bounds;
+        }
+    }
+    for (Graphic* graphic : graphics) {
+        segment.entries.push_back({graphic, state.canvasToScreen, state.alpha,
+                                   state.catchesInput && graphic->RaycastTarget(), state.clip});
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        Walk(object.Child(i), state, segment, ownRect, ownMatrix, false);
+    }
+}
+
+void UiSystem::Draw(Renderer& renderer) {
+    Refresh();
+    std::optional<Rect> currentClip;
+    for (const Entry& entry : entries_) {
+        if (entry.clip != currentClip) {
+            renderer.SetClip(entry.clip);
+            currentClip = entry.clip;
+        }
+        UiDrawContext context{renderer, entry.canvasToScreen, entry.alpha, entry.clip,
+                              entry.canvasToScreen.a};
+        entry.graphic->Draw(context);
+    }
+    if (currentClip) renderer.SetClip(std::nullopt);
+}
+
+void UiSystem::ForceLayout(RectTransform&) {
+    Refresh();
+}
+
+std::vector<UiSystem::Hit> UiSystem::RaycastAll(Vector2 screen) const {
+    std::vector<Hit> hits;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!it->catchesInput) continue;
+        if (it->clip && !it->clip->Contains(screen)) continue;
+        Vector2 point = it->canvasToScreen.Inverse().Apply(screen);
+        if (it->graphic->HitTest(point))
+            hits.push_back({it->graphic, &it->graphic->GetGameObject()});
+    }
+    return hits;
+}
+
+GameObject* UiSystem::RaycastTop(Vector2 screen) const {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!it->catchesInput) continue;
+        if (it->clip && !it->clip->Contains(screen)) continue;
+        Vector2 point = it->canvasToScreen.Inverse().Apply(screen);
+        if (it->graphic->HitTest(point)) return &it->graphic->GetGameObject();
+    }
+    return nullptr;
+}
+
+bool UiSystem::GroupsAllowInteraction(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        for (OpacityGroup* group : o->GetComponents<OpacityGroup>()) {
+            if (!group->Enabled()) continue;
+            if (!group->Interactable()) return false;
+            if (group->IgnoreParentGroups()) return true;
+        }
+    }
+    return true;
+}
+
+Vector2 UiSystem::ScreenToCanvas(const RectTransform& rect, Vector2 screen) const {
+    const Canvas* canvas = rect.OwningCanvas();
+    float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    Vector2 size = canvas ? canvas->Size() : Vector2{};
+    return {screen.x / scale, size.y - screen.y / scale};
+}
+
+Vector2 UiSystem::CanvasToScreen(const RectTransform& rect, Vector2 point) const {
+    const Canvas* canvas = rect.OwningCanvas();
+    float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    Vector2 size = canvas ? canvas->Size() : Vector2{};
+    return {point.x * scale, (size.y - point.y) * scale};
+}
+
+namespace Layout {
+void ForceRebuild(RectTransform& rect) {
+    UiSystem::Main().ForceLayout(rect);
+}
+}  // namespace Layout
+
+}  // namespace Velmora::Engine

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/math/vector.hpp"
+#include "engine/render/rect.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/matrix2d.hpp"
+#include "engine/ui/rich_text.hpp"
+
+namespace Velmora::Engine {
+
+class Canvas;
+class Engine;
+class GameObject;
+class Graphic;
+class NullRenderer;
+class RectTransform;
+class Renderer;
+
+// Lays out, draws and hit-tests every enabled canvas. Each pass walks the canvases' trees in
+// draw order (children after their parent, in sibling order), applying layout groups on the
+// way; the same order, reversed, finds the top-most element under the pointer.
+class UiSystem {
+  public:
+    static UiSystem& Main();
+    UiSystem();
+    ~UiSystem();
+
+    // The renderer drawing the canvases and measuring text; a null renderer until one is set.
+    void SetRenderer(Renderer* renderer);
+    Renderer& GetRenderer();
+    Vector2 ScreenSize();
+    TextMeasurer Measurer();
+
+    // Adds the UI-dispatch hook (pointer events, then tap notifications) and the render hook
+    // (layout and drawing, but no BeginFrame/EndFrame: the caller frames the picture).
+    void Install(Engine& engine);
+
+    void RegisterCanvas(Canvas& canvas);
+    void UnregisterCanvas(Canvas& canvas);
+
+    // Layout of every canvas, and the draw order, for the current screen size.
+    void Refresh();
+    // Refresh, then draws every canvas.
+    void Draw(Renderer& renderer);
+    // Lays out the canvas holding rect right now (a forced rebuild).
+    void ForceLayout(RectTransform& rect);
+
+    struct Hit {
+        Graphic* graphic = nullptr;
+        GameObject* object = nullptr;
+    };
+    // Every element that catches the pointer at this screen point, top-most first (from the
+    // last Refresh).
+    std::vector<Hit> RaycastAll(Vector2 screen) const;
+    GameObject* RaycastTop(Vector2 screen) const;
+    // False when an opacity group above the object (or on it) is not interactable.
+    static bool GroupsAllowInteraction(const GameObject& object);
+
+    EventSystem& Events() { return *events_; }
+    // Counts of the last pass (tests, benchmarks).
+    std::size_t DrawnGraphicCount() const { return entries_.size(); }
+
+    // Screen pixels to canvas units of the canvas holding rect.
+    Vector2 ScreenToCanvas(const RectTransform& rect, Vector2 screen) const;
+    Vector2 CanvasToScreen(const RectTransform& rect, Vector2 canvasPoint) const;
+
+  private:
+    struct Entry {
+        Graphic* graphic;
+        Matrix2D canvasToScreen;
+        float alpha;
+        bool catchesInput;
+        std::optional<Rect> clip;
+    };
+    struct Segment {
+        int order;
+        std::uint64_t sequence;
+        std::vector<Entry> entries;
+    };
+    struct WalkState {
+        Matrix2D canvasToScreen;
+        float alpha = 1.0f;
+        bool catchesInput = true;
+        std::optional<Rect> clip;
+        float scale = 1.0f;
+    };
+
+    void WalkCanvas(Canvas& canvas, const WalkState& state, const Rect* parentRect,
+                    const Matrix2D* parentMatrix);
+    void Walk(GameObject& object, WalkState state, Segment& segment, const Rect& parentRect,
+              const Matrix2D& parentMatrix, bool isCanvasRoot);
+    std::uint64_t SequenceOf(const Canvas& canvas) const;
+
+    Renderer* renderer_ = nullptr;
+    std::unique_ptr<NullRenderer> nullRenderer_;
+    std::unique_ptr<EventSystem> events_;
+    std::vector<std::pair<Canvas*, std::uint64_t>> canvases_;
+    std::uint64_t nextSequence_ = 1;
+    std::vector<Segment> segments_;
+    std::vector<Entry> entries_;
+};
+
+// Forces the layout of the canvas holding rect to run now (after changing a layout group's
+// children, before reading positions).
+namespace Layout {
+void ForceRebuild(RectTransform& rect);
+}
+
+}  // namespace Velmora::Engine

@@ -1,0 +1,183 @@
+#include "engine/ui/event_system.hpp"
+
+#include "engine/ui/button.hpp"
+#include "tests/engine/ui/ui_test_fixture.hpp"
+
+namespace Velmora::Engine::Testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class EventSystemTest : public UiFixture {
+  protected:
+    RecordingHandler& Record(Image& image, const std::string& name) {
+        return image.GetGameObject().AddComponent<RecordingHandler>(name, log);
+    }
+    Log log;
+};
+
+TEST_F(EventSystemTest, TopMostHitWinsBySiblingOrderAndCanvasSortingOrder) {
+    GameObject& high = UiFactory::CreateCanvas("High", 5);
+    GameObject& low = UiFactory::CreateCanvas("Low", 0);  // created later, drawn earlier
+    Record(Box(low, "under", {540, 960}, {400, 400}), "low");
+    Record(Box(high, "back", {540, 960}, {400, 400}), "back");
+    Record(Box(high, "front", {540, 960}, {100, 100}), "front");
+    Frames();
+
+    injector.Tap({540, 960});
+    RunInput();
+    injector.Tap({400, 960});  // outside "front", inside "back"
+    RunInput();
+    high.GetComponent<Canvas>()->SetSortingOrder(-1);
+    injector.Tap({540, 960});
+    RunInput();
+    EXPECT_EQ(log, (Log{"front:down", "front:up", "front:click1", "back:down", "back:up",
+                        "back:click1", "low:down", "low:up", "low:click1"}));
+}
+
+TEST_F(EventSystemTest, EventsBubbleToTheNearestHandlingAncestor) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Image& parent = Box(canvas, "parent", {540, 960}, {400, 400});
+    Record(parent, "parent");
+    Image& child = UiFactory::CreateImage("child", parent.GetGameObject(), Color::White());
+    (void)child;
+    Frames();
+    injector.Tap({540, 960});
+    RunInput();
+    EXPECT_EQ(log, (Log{"parent:down", "parent:up", "parent:click1"}));
+}
+
+TEST_F(EventSystemTest, OpacityGroupsBlockOrPassAndDisableInteraction) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Button& button = UiFactory::CreateButton("Play", canvas, "Play", Color::White());
+    int clicks = 0;
+    button.OnClick().AddListener([&] { ++clicks; });
+    Image& overlay = UiFactory::CreateImage("Overlay", canvas, {0, 0, 0, 0.5f});
+    auto& group = overlay.GetGameObject().AddComponent<OpacityGroup>();
+    Frames();
+
+    injector.Tap({540, 960});
+    RunInput();
+    EXPECT_EQ(clicks, 0) << "a blocking overlay catches the tap";
+
+    group.SetBlocksInput(false);
+    injector.Tap({540, 960});
+    RunInput();
+    EXPECT_EQ(clicks, 1) << "a non-blocking overlay lets it through";
+
+    auto& buttonGroup = button.GetGameObject().AddComponent<OpacityGroup>();
+    buttonGroup.SetInteractable(false);
+    injector.Tap({540, 960});
+    RunInput();
+    EXPECT_EQ(clicks, 1) << "a non-interactable group disables the button";
+    button.Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, DisabledClickReceiverStopsTheWholeCanvas) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Record(Box(canvas, "box", {540, 960}, {200, 200}), "box");
+    canvas.GetComponent<ClickReceiver>()->SetEnabled(false);
+    Frames();
+    injector.Tap({540, 960});
+    RunInput();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventSystemTest, ClickCountCountsQuickPressesOnTheSameObject) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Record(Box(canvas, "a", {300, 960}, {200, 200}), "a");
+    Record(Box(canvas, "b", {800, 960}, {200, 200}), "b");
+    Frames();
+    injector.Tap({300, 960});
+    injector.Tap({300, 960});  // two frames later: well within 0.3 s
+    RunInput();
+    Frames(30);  // half a second passes
+    injector.Tap({300, 960});
+    injector.Tap({800, 960});  // quick, but another object
+    RunInput();
+    Log clicks;
+    for (const std::string& e : log)
+        if (e.find(":click") != std::string::npos) clicks.push_back(e);
+    EXPECT_EQ(clicks, (Log{"a:click1", "a:click2", "a:click1", "b:click1"}));
+}
+
+TEST_F(EventSystemTest, DragAndDropRunsUpThenClickThenDropThenEndDrag) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Record(Box(canvas, "zone", {800, 960}, {300, 300}), "zone");
+    Image& card = Box(canvas, "card", {300, 960}, {200, 200});
+    Record(card, "card");
+    // The dragged card stops catching events, so the drop lands on what lies under it.
+    struct StopCatching : Component, BeginDragHandler {
+        Image* image;
+        explicit StopCatching(Image* i) : image(i) {}
+        void OnBeginDrag(PointerEventData&) override { image->SetRaycastTarget(false); }
+    };
+    card.GetGameObject().AddComponent<StopCatching>(&card);
+    Frames();
+
+    injector.Swipe({300, 960}, {800, 960}, 5);
+    RunInput();
+    EXPECT_EQ(log, (Log{"card:down", "card:begindrag", "card:drag", "card:up", "zone:drop",
+                        "card:enddrag"}));
+}
+
+TEST_F(EventSystemTest, DragTakenByAnAncestorCancelsTheChildsClick) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Image& list = Box(canvas, "list", {540, 960}, {600, 600});
+    struct DragOnly : Component, BeginDragHandler, DragHandler, EndDragHandler {
+        Log& log;
+        explicit DragOnly(Log& l) : log(l) {}
+        void OnBeginDrag(PointerEventData&) override { log.push_back("list:begindrag"); }
+        void OnDrag(PointerEventData&) override {}
+        void OnEndDrag(PointerEventData&) override { log.push_back("list:enddrag"); }
+    };
+    list.GetGameObject().AddComponent<DragOnly>(log);
+    Image& row = UiFactory::CreateImage("row", list.GetGameObject(), Color::White());
+    struct PressOnly : Component, PointerDownHandler, PointerUpHandler, PointerClickHandler {
+        Log& log;
+        explicit PressOnly(Log& l) : log(l) {}
+        void OnPointerDown(PointerEventData&) override { log.push_back("row:down"); }
+        void OnPointerUp(PointerEventData&) override { log.push_back("row:up"); }
+        void OnPointerClick(PointerEventData&) override { log.push_back("row:click"); }
+    };
+    row.GetGameObject().AddComponent<PressOnly>(log);
+    Frames();
+    injector.Swipe({540, 900}, {540, 1000}, 4);
+    RunInput();
+    EXPECT_EQ(log, (Log{"row:down", "list:begindrag", "row:up", "list:enddrag"}));
+}
+
+TEST_F(EventSystemTest, MasksCutHitsOutsideTheirRectangle) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Image& viewport = Box(canvas, "viewport", {540, 960}, {200, 200});
+    viewport.SetRaycastTarget(false);
+    viewport.GetGameObject().AddComponent<Mask>();
+    Image& inner = UiFactory::CreateImage("inner", viewport.GetGameObject(), Color::White());
+    inner.GetGameObject().GetComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {1000, 1000});
+    Record(inner, "inner");
+    Frames();
+    injector.Tap({540, 600});  // inside inner, outside the mask
+    injector.Tap({540, 960});
+    RunInput();
+    EXPECT_EQ(log, (Log{"inner:down", "inner:up", "inner:click1"}));
+}
+
+TEST_F(EventSystemTest, ButtonListenersCanBeReplacedAndRemoved) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Button& button = UiFactory::CreateButton("B", canvas, "B", Color::White());
+    Log calls;
+    int first = button.OnClick().AddListener([&] { calls.push_back("first"); });
+    button.OnClick().AddListener([&] { calls.push_back("second"); });
+    button.Click();
+    button.OnClick().RemoveListener(first);
+    button.Click();
+    button.OnClick().ReplaceListeners([&] { calls.push_back("third"); });
+    button.Click();
+    button.SetInteractable(false);
+    button.Click();
+    EXPECT_EQ(calls, (Log{"first", "second", "second", "third"}));
+}
+
+}  // namespace
+}  // namespace Velmora::Engine::Testing
