@@ -1,0 +1,113 @@
+#include "app/velmora-server/command_line.hpp"
+
+#include <cstdlib>
+
+namespace Velmora::Server {
+namespace {
+
+bool ParseInt(const std::string& text, long long low, long long high, long long& value) {
+    try {
+        size_t used = 0;
+        value = std::stoll(text, &used);
+        return used == text.size() && value >= low && value <= high;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string DefaultDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+        return std::string(data) + "/velmora";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/velmora";
+    }
+    return "velmora-data";
+}
+
+std::string HelpText() {
+    return "usage: velmora-server [options]\n"
+           "\n"
+           "The Velmora backend. Prints one line 'listening on http://ADDR:PORT' once it serves.\n"
+           "\n"
+           "  --port P          port to listen on (default 8480; 0 picks a free port)\n"
+           "  --bind ADDR       address to bind (default 127.0.0.1)\n"
+           "  --db FILE         SQLite database (default <data folder>/server.db)\n"
+           "  --outbox FILE     where verification mails are appended as JSON lines\n"
+           "                    (default outbox.jsonl beside the database)\n"
+           "  --tls-cert FILE   serve HTTPS with this certificate (PEM; needs --tls-key)\n"
+           "  --tls-key FILE    the certificate's private key (PEM)\n"
+           "  --stage NAME      serve the API under /NAME (the IP echo and /reverse stay at /)\n"
+           "  --house-wait S    seconds before house players fill a match (default 20; -1: never)\n"
+           "  --catalogue DIR   seed catalogue for a fresh database (default content/catalogue)\n"
+           "  --threads N       request threads (default 16)\n"
+           "  --fast-passwords  cheapest password hashing (tests and benchmarks only)\n"
+           "  --help            show this text\n"
+           "\n"
+           "The data folder is $XDG_DATA_HOME/velmora or ~/.local/share/velmora.\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    ServerOptions& o = line.options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= arguments.size()) {
+                line.error = name + " needs a value (see --help)";
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        std::string text;
+        long long number = 0;
+        if (name == "--help" || name == "-h") {
+            line.show_help = true;
+        } else if (name == "--fast-passwords") {
+            o.settings.password_cost = Crypto::PasswordCost::Minimum();
+        } else if (name == "--port" || name == "--house-wait" || name == "--threads") {
+            if (!value(text)) return line;
+            long long low = name == "--house-wait" ? -1 : (name == "--threads" ? 1 : 0);
+            long long high = name == "--port" ? 65535 : (name == "--threads" ? 256 : 86400);
+            if (!ParseInt(text, low, high, number)) {
+                line.error = name + " expects a whole number from " + std::to_string(low) + " to " +
+                             std::to_string(high);
+                return line;
+            }
+            if (name == "--port") o.port = static_cast<int>(number);
+            if (name == "--house-wait") o.settings.house_wait_seconds = number;
+            if (name == "--threads") o.threads = static_cast<int>(number);
+        } else if (name == "--bind") {
+            if (!value(o.bind)) return line;
+        } else if (name == "--db" || name == "--outbox" || name == "--tls-cert" ||
+                   name == "--tls-key" || name == "--catalogue") {
+            if (!value(text)) return line;
+            if (name == "--db") o.database = text;
+            if (name == "--outbox") o.outbox = text;
+            if (name == "--tls-cert") o.tls_cert = text;
+            if (name == "--tls-key") o.tls_key = text;
+            if (name == "--catalogue") o.catalogue = text;
+        } else if (name == "--stage") {
+            if (!value(o.stage)) return line;
+            for (char c : o.stage) {
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') {
+                    line.error = "--stage expects letters, digits, '-' or '_'";
+                    return line;
+                }
+            }
+        } else {
+            line.error = "unknown option " + name + " (see --help)";
+            return line;
+        }
+    }
+    if (o.tls_cert.empty() != o.tls_key.empty()) {
+        line.error = "--tls-cert and --tls-key go together";
+    }
+    if (o.database.empty()) o.database = DefaultDataFolder() + "/server.db";
+    return line;
+}
+
+}  // namespace Velmora::Server

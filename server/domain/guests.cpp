@@ -1,0 +1,60 @@
+#include "server/domain/guests.hpp"
+
+#include "server/domain/account_record.hpp"
+#include "server/support/crypto.hpp"
+
+namespace Velmora::Server {
+namespace {
+constexpr int64_t kSameDeviceSeconds = 60;
+}
+
+Reply Guests::WithNewToken(Transaction& tx, int64_t guest_id) const {
+    std::string token = identity_.IssueGuestToken(tx, guest_id);
+    Json account = AccountRecord::Build(*AccountRecord::Load(tx, guest_id));
+    account["guest_token"] = token;
+    Reply reply = Reply::Ok(account);
+    reply.outcome = std::to_string(guest_id);
+    return reply;
+}
+
+Reply Guests::Create(Transaction& tx, const std::string& device_uid) const {
+    int64_t now = context_.Now();
+    std::string device = identity_.DeviceHash(device_uid);
+    auto recent = tx.QueryOne(
+        "SELECT id FROM players WHERE device_hash = ? AND is_guest = 1 AND is_deleted = 0"
+        " AND created_at >= ? ORDER BY created_at DESC LIMIT 1",
+        {device, now - kSameDeviceSeconds});
+    if (recent) return WithNewToken(tx, recent->Int("id"));
+    if (tx.QueryInt("SELECT COUNT(*) FROM players WHERE device_hash = ? AND created_at >= ?",
+                    {device, now - 3600}) >= context_.settings.guests_per_device_per_hour) {
+        return Reply::Message(429, "Too many new guest accounts. Please try again later.");
+    }
+    int64_t id;
+    do {
+        id = Crypto::RandomId();
+    } while (tx.QueryInt("SELECT COUNT(*) FROM players WHERE id = ?", {id}) > 0);
+    tx.Execute(
+        "INSERT INTO players (id, is_guest, device_hash, created_at, last_connection_at, "
+        "soft_cents)"
+        " VALUES (?, 1, ?, ?, ?, ?)",
+        {id, device, now, now, context_.settings.start_coins_cents});
+    cosmetics_.GrantDefaults(tx, id);
+    return WithNewToken(tx, id);
+}
+
+Reply Guests::Reissue(Transaction& tx, const std::string& outcome) const {
+    int64_t id = std::stoll(outcome);
+    if (tx.QueryInt("SELECT COUNT(*) FROM players WHERE id = ? AND is_guest = 1 AND is_deleted = 0",
+                    {id}) == 0) {
+        return Reply::Fail(404, Json{{"state", false}, {"message", "guest not found"}});
+    }
+    return WithNewToken(tx, id);
+}
+
+Reply Guests::Account(Transaction& tx, int64_t player_id) const {
+    auto player = AccountRecord::Load(tx, player_id);
+    if (!player) return Reply::Message(404, "This account was not found.");
+    return Reply::Ok(AccountRecord::Build(*player));
+}
+
+}  // namespace Velmora::Server

@@ -1,0 +1,38 @@
+#include "server/domain/idempotency.hpp"
+
+#include "server/support/crypto.hpp"
+
+namespace Velmora::Server {
+
+std::optional<Idempotency::Record> Idempotency::Find(Transaction& tx, const std::string& route,
+                                                     const std::string& key,
+                                                     const std::string& caller) const {
+    auto row = tx.QueryOne(
+        "SELECT status, body, outcome FROM idempotency WHERE route = ? AND key_hash = ?"
+        " AND caller = ? AND created_at >= ?",
+        {route, Crypto::Sha256Hex(key), caller, context_.Now() - kLifetimeSeconds});
+    if (!row) return std::nullopt;
+    Record record;
+    record.status = static_cast<int>(row->Int("status"));
+    if (!row->IsNull("body")) record.body = Json::parse(row->Text("body"));
+    record.outcome = row->Text("outcome");
+    return record;
+}
+
+void Idempotency::Keep(Transaction& tx, const std::string& route, const std::string& key,
+                       const std::string& caller, const Reply& reply) const {
+    if (reply.status >= 500) return;
+    bool credential = !reply.outcome.empty();
+    tx.Execute(
+        "INSERT OR REPLACE INTO idempotency (route, key_hash, caller, status, body, outcome,"
+        " created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {route, Crypto::Sha256Hex(key), caller, int64_t{reply.status},
+         credential ? Value() : Value(reply.body.dump()),
+         credential ? Value(reply.outcome) : Value(), context_.Now()});
+}
+
+void Idempotency::Purge(Transaction& tx) const {
+    tx.Execute("DELETE FROM idempotency WHERE created_at < ?", {context_.Now() - kLifetimeSeconds});
+}
+
+}  // namespace Velmora::Server

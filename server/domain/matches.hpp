@@ -1,0 +1,53 @@
+#pragma once
+
+#include "server/domain/body_reader.hpp"
+#include "server/domain/house_players.hpp"
+#include "server/domain/levels.hpp"
+#include "server/domain/quests.hpp"
+
+namespace Velmora::Server {
+
+// Games, tournament templates and matches: entry (fee taken in the same
+// transaction), the single save, rankings, results and prize redemption.
+class Matches {
+  public:
+    Matches(DomainContext& context, Levels& levels, Quests& quests)
+        : context_(context), levels_(levels), quests_(quests), house_(context) {}
+
+    static constexpr int64_t kStarterBrawlTemplateId = 46;
+
+    // The four games with the templates offered to this player.
+    Json GamesAndTemplates(Transaction& tx, int64_t player_id) const;
+    Reply Join(Transaction& tx, const Caller& caller, const BodyReader& body) const;
+    Reply Save(Transaction& tx, const Caller& caller, const BodyReader& body) const;
+    Reply Ranking(Transaction& tx, int64_t match_id) const;
+    Json Results(Transaction& tx, int64_t player_id) const;
+    Json Unredeemed(Transaction& tx, int64_t player_id) const;
+    Reply Redeem(Transaction& tx, const Caller& caller, int64_t match_id) const;
+    Reply RedeemAll(Transaction& tx, const Caller& caller) const;
+    // House players, deadlines and finishing for every match that is due.
+    void Sweep(Transaction& tx) const;
+
+  private:
+    Json TemplateRecord(Transaction& tx, const Row& tmpl) const;
+    Json MatchRecord(Transaction& tx, int64_t match_id) const;
+    Reply JoinReply(Transaction& tx, int64_t match_id) const;
+    std::optional<Reply> TakeFee(Transaction& tx, const Caller& caller, const Row& tmpl,
+                                 bool rewarded, bool first_match, int64_t fees[3]) const;
+    int64_t FindOrCreateMatch(Transaction& tx, const Caller& caller, const Row& tmpl) const;
+    // Brings one match up to date: deadlines, house players, forfeit, finish.
+    void Refresh(Transaction& tx, int64_t match_id) const;
+    void Finish(Transaction& tx, int64_t match_id, int64_t template_id) const;
+    void Forfeit(Transaction& tx, int64_t match_id) const;
+    void ScoreStarterBrawlBots(Transaction& tx, int64_t match_id, int64_t player_score) const;
+    Json RedeemReply(Transaction& tx, int64_t player_id, bool state,
+                     const std::string& message) const;
+    int64_t Credit(Transaction& tx, int64_t player_id, int64_t match_id) const;
+
+    DomainContext& context_;
+    Levels& levels_;
+    Quests& quests_;
+    HousePlayers house_;
+};
+
+}  // namespace Velmora::Server

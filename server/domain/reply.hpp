@@ -1,0 +1,34 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace Velmora::Server {
+
+using Json = nlohmann::json;
+
+// What a domain operation answers: a status in HTTP terms and a JSON record.
+// `outcome` is set by operations whose reply carries a credential: the
+// idempotency record keeps the outcome instead of the reply.
+struct Reply {
+    int status = 200;
+    Json body = Json::object();
+    std::string outcome;
+
+    static Reply Ok(Json body) { return {200, std::move(body), {}}; }
+    static Reply Fail(int status, Json body) { return {status, std::move(body), {}}; }
+    static Reply Message(int status, const std::string& message) {
+        return {status, Json{{"state", status < 400}, {"message", message}}, {}};
+    }
+    bool Succeeded() const { return status >= 200 && status < 300; }
+};
+
+// Thrown for a request the server cannot read (bad JSON, a wrong type, a bad path id);
+// the route layer turns it into a 400 reply.
+class BadRequest : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace Velmora::Server

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "server/domain/domain_context.hpp"
+#include "server/domain/reply.hpp"
+#include "server/store/store.hpp"
+
+namespace Velmora::Server {
+
+// Products, checkout transactions and their credit. A purchase is credited once,
+// on the change from pending to paid, and only by the checkout's own pay action.
+class Shop {
+  public:
+    explicit Shop(DomainContext& context) : context_(context) {}
+
+    Json Products(Transaction& tx, int64_t player_id) const;
+    Reply StartTransaction(Transaction& tx, const Caller& caller, int64_t product_id) const;
+    Reply Check(Transaction& tx, const std::string& transaction_id) const;
+    // The sandbox checkout: the page and its two actions. `nullopt` = unknown id.
+    std::optional<std::string> CheckoutPage(Transaction& tx, const std::string& transaction_id,
+                                            const std::string& base_path) const;
+    std::optional<std::string> Settle(Transaction& tx, const std::string& transaction_id,
+                                      bool paid) const;
+    static bool IsTransactionId(const std::string& text);
+
+  private:
+    DomainContext& context_;
+};
+
+}  // namespace Velmora::Server

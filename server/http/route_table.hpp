@@ -1,0 +1,77 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <functional>
+#include <string>
+
+#include "server/domain/services.hpp"
+#include "server/http/request_context.hpp"
+#include "server/store/store.hpp"
+
+namespace Velmora::Server {
+
+// How a route learns who is calling.
+enum class CallerKind {
+    None,     // public, or the proof is in the body (codes)
+    Device,   // guest creation, log-in, renewal: the caller is the device
+    Guest,    // /guests/{id}..., /accounts/guests/{id}...: the `guest_token` header
+    Account,  // /accounts/{id}...: the `access_token` header
+    Either,   // /(guests|accounts)/{id}/...: as the path says
+};
+
+struct RouteSpec {
+    std::string method;
+    std::string pattern;  // as logged, e.g. "/guests/{id}/matches/save"
+    std::string regex;    // captures: the path ids (Either: kind first, then id)
+    CallerKind caller = CallerKind::None;
+    bool writes = true;
+    // The client reads this route's error bodies as an array.
+    bool array_errors = false;
+    // The client copies level and XP from every reply, refusals included.
+    bool level_in_errors = false;
+    // Runs before the transaction (slow work such as password hashing).
+    std::function<void(RequestContext&)> prepare;
+    std::function<Reply(RequestContext&, Transaction&, const Caller&)> handle;
+    // For replies that carry a credential: a repeat gets fresh credentials.
+    std::function<Reply(RequestContext&, Transaction&, const Caller&, const std::string&)> reissue;
+};
+
+// Registers routes on the HTTP server with what every route shares: the body
+// parsing, the caller check, one transaction, idempotent repeats, JSON replies
+// for every outcome, and one log line without bodies, tokens or query strings.
+class RouteTable {
+  public:
+    RouteTable(httplib::Server& server, Store& store, Services& services, std::string prefix);
+
+    void Add(RouteSpec spec);
+    // A route that answers something other than JSON (pages, plain text).
+    using RawHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    void AddRaw(const std::string& method, const std::string& pattern, const std::string& regex,
+                RawHandler handler, bool under_prefix = true);
+
+    Store& store() { return store_; }
+    Services& services() { return services_; }
+    const std::string& prefix() const { return prefix_; }
+
+    static void WriteJson(httplib::Response& response, int status, const Json& body);
+    static void LogLine(const std::string& method, const std::string& pattern, int status,
+                        double milliseconds, int64_t player_id);
+
+  private:
+    void Dispatch(const RouteSpec& spec, const httplib::Request& request,
+                  httplib::Response& response);
+    std::variant<Caller, Reply> Identify(const RouteSpec& spec, RequestContext& context,
+                                         Transaction& tx, std::string& caller_key);
+    Reply Run(const RouteSpec& spec, RequestContext& context, Transaction& tx, int64_t& player_id,
+              bool& commit);
+    void Register(const std::string& method, const std::string& regex,
+                  httplib::Server::Handler handler);
+
+    httplib::Server& server_;
+    Store& store_;
+    Services& services_;
+    std::string prefix_;
+};
+
+}  // namespace Velmora::Server

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "server/domain/domain_context.hpp"
+
+namespace Velmora::Server {
+
+struct ServerOptions {
+    std::string bind = "127.0.0.1";
+    int port = 8480;  // 0 picks a free port
+    std::filesystem::path database;
+    std::filesystem::path outbox;  // empty: outbox.jsonl beside the database
+    std::filesystem::path tls_cert;
+    std::filesystem::path tls_key;
+    std::string stage;                // routes under "/<stage>" when set
+    std::filesystem::path catalogue;  // empty: the repository's content/catalogue
+    int threads = 16;
+    // Seconds between sweeps of due matches; 0 turns the sweep thread off (tests drive it).
+    int sweep_seconds = 1;
+    DomainSettings settings;
+};
+
+}  // namespace Velmora::Server

@@ -1,0 +1,85 @@
+#include "server/http/path_pattern.hpp"
+#include "server/http/routes.hpp"
+
+namespace Velmora::Server {
+namespace {
+
+void WritePage(httplib::Response& response, int status, const std::string& html) {
+    response.status = status;
+    response.set_content(html, "text/html; charset=utf-8");
+}
+
+}  // namespace
+
+void AddShopRoutes(RouteTable& routes) {
+    Services& s = routes.services();
+    routes.Add({.method = "GET",
+                .pattern = "/{kind}/{id}/products",
+                .regex = PathPattern("/{kind}/{id}/products"),
+                .caller = CallerKind::Either,
+                .writes = false,
+                .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
+                    return Reply::Ok(s.shop.Products(tx, caller.player_id));
+                }});
+    routes.Add({.method = "POST",
+                .pattern = "/{kind}/{id}/products/{id}/payment",
+                .regex = PathPattern("/{kind}/{id}/products/{id}/payment"),
+                .caller = CallerKind::Either,
+                .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
+                    return s.shop.StartTransaction(tx, caller, c.PathId(3));
+                }});
+    routes.Add({.method = "GET",
+                .pattern = "/payment/{tid}/verification",
+                .regex = "/payment/([0-9A-Za-z]{1,64})/verification",
+                .writes = false,
+                .handle = [&s](RequestContext& c, Transaction& tx, const Caller&) {
+                    return s.shop.Check(tx, c.PathText(1));
+                }});
+    routes.Add({.method = "POST",
+                .pattern = "/accounts/{id}/balance/withdraw",
+                .regex = PathPattern("/accounts/{id}/balance/withdraw"),
+                .caller = CallerKind::Account,
+                .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
+                    return s.withdrawals.Request(tx, caller, BodyReader(c.body), c.peer);
+                }});
+
+    // The sandbox checkout page and its two actions (a local stand-in for a provider).
+    std::string base_path = routes.prefix();
+    Store& store = routes.store();
+    routes.AddRaw(
+        "GET", "/checkout/{tid}", "/checkout/([0-9A-Za-z]{1,64})",
+        [&s, &store, base_path](const httplib::Request& request, httplib::Response& response) {
+            std::optional<std::string> page;
+            store.Read([&](Transaction& tx) {
+                page = s.shop.CheckoutPage(tx, request.matches[1].str(), base_path);
+            });
+            if (!page) {
+                RouteTable::WriteJson(
+                    response, 404,
+                    Json{{"state", false}, {"message", "This payment was not found."}});
+                return;
+            }
+            WritePage(response, 200, *page);
+        });
+    for (bool paid : {true, false}) {
+        std::string action = paid ? "pay" : "cancel";
+        routes.AddRaw(
+            "POST", "/checkout/{tid}/" + action, "/checkout/([0-9A-Za-z]{1,64})/" + action,
+            [&s, &store, paid](const httplib::Request& request, httplib::Response& response) {
+                std::optional<std::string> page;
+                store.Write([&](Transaction& tx) {
+                    page = s.shop.Settle(tx, request.matches[1].str(), paid);
+                    return page.has_value();
+                });
+                if (!page) {
+                    RouteTable::WriteJson(
+                        response, 404,
+                        Json{{"state", false}, {"message", "This payment was not found."}});
+                    return;
+                }
+                WritePage(response, 200, *page);
+            });
+    }
+}
+
+}  // namespace Velmora::Server

@@ -1,0 +1,202 @@
+#include "server/http/velmora_server.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+
+#include "server/domain/catalogue_loader.hpp"
+#include "server/domain/mailer.hpp"
+#include "server/domain/services.hpp"
+#include "server/http/routes.hpp"
+#include "server/store/migrations.hpp"
+#include "server/store/sqlite_store.hpp"
+#include "server/support/crypto.hpp"
+#include "server/support/log.hpp"
+
+namespace Velmora::Server {
+namespace {
+
+// The key for keyed hashes (device ids, codes) lives beside the database, never in it.
+std::string LoadOrCreateKey(const std::filesystem::path& database) {
+    std::filesystem::path file = database;
+    file += ".key";
+    std::ifstream in(file);
+    std::string key;
+    if (in && std::getline(in, key) && key.size() >= 32) return key;
+    key = Crypto::RandomHex(32);
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot write the server key " + file.string());
+    std::string line = key + "\n";
+    bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    ::close(fd);
+    if (!ok) throw std::runtime_error("cannot write the server key " + file.string());
+    return key;
+}
+
+}  // namespace
+
+VelmoraServer::VelmoraServer(ServerOptions options, std::shared_ptr<const Clock> clock)
+    : options_(std::move(options)), clock_(std::move(clock)) {}
+
+VelmoraServer::~VelmoraServer() {
+    Stop();
+}
+
+SqliteStore& VelmoraServer::store() {
+    return *store_;
+}
+
+int VelmoraServer::Bind() {
+    if (options_.database.empty()) throw std::runtime_error("no database file given (--db FILE)");
+    std::error_code error;
+    if (options_.database.has_parent_path()) {
+        std::filesystem::create_directories(options_.database.parent_path(), error);
+    }
+    store_ = std::make_unique<SqliteStore>(options_.database);
+    Migrations::Apply(*store_);
+    CatalogueLoader::LoadIfEmpty(*store_, options_.catalogue.empty()
+                                              ? CatalogueLoader::DefaultFolder()
+                                              : options_.catalogue);
+    std::filesystem::path outbox = options_.outbox;
+    if (outbox.empty()) outbox = options_.database.parent_path() / "outbox.jsonl";
+    mailer_ = std::make_unique<OutboxMailer>(outbox);
+
+    if (!options_.tls_cert.empty() || !options_.tls_key.empty()) {
+        auto tls = std::make_unique<httplib::SSLServer>(options_.tls_cert.c_str(),
+                                                        options_.tls_key.c_str());
+        if (!tls->is_valid()) {
+            throw std::runtime_error(
+                "cannot load the TLS certificate or key (--tls-cert, --tls-key)");
+        }
+        http_ = std::move(tls);
+    } else {
+        http_ = std::make_unique<httplib::Server>();
+    }
+    int threads = std::max(1, options_.threads);
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+
+    DomainSettings settings = options_.settings;
+    std::string stage = options_.stage.empty() ? std::string() : "/" + options_.stage;
+    context_ = std::make_unique<DomainContext>(
+        DomainContext{*clock_, *mailer_, settings, LoadOrCreateKey(options_.database), {}});
+    context_->dummy_password_hash = Crypto::HashPassword("not a password", settings.password_cost);
+    services_ = std::make_unique<Services>(*context_);
+    routes_ = std::make_unique<RouteTable>(*http_, *store_, *services_, stage);
+    AddAccountRoutes(*routes_);
+    AddMatchRoutes(*routes_);
+    AddRewardRoutes(*routes_);
+    AddShopRoutes(*routes_);
+    AddCosmeticRoutes(*routes_);
+    AddExtraRoutes(*routes_);
+
+    // Unknown routes and anything else without a body still answer JSON.
+    httplib::Server::HandlerWithResponse json_errors = [](const httplib::Request& request,
+                                                          httplib::Response& response) {
+        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        RouteTable::WriteJson(
+            response, response.status,
+            Json{{"state", false},
+                 {"status_code", response.status},
+                 {"message", response.status == 404 ? "Not found." : "Request refused."}});
+        RouteTable::LogLine(request.method, "(no route)", response.status, 0, 0);
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    http_->set_error_handler(json_errors);
+    http_->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            RouteTable::WriteJson(
+                response, 500,
+                Json{{"state", false},
+                     {"message", "Something went wrong on the server. Please retry."}});
+        });
+    http_->set_payload_max_length(1 << 20);
+    http_->set_read_timeout(10, 0);
+    http_->set_write_timeout(10, 0);
+
+    port_ = options_.port == 0
+                ? http_->bind_to_any_port(options_.bind)
+                : (http_->bind_to_port(options_.bind, options_.port) ? options_.port : -1);
+    if (port_ <= 0) {
+        throw std::runtime_error("cannot listen on " + options_.bind + ":" +
+                                 std::to_string(options_.port) + " (is the port in use?)");
+    }
+    settings.base_url = BaseAddress();
+    context_->settings.base_url = settings.base_url;
+    if (options_.sweep_seconds > 0) sweep_thread_ = std::thread([this] { SweepLoop(); });
+    return port_;
+}
+
+std::string VelmoraServer::RootAddress() const {
+    bool tls = !options_.tls_cert.empty();
+    std::string host = options_.bind == "0.0.0.0" ? "127.0.0.1" : options_.bind;
+    return std::string(tls ? "https" : "http") + "://" + host + ":" + std::to_string(port_);
+}
+
+std::string VelmoraServer::BaseAddress() const {
+    return RootAddress() + (options_.stage.empty() ? std::string() : "/" + options_.stage);
+}
+
+void VelmoraServer::Serve() {
+    http_->listen_after_bind();
+}
+
+void VelmoraServer::Start() {
+    Bind();
+    serve_thread_ = std::thread([this] { Serve(); });
+    while (!http_->is_running() && serve_thread_.joinable()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void VelmoraServer::SweepNow() {
+    store_->Write([this](Transaction& tx) {
+        services_->matches.Sweep(tx);
+        return true;
+    });
+}
+
+void VelmoraServer::SweepLoop() {
+    int64_t sweeps = 0;
+    std::unique_lock lock(sweep_mutex_);
+    while (!stopping_) {
+        sweep_wake_.wait_for(lock, std::chrono::seconds(options_.sweep_seconds));
+        if (stopping_) break;
+        lock.unlock();
+        try {
+            SweepNow();
+            if (++sweeps % 600 == 0) {
+                store_->Write([this](Transaction& tx) {
+                    services_->idempotency.Purge(tx);
+                    return true;
+                });
+            }
+        } catch (const std::exception& error) {
+            Log::Error(std::string("match sweep failed: ") + error.what());
+        }
+        lock.lock();
+    }
+}
+
+void VelmoraServer::Stop() {
+    {
+        std::lock_guard lock(sweep_mutex_);
+        if (stopping_) return;
+        stopping_ = true;
+    }
+    sweep_wake_.notify_all();
+    if (http_) http_->stop();
+    if (serve_thread_.joinable()) serve_thread_.join();
+    if (sweep_thread_.joinable()) sweep_thread_.join();
+    if (store_) {
+        try {
+            store_->Checkpoint();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+}  // namespace Velmora::Server

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "server/http/server_options.hpp"
+#include "server/support/clock.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace Velmora::Server {
+
+class SqliteStore;
+class OutboxMailer;
+struct Services;
+class RouteTable;
+struct DomainContext;
+
+// The backend: opens the database (migrations, seed catalogue), registers every
+// route and serves them on a thread pool, with a sweep for due matches.
+class VelmoraServer {
+  public:
+    explicit VelmoraServer(ServerOptions options,
+                           std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
+    ~VelmoraServer();
+
+    // Opens everything and binds the socket. Throws std::runtime_error with a
+    // message that says what went wrong. Returns the bound port.
+    int Bind();
+    // Serves until Stop(); requests in flight finish first.
+    void Serve();
+    // Bind() then Serve() on a background thread (tests, benchmarks).
+    void Start();
+    void Stop();
+    // Runs one sweep now (tests that move a manual clock).
+    void SweepNow();
+
+    // "http://127.0.0.1:PORT" plus "/stage" when a stage is set: the client's base address.
+    std::string BaseAddress() const;
+    // The server root, where the IP echo and the geocoder live.
+    std::string RootAddress() const;
+    int port() const { return port_; }
+    SqliteStore& store();
+
+  private:
+    void SweepLoop();
+
+    ServerOptions options_;
+    std::shared_ptr<const Clock> clock_;
+    std::unique_ptr<SqliteStore> store_;
+    std::unique_ptr<OutboxMailer> mailer_;
+    std::unique_ptr<DomainContext> context_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<RouteTable> routes_;
+    int port_ = 0;
+    std::thread serve_thread_;
+    std::thread sweep_thread_;
+    std::mutex sweep_mutex_;
+    std::condition_variable sweep_wake_;
+    bool stopping_ = false;
+};
+
+}  // namespace Velmora::Server

@@ -1,0 +1,171 @@
+#include "server/store/migrations.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace Velmora::Server {
+namespace {
+
+// Money is kept in integer hundredths ("_cents"); times are Unix seconds, UTC.
+constexpr std::string_view kVersion1[] = {
+    R"(CREATE TABLE players (
+        id INTEGER PRIMARY KEY,
+        is_guest INTEGER NOT NULL,
+        is_house INTEGER NOT NULL DEFAULT 0,
+        is_deleted INTEGER NOT NULL DEFAULT 0,
+        login TEXT, login_key TEXT UNIQUE, email TEXT UNIQUE, password_hash TEXT,
+        guest_token_hash TEXT, device_hash TEXT, referrer_code TEXT,
+        created_at INTEGER NOT NULL, last_connection_at INTEGER,
+        soft_cents INTEGER NOT NULL DEFAULT 0, hard_cents INTEGER NOT NULL DEFAULT 0,
+        bonus_cents INTEGER NOT NULL DEFAULT 0,
+        soft_won_cents INTEGER NOT NULL DEFAULT 0, hard_won_cents INTEGER NOT NULL DEFAULT 0,
+        total_wins INTEGER NOT NULL DEFAULT 0,
+        level INTEGER NOT NULL DEFAULT 1, xp INTEGER NOT NULL DEFAULT 0,
+        level_rewards TEXT NOT NULL DEFAULT '',
+        is_stripe_connected INTEGER NOT NULL DEFAULT 0,
+        payout_total_cents INTEGER NOT NULL DEFAULT 0, last_payout_at INTEGER,
+        daily_coin_redemptions INTEGER NOT NULL DEFAULT 0,
+        hourly_coin_redemptions INTEGER NOT NULL DEFAULT 0,
+        last_daily_reset_at INTEGER, last_hourly_reset_at INTEGER, last_free_coin_at INTEGER,
+        shop_coin_total_cents INTEGER NOT NULL DEFAULT 0,
+        first_match_done INTEGER NOT NULL DEFAULT 0,
+        CHECK (soft_cents >= 0 AND hard_cents >= 0 AND bonus_cents >= 0)))",
+    "CREATE INDEX players_device ON players(device_hash, created_at)",
+    R"(CREATE TABLE sessions (
+        id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),
+        device_hash TEXT, refresh_hash TEXT NOT NULL UNIQUE,
+        created_at INTEGER NOT NULL, last_used_at INTEGER NOT NULL,
+        revoked INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE access_tokens (
+        token_hash TEXT PRIMARY KEY, session_id INTEGER NOT NULL REFERENCES sessions(id),
+        expires_at INTEGER NOT NULL))",
+    R"(CREATE TABLE verifications (
+        id INTEGER PRIMARY KEY, purpose TEXT NOT NULL, player_id INTEGER NOT NULL,
+        email TEXT NOT NULL, target_id INTEGER, code_hash TEXT,
+        created_at INTEGER NOT NULL, expires_at INTEGER NOT NULL,
+        attempts INTEGER NOT NULL DEFAULT 0, verified_at INTEGER, used INTEGER NOT NULL DEFAULT 0))",
+    "CREATE INDEX verifications_player ON verifications(player_id, created_at)",
+    "CREATE INDEX verifications_email ON verifications(email, created_at)",
+    "CREATE TABLE referral_codes (code TEXT PRIMARY KEY, owner_id INTEGER)",
+    R"(CREATE TABLE login_attempts (
+        email TEXT NOT NULL, peer TEXT NOT NULL, at INTEGER NOT NULL))",
+    "CREATE INDEX login_attempts_email ON login_attempts(email, at)",
+    R"(CREATE TABLE idempotency (
+        route TEXT NOT NULL, key_hash TEXT NOT NULL, caller TEXT NOT NULL,
+        status INTEGER NOT NULL, body TEXT, outcome TEXT, created_at INTEGER NOT NULL,
+        PRIMARY KEY (route, key_hash, caller)))",
+    R"(CREATE TABLE games (
+        id INTEGER PRIMARY KEY, name TEXT NOT NULL, duration INTEGER NOT NULL,
+        is_available INTEGER NOT NULL, orange_score_threshold REAL, red_score_threshold REAL,
+        orange_time_threshold REAL, red_time_threshold REAL,
+        house_score_min INTEGER NOT NULL, house_score_max INTEGER NOT NULL,
+        score_cap INTEGER NOT NULL, xp_per_match INTEGER NOT NULL))",
+    R"(CREATE TABLE templates (
+        id INTEGER PRIMARY KEY, game_id INTEGER NOT NULL REFERENCES games(id),
+        position INTEGER NOT NULL, name TEXT NOT NULL,
+        entry_price_cents INTEGER NOT NULL, entry_price_02_cents INTEGER NOT NULL,
+        entry_price_type TEXT NOT NULL, reward_type TEXT NOT NULL, max_places INTEGER NOT NULL,
+        duration_seconds INTEGER NOT NULL, type TEXT, is_tutorial INTEGER NOT NULL))",
+    R"(CREATE TABLE template_rewards (
+        template_id INTEGER NOT NULL REFERENCES templates(id), rank INTEGER NOT NULL,
+        soft_cents INTEGER NOT NULL, hard_cents INTEGER NOT NULL,
+        PRIMARY KEY (template_id, rank)))",
+    R"(CREATE TABLE matches (
+        id INTEGER PRIMARY KEY, template_id INTEGER NOT NULL REFERENCES templates(id),
+        seed INTEGER NOT NULL, state TEXT NOT NULL, created_at INTEGER NOT NULL,
+        finished_at INTEGER))",
+    "CREATE INDEX matches_open ON matches(template_id, state, created_at)",
+    R"(CREATE TABLE match_players (
+        match_id INTEGER NOT NULL REFERENCES matches(id),
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        is_house INTEGER NOT NULL DEFAULT 0, state TEXT NOT NULL,
+        score INTEGER NOT NULL DEFAULT 0, duration REAL NOT NULL DEFAULT 0,
+        raw_score REAL, raw_duration REAL,
+        joined_at INTEGER NOT NULL, saved_at INTEGER, save_seq INTEGER,
+        fee_soft_cents INTEGER NOT NULL DEFAULT 0, fee_hard_cents INTEGER NOT NULL DEFAULT 0,
+        fee_bonus_cents INTEGER NOT NULL DEFAULT 0, was_rewarded_entry INTEGER NOT NULL DEFAULT 0,
+        rank INTEGER, prize_soft_cents INTEGER NOT NULL DEFAULT 0,
+        prize_hard_cents INTEGER NOT NULL DEFAULT 0,
+        reward_collected INTEGER NOT NULL DEFAULT 0, join_reply TEXT, save_reply TEXT,
+        PRIMARY KEY (match_id, player_id)))",
+    "CREATE INDEX match_players_player ON match_players(player_id, joined_at)",
+    R"(CREATE TABLE quest_defs (
+        id INTEGER PRIMARY KEY, quest_type TEXT NOT NULL, description TEXT NOT NULL,
+        game_id INTEGER NOT NULL, check_type TEXT NOT NULL, check_data TEXT NOT NULL,
+        max_progression INTEGER NOT NULL, soft_cents INTEGER NOT NULL, hard_cents INTEGER NOT NULL))",
+    R"(CREATE TABLE player_quests (
+        id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),
+        quest_def_id INTEGER NOT NULL REFERENCES quest_defs(id),
+        period_start INTEGER NOT NULL, period_end INTEGER NOT NULL,
+        progress INTEGER NOT NULL DEFAULT 0, is_completed INTEGER NOT NULL DEFAULT 0,
+        is_redeemed INTEGER NOT NULL DEFAULT 0,
+        UNIQUE (player_id, quest_def_id, period_start)))",
+    R"(CREATE TABLE levels (
+        level_id INTEGER PRIMARY KEY, xp_start INTEGER NOT NULL, xp_finish INTEGER NOT NULL,
+        soft_cents INTEGER NOT NULL, hard_cents INTEGER NOT NULL, cosmetic_ids TEXT NOT NULL))",
+    R"(CREATE TABLE cosmetics (
+        id INTEGER PRIMARY KEY, name TEXT NOT NULL, image_path TEXT NOT NULL,
+        price_cents INTEGER NOT NULL, price_type TEXT, type TEXT NOT NULL,
+        is_default INTEGER NOT NULL))",
+    R"(CREATE TABLE player_cosmetics (
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        cosmetic_id INTEGER NOT NULL REFERENCES cosmetics(id),
+        equipped INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (player_id, cosmetic_id)))",
+    R"(CREATE TABLE products (
+        id INTEGER PRIMARY KEY, position INTEGER NOT NULL, name TEXT NOT NULL, pricing_id TEXT,
+        virtual_currency_bonus TEXT, description TEXT, type TEXT NOT NULL, price_type TEXT,
+        price_cents INTEGER NOT NULL, bonus_cents INTEGER NOT NULL,
+        is_best_value INTEGER NOT NULL, is_first_purchase_only INTEGER NOT NULL,
+        is_most_popular INTEGER NOT NULL))",
+    R"(CREATE TABLE transactions (
+        id TEXT PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),
+        product_id INTEGER NOT NULL REFERENCES products(id),
+        price_cents INTEGER NOT NULL, bonus_cents INTEGER NOT NULL, state TEXT NOT NULL,
+        created_at INTEGER NOT NULL, settled_at INTEGER))",
+    R"(CREATE TABLE withdrawals (
+        id INTEGER PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),
+        amount_cents INTEGER NOT NULL, method TEXT NOT NULL, paypal_email TEXT,
+        peer_address TEXT, state TEXT NOT NULL, reply TEXT NOT NULL, created_at INTEGER NOT NULL))",
+    "CREATE TABLE global_values (key TEXT PRIMARY KEY, value REAL NOT NULL)",
+};
+
+struct Migration {
+    int version;
+    const std::string_view* statements;
+    size_t count;
+};
+
+const std::vector<Migration>& AllMigrations() {
+    static const std::vector<Migration> all = {
+        {1, kVersion1, std::size(kVersion1)},
+    };
+    return all;
+}
+
+}  // namespace
+
+int Migrations::LatestVersion() {
+    return AllMigrations().back().version;
+}
+
+int Migrations::Apply(Store& store) {
+    int version = 0;
+    store.Write([&](Transaction& tx) {
+        tx.Execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        version = static_cast<int>(tx.QueryInt("SELECT MAX(version) FROM schema_version", {}, 0));
+        return true;
+    });
+    for (const Migration& migration : AllMigrations()) {
+        if (migration.version <= version) continue;
+        store.Write([&](Transaction& tx) {
+            for (size_t i = 0; i < migration.count; ++i) tx.Execute(migration.statements[i]);
+            tx.Execute("INSERT INTO schema_version (version) VALUES (?)",
+                       {int64_t{migration.version}});
+            return true;
+        });
+        version = migration.version;
+    }
+    return version;
+}
+
+}  // namespace Velmora::Server

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "server/store/row.hpp"
+
+namespace Velmora::Server {
+
+// The statements of one transaction. SQL is kept to the common subset so another
+// engine can implement this interface; every value goes in as a bound parameter.
+class Transaction {
+  public:
+    virtual ~Transaction() = default;
+    // Runs a statement and returns the number of rows it changed.
+    virtual int64_t Execute(std::string_view sql, const Params& params = {}) = 0;
+    virtual std::vector<Row> Query(std::string_view sql, const Params& params = {}) = 0;
+
+    std::optional<Row> QueryOne(std::string_view sql, const Params& params = {});
+    // First column of the first row, or `fallback` when there is no row or it is NULL.
+    int64_t QueryInt(std::string_view sql, const Params& params = {}, int64_t fallback = 0);
+};
+
+// The storage behind the server. Write transactions run one at a time (a repeat
+// of a request therefore always sees the first attempt's outcome); reads run
+// beside them on a snapshot.
+class Store {
+  public:
+    virtual ~Store() = default;
+    // Commits when `work` returns true, rolls back when it returns false or throws.
+    virtual void Write(const std::function<bool(Transaction&)>& work) = 0;
+    virtual void Read(const std::function<void(Transaction&)>& work) = 0;
+};
+
+}  // namespace Velmora::Server

@@ -1,0 +1,136 @@
+#include "tests/server/server_harness.hpp"
+
+#include <fstream>
+#include <random>
+
+#include "server/support/log.hpp"
+
+namespace Velmora::Server::Testing {
+namespace {
+
+std::filesystem::path FreshFolder() {
+    std::random_device seed;
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("velmora-server-test-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+}  // namespace
+
+ServerHarness::ServerHarness(int64_t house_wait_seconds)
+    : folder_(FreshFolder()), clock_(std::make_shared<ManualClock>(1767225600)) {  // 2026-01-01
+    Log::SetEnabled(false);
+    ServerOptions options;
+    options.port = 0;
+    options.database = database();
+    options.outbox = folder_ / "outbox.jsonl";
+    options.sweep_seconds = 0;
+    options.threads = 8;
+    options.settings.house_wait_seconds = house_wait_seconds;
+    options.settings.password_cost = Crypto::PasswordCost::Minimum();
+    server_ = std::make_unique<VelmoraServer>(options, clock_);
+    server_->Start();
+}
+
+ServerHarness::~ServerHarness() {
+    server_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+Json ServerHarness::ClientBody(Json body, const std::string& device) {
+    if (body.is_null()) body = Json::object();
+    body["ip_address"] = "127.0.0.1\n";
+    body["device_uid"] = device;
+    return body;
+}
+
+HttpReply ServerHarness::Call(const std::string& method, const std::string& path, const Json& body,
+                              const httplib::Headers& headers) {
+    httplib::Client client("127.0.0.1", server_->port());
+    client.set_read_timeout(20, 0);
+    httplib::Headers all = headers;
+    all.emplace("accept", "application/json");
+    std::string text = body.is_null() ? std::string() : body.dump();
+    httplib::Result result =
+        method == "GET"    ? client.Get(path.c_str(), all)
+        : method == "POST" ? client.Post(path.c_str(), all, text, "application/json")
+        : method == "PUT"  ? client.Put(path.c_str(), all, text, "application/json")
+                           : client.Delete(path.c_str(), all, text, "application/json");
+    HttpReply reply;
+    if (!result) return reply;
+    reply.status = result->status;
+    reply.raw = result->body;
+    reply.body = Json::parse(result->body, nullptr, false);
+    return reply;
+}
+
+GuestLogin ServerHarness::NewGuest(const std::string& device) {
+    GuestLogin guest;
+    guest.device = device.empty() ? "device-" + std::to_string(++devices_) : device;
+    HttpReply reply = Call("POST", "/guests", ClientBody(Json::object(), guest.device));
+    if (reply.status != 200) return guest;
+    guest.id = reply.body["id"].get<int64_t>();
+    guest.token = reply.body["guest_token"].get<std::string>();
+    return guest;
+}
+
+HttpReply ServerHarness::AsGuest(const GuestLogin& guest, const std::string& method,
+                                 const std::string& path, Json body, httplib::Headers extra) {
+    extra.emplace("guest_token", guest.token);
+    return Call(method, path, method == "GET" ? Json(nullptr) : ClientBody(body, guest.device),
+                extra);
+}
+
+HttpReply ServerHarness::AsAccount(const AccountLogin& account, const std::string& method,
+                                   const std::string& path, Json body, httplib::Headers extra) {
+    extra.emplace("access_token", account.access_token);
+    return Call(method, path, method == "GET" ? Json(nullptr) : ClientBody(body, account.device),
+                extra);
+}
+
+std::string ServerHarness::LastCode(const std::string& email) const {
+    std::ifstream in(folder_ / "outbox.jsonl");
+    std::string line, code;
+    while (std::getline(in, line)) {
+        Json message = Json::parse(line, nullptr, false);
+        if (message.is_object() && message["to"] == email) code = message["code"];
+    }
+    return code;
+}
+
+AccountLogin ServerHarness::NewAccount(const std::string& username) {
+    GuestLogin guest = NewGuest();
+    AccountLogin account;
+    account.device = guest.device;
+    account.email = username + "@example.com";
+    account.password = "Secret#123";
+    std::string base = "/accounts/guests/" + std::to_string(guest.id);
+    HttpReply asked = AsGuest(guest, "POST", base + "/verification", {{"email", account.email}});
+    int64_t vid = asked.body.value("verification_id", int64_t{0});
+    AsGuest(guest, "POST", base + "/verification/" + std::to_string(vid),
+            {{"verification_code", std::stoi(LastCode(account.email))}});
+    HttpReply created = AsGuest(guest, "POST", base,
+                                {{"username", username},
+                                 {"email", account.email},
+                                 {"password", account.password},
+                                 {"referral_code", nullptr}});
+    if (created.status != 200) return account;
+    account.id = created.body["user_account"]["id"].get<int64_t>();
+    account.access_token = created.body["tokens"]["access_token"];
+    account.refresh_token = created.body["tokens"]["refresh_token"];
+    return account;
+}
+
+int64_t ServerHarness::QueryInt(const std::string& sql, const Params& params) {
+    int64_t value = 0;
+    server_->store().Read([&](Transaction& tx) { value = tx.QueryInt(sql, params); });
+    return value;
+}
+
+int64_t ServerHarness::Cents(int64_t player_id, const std::string& column) {
+    return QueryInt("SELECT " + column + " FROM players WHERE id = ?", {player_id});
+}
+
+}  // namespace Velmora::Server::Testing

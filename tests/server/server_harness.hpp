@@ -1,0 +1,79 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "server/http/velmora_server.hpp"
+#include "server/store/sqlite_store.hpp"
+#include "server/support/clock.hpp"
+
+namespace Velmora::Server::Testing {
+
+using Json = nlohmann::json;
+
+struct HttpReply {
+    int status = 0;
+    Json body;
+    std::string raw;
+};
+
+struct GuestLogin {
+    int64_t id = 0;
+    std::string token;
+    std::string device;
+};
+
+struct AccountLogin {
+    int64_t id = 0;
+    std::string access_token;
+    std::string refresh_token;
+    std::string device;
+    std::string email;
+    std::string password;
+};
+
+// A real server on a free loopback port, with a real SQLite file in a fresh
+// folder and a clock the test moves. The sweep thread is off: reads and
+// SweepNow() bring matches up to date.
+class ServerHarness {
+  public:
+    explicit ServerHarness(int64_t house_wait_seconds = 20);
+    ~ServerHarness();
+
+    HttpReply Call(const std::string& method, const std::string& path, const Json& body = nullptr,
+                   const httplib::Headers& headers = {});
+    // Adds the two keys every client body carries.
+    static Json ClientBody(Json body, const std::string& device);
+
+    GuestLogin NewGuest(const std::string& device = "");
+    HttpReply AsGuest(const GuestLogin& guest, const std::string& method, const std::string& path,
+                      Json body = Json::object(), httplib::Headers extra = {});
+    HttpReply AsAccount(const AccountLogin& account, const std::string& method,
+                        const std::string& path, Json body = Json::object(),
+                        httplib::Headers extra = {});
+    // Mail code for the last message sent to this address (from the outbox file).
+    std::string LastCode(const std::string& email) const;
+    // Converts a new guest into an account through the mailed code.
+    AccountLogin NewAccount(const std::string& username);
+
+    // Balance columns straight from the database.
+    int64_t Cents(int64_t player_id, const std::string& column);
+    int64_t QueryInt(const std::string& sql, const Params& params = {});
+
+    ManualClock& clock() { return *clock_; }
+    VelmoraServer& server() { return *server_; }
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path database() const { return folder_ / "server.db"; }
+
+  private:
+    std::filesystem::path folder_;
+    std::shared_ptr<ManualClock> clock_;
+    std::unique_ptr<VelmoraServer> server_;
+    int devices_ = 0;
+};
+
+}  // namespace Velmora::Server::Testing
