@@ -10,8 +10,11 @@
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/real_clock.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
 #include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/tween/tween_manager.hpp"
 
 namespace {
 
@@ -24,6 +27,26 @@ constexpr int kCannotStart = 1;
 int Fail(const std::string& message, const char* advice) {
     std::cerr << "velmora: " << message << " (" << advice << ")\n";
     return kCannotStart;
+}
+
+// Tweens run in their phase; preferences flush while dirty every few seconds, on pause
+// and on quit, so a kill mid-match still leaves the recovery keys on disk.
+void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& dataDir) {
+    Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
+    prefs.Open(dataDir / Engine::PreferenceStore::kFileName);
+    engine.AddPhaseHook(Engine::FramePhase::Tweens, [] {
+        Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
+                                            Engine::Time::UnscaledDeltaTime());
+    });
+    engine.AddPhaseHook(Engine::FramePhase::Housekeeping,
+                        [&prefs] { prefs.AutoFlush(std::chrono::steady_clock::now()); });
+    engine.AddPauseHook([&prefs](bool paused) {
+        if (paused) prefs.FlushIfDirty();
+    });
+    engine.AddPhaseHook(Engine::FramePhase::Quit, [&prefs] {
+        prefs.FlushIfDirty();
+        Log::Info("Velmora quitting");
+    });
 }
 
 int RunClient(const App::ClientOptions& options) {
@@ -53,10 +76,7 @@ int RunClient(const App::ClientOptions& options) {
                             [&window] { window->PumpEvents(); });
         engine.AddPhaseHook(Engine::FramePhase::Render, [&window] { window->Present(); });
     }
-    engine.AddPhaseHook(Engine::FramePhase::Quit, [] {
-        // The preference store flushes here once it exists.
-        Log::Info("Velmora quitting");
-    });
+    InstallEngineServices(engine, dataDir);
     engine.SetFrameLimiter(!options.headless || options.realtime);
 
     Log::Info(std::string("Velmora ") + std::string(Engine::Application::Version()) + " started" +
