@@ -29,7 +29,7 @@ std::string ReceivedRequest::Header(const std::string& name) const {
     return found == headers.end() ? std::string() : found->second;
 }
 
-FaultServer::FaultServer() : server_(std::make_unique<httplib::Server>()) {
+FaultServer::FaultServer(int port) : server_(std::make_unique<httplib::Server>()) {
     auto serve = [this](const httplib::Request& in, httplib::Response& out) {
         ReceivedRequest request;
         request.method = in.method;
@@ -62,7 +62,15 @@ FaultServer::FaultServer() : server_(std::make_unique<httplib::Server>()) {
     server_->Post(".*", serve);
     server_->Put(".*", serve);
     server_->Delete(".*", serve);
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    } else {
+        server_->set_socket_options([](socket_t fd) {
+            int yes = 1;
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -42,7 +42,8 @@ class FaultServer {
   public:
     using Handler = std::function<ScriptedReply(const ReceivedRequest&)>;
 
-    FaultServer();
+    // On a free port, or on the given one (0 picks a free one).
+    explicit FaultServer(int port = 0);
     ~FaultServer();
 
     std::string BaseUrl() const;
