@@ -129,7 +129,8 @@ void ScrollView::OnBeginDrag(PointerEventData& data) {
     if (!enabled_ || !content_) return;
     dragging_ = true;
     velocity_ = {};
-    pointerStart_ = UiSystem::Main().ScreenToCanvas(*content_, data.position);
+    // From where the press started, so the content stays under the finger.
+    pointerStart_ = UiSystem::Main().ScreenToCanvas(*content_, data.pressPosition);
     contentStart_ = content_->AnchoredPosition();
     previousPosition_ = contentStart_;
 }

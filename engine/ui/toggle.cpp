@@ -71,7 +71,9 @@ void Slider::ShowValue() {
 
 void Slider::SetFromPointer(Vector2 screen) {
     if (!IsInteractable()) return;
-    auto* rect = GetGameObject().GetComponent<RectTransform>();
+    // Values run along the fill's area (the track), else along the slider itself.
+    RectTransform* rect = fill_ ? fill_->ParentRect() : nullptr;
+    if (!rect) rect = GetGameObject().GetComponent<RectTransform>();
     if (!rect || rect->Width() <= 0) return;
     Vector2 canvasPoint = UiSystem::Main().ScreenToCanvas(*rect, screen);
     Vector2 local = rect->ToCanvas().Inverse().Apply(canvasPoint);

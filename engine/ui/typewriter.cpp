@@ -49,10 +49,13 @@ void Typewriter::Update() {
 
 Task<> Typewriter::Shown() {
     ObjectRef<Typewriter> self = RefAs<Typewriter>();
-    co_await Until([self] {
+    // Named first: a lambda temporary with non-trivial captures inside co_await is unsafe
+    // with GCC 12.
+    auto done = [self] {
         Typewriter* t = self.Get();
         return !t || t->IsDestroyed() || !t->IsTyping();
-    });
+    };
+    co_await Until(done);
 }
 
 }  // namespace Velmora::Engine
