@@ -417,9 +417,11 @@ bool TweenCore::Seek(std::uint32_t index, double position) {
               r.loopType == LoopType::Incremental ? loop : 0);
         r.position = position;
     }
-    if (!Alive(index, generation)) return false;
-    if (r.onUpdate) r.onUpdate();
-    return Alive(index, generation);
+    // Records never move, so the reference still tells whether a setter killed the tween.
+    if (!r.alive || r.generation != generation) return false;
+    if (!r.onUpdate) return true;
+    r.onUpdate();
+    return r.alive && r.generation == generation;
 }
 
 bool TweenCore::Finish(std::uint32_t index) {

@@ -8,7 +8,9 @@ class TweenCore;
 
 // Owns and drives every tween. The frame loop calls Main().Update once per frame, after the
 // coroutines and before late update. Tweens update in creation order, so of two tweens writing
-// one value in the same frame the newer one's write stands.
+// one value in the same frame the newer one's write stands. A tween created during an update
+// starts with the next one; otherwise a tween's first update already counts that frame's time.
+// Main thread only.
 class TweenManager {
   public:
     TweenManager();
