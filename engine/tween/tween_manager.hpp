@@ -10,7 +10,8 @@ class TweenCore;
 // coroutines and before late update. Tweens update in creation order, so of two tweens writing
 // one value in the same frame the newer one's write stands. A tween created during an update
 // starts with the next one; otherwise a tween's first update already counts that frame's time.
-// Main thread only.
+// Main thread only. Handles point into their manager: those of a manager made in a test must
+// not outlive it (Main() lives as long as the process).
 class TweenManager {
   public:
     TweenManager();
