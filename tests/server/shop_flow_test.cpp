@@ -1,1 +1,136 @@
 #include <gtest/gtest.h>
+
+#include "tests/server/server_harness.hpp"
+
+namespace Velmora::Server::Testing {
+namespace {
+
+std::string G(const GuestLogin& guest, const std::string& rest) {
+    return "/guests/" + std::to_string(guest.id) + rest;
+}
+
+TEST(ShopFlow, ACheckoutPaidOnThePageIsCreditedOnce) {
+    ServerHarness h;
+    GuestLogin guest = h.NewGuest();
+    Json products = h.AsGuest(guest, "GET", G(guest, "/products")).body;
+    ASSERT_EQ(products.size(), 3u);
+    EXPECT_TRUE(products[0]["is_first_purchase_only"].get<bool>());
+
+    HttpReply started = h.AsGuest(guest, "POST", G(guest, "/products/1/payment"));
+    ASSERT_EQ(started.status, 200) << started.raw;
+    std::string tid = started.body["transaction_id"];
+    std::string url = started.body["url"];
+    EXPECT_EQ(tid.size(), 32u);
+    EXPECT_EQ(url.rfind(h.server().BaseAddress() + "/checkout/" + tid, 0), 0u) << url;
+
+    std::string check = "/payment/" + tid + "/verification";
+    EXPECT_EQ(h.Call("GET", check).status, 200);
+    EXPECT_FALSE(h.Call("GET", check).body["state"].get<bool>());
+
+    httplib::Client browser("127.0.0.1", h.server().port());
+    auto page = browser.Get(("/checkout/" + tid + "?sandbox=1&access_token=5").c_str());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("/checkout/" + tid + "/pay"), std::string::npos);
+    auto paid = browser.Post(("/checkout/" + tid + "/pay").c_str());
+    ASSERT_TRUE(paid);
+    EXPECT_NE(paid->body.find("close"), std::string::npos);
+    EXPECT_TRUE(h.Call("GET", check).body["state"].get<bool>());
+    EXPECT_EQ(h.Cents(guest.id, "hard_cents"), 199);
+    EXPECT_EQ(h.Cents(guest.id, "bonus_cents"), 100);
+
+    // Paying again, or cancelling afterwards, changes nothing.
+    browser.Post(("/checkout/" + tid + "/pay").c_str());
+    browser.Post(("/checkout/" + tid + "/cancel").c_str());
+    EXPECT_EQ(h.Cents(guest.id, "hard_cents"), 199);
+    EXPECT_TRUE(h.Call("GET", check).body["state"].get<bool>());
+    // The first-purchase offer is gone.
+    EXPECT_EQ(h.AsGuest(guest, "GET", G(guest, "/products")).body.size(), 2u);
+    EXPECT_EQ(h.AsGuest(guest, "POST", G(guest, "/products/1/payment")).status, 404);
+}
+
+TEST(ShopFlow, ACancelledCheckoutIsNeverCredited) {
+    ServerHarness h;
+    GuestLogin guest = h.NewGuest();
+    std::string tid =
+        h.AsGuest(guest, "POST", G(guest, "/products/2/payment")).body["transaction_id"];
+    httplib::Client browser("127.0.0.1", h.server().port());
+    browser.Post(("/checkout/" + tid + "/cancel").c_str());
+    browser.Post(("/checkout/" + tid + "/pay").c_str());
+    EXPECT_FALSE(h.Call("GET", "/payment/" + tid + "/verification").body["state"].get<bool>());
+    EXPECT_EQ(h.Cents(guest.id, "hard_cents"), 0);
+    EXPECT_EQ(h.Call("GET", "/payment/0123456789abcdef0123456789abcdef/verification").status, 404);
+    EXPECT_EQ(browser.Get("/checkout/0123456789abcdef0123456789abcdef")->status, 404);
+}
+
+TEST(ShopFlow, WithdrawalsFollowTheFormsUnitAndRange) {
+    struct Case {
+        const char* name;
+        Json body;
+        int status;
+        int64_t cash_after;
+    };
+    ServerHarness h;
+    const Case cases[] = {
+        {"whole units with an address",
+         {{"amount", 25}, {"paypal_email", "me@example.com"}},
+         200,
+         500},
+        {"hundredths sent with an address",
+         {{"amount", 2500}, {"paypal_email", "me@example.com"}},
+         400,
+         3000},
+        {"below the minimum", {{"amount", 5}, {"paypal_email", "me@example.com"}}, 400, 3000},
+        {"more than the cash", {{"amount", 40}, {"paypal_email", "me@example.com"}}, 400, 3000},
+        {"a bad address", {{"amount", 25}, {"paypal_email", "me@"}}, 400, 3000},
+        {"no payout account connected", {{"amount", 2500}}, 400, 3000},
+        {"no amount", {{"paypal_email", "me@example.com"}}, 400, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountLogin account = h.NewAccount("payee" + std::to_string(&c - cases));
+        h.server().store().Write([&](Transaction& tx) {
+            tx.Execute("UPDATE players SET hard_cents = 3000, bonus_cents = 700 WHERE id = ?",
+                       {account.id});
+            return true;
+        });
+        HttpReply reply = h.AsAccount(account, "POST", "/accounts/-1/balance/withdraw", c.body);
+        EXPECT_EQ(reply.status, c.status) << reply.raw;
+        if (c.status == 200) {
+            EXPECT_EQ(reply.body["message"], "Your withdrawal of $25.00 has been requested.");
+            EXPECT_FALSE(reply.body.contains("error"));
+        } else {
+            EXPECT_FALSE(reply.body["error"].get<std::string>().empty());
+        }
+        EXPECT_EQ(h.Cents(account.id, "hard_cents"), c.cash_after);
+        EXPECT_EQ(h.Cents(account.id, "bonus_cents"), 700);
+    }
+}
+
+TEST(ShopFlow, AConnectedPayoutAccountSendsHundredthsAndARepeatIsHeldOnce) {
+    ServerHarness h;
+    AccountLogin account = h.NewAccount("payee");
+    h.server().store().Write([&](Transaction& tx) {
+        tx.Execute("UPDATE players SET hard_cents = 5000, is_stripe_connected = 1 WHERE id = ?",
+                   {account.id});
+        return true;
+    });
+    HttpReply first =
+        h.AsAccount(account, "POST", "/accounts/-1/balance/withdraw", {{"amount", 1250}});
+    HttpReply repeat =
+        h.AsAccount(account, "POST", "/accounts/-1/balance/withdraw", {{"amount", 1250}});
+    EXPECT_EQ(first.status, 200) << first.raw;
+    EXPECT_EQ(first.body, repeat.body);
+    EXPECT_EQ(h.Cents(account.id, "hard_cents"), 3750);
+    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM withdrawals WHERE player_id = ?", {account.id}), 1);
+    // Guests cannot withdraw: the route needs an account token.
+    GuestLogin guest = h.NewGuest();
+    EXPECT_EQ(
+        h.AsGuest(guest, "POST", "/accounts/" + std::to_string(guest.id) + "/balance/withdraw",
+                  {{"amount", 10}, {"paypal_email", "g@example.com"}})
+            .status,
+        401);
+}
+
+}  // namespace
+}  // namespace Velmora::Server::Testing
