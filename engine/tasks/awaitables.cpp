@@ -21,6 +21,7 @@ void SchedulerWait::Suspend(std::coroutine_handle<> handle, Detail::PromiseBase*
     waiter_.promise = promise;
     waiter_.error = nullptr;
     Detail::EnqueueWait(waiter_, seconds_);
+    if (promise) promise->EndEagerPart();
 }
 
 void SchedulerWait::await_resume() {

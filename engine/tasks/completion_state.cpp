@@ -44,6 +44,7 @@ bool CompletionStateBase::Park(Waiter& waiter, std::coroutine_handle<> handle,
         waiter_ = &waiter;
     }
     ParkWait(waiter);
+    if (promise) promise->EndEagerPart();
     return true;
 }
 

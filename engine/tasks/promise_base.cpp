@@ -7,14 +7,10 @@
 namespace Velmora::Engine::Detail {
 namespace {
 
-struct CurrentOwner {
-    LifetimeRef owner;
-    std::uint64_t epoch = 0;
-};
-
-CurrentOwner& Current() {
-    static CurrentOwner current;
-    return current;
+// The cell of the frame running now: the chain being resumed, or a frame's eager part.
+std::shared_ptr<OwnerCell>& Running() {
+    static std::shared_ptr<OwnerCell> running;
+    return running;
 }
 
 std::string Describe(const std::exception_ptr& error) {
@@ -45,9 +41,18 @@ void ReportUnseenError(const PromiseBase& promise) {
 
 }  // namespace
 
-PromiseBase::PromiseBase() {
-    owner_ = Current().owner;
-    ownerEpoch_ = Current().epoch;
+PromiseBase::PromiseBase() : cell_(Running()), outerCell_(Running()) {
+    if (!cell_) {
+        cell_ = std::make_shared<OwnerCell>();
+        ownsCell_ = true;
+    }
+    Running() = cell_;
+}
+
+void PromiseBase::EndEagerPart() noexcept {
+    if (!eager_) return;
+    eager_ = false;
+    Running() = std::move(outerCell_);
 }
 
 PromiseBase& PromiseBase::Root() noexcept {
@@ -58,16 +63,22 @@ PromiseBase& PromiseBase::Root() noexcept {
 
 bool PromiseBase::MayResume() const noexcept {
     if (stopped_) return false;
-    const LifetimeState* state = owner_.State();
-    return state == nullptr || (state->alive && state->epoch == ownerEpoch_);
+    const LifetimeState* state = cell_->owner.State();
+    return state == nullptr || (state->alive && state->epoch == cell_->epoch);
 }
 
-void PromiseBase::SetOwner(const LifetimeRef& owner) noexcept {
-    owner_ = owner;
-    ownerEpoch_ = owner.State() ? owner.State()->epoch : 0;
+void PromiseBase::SetOwner(const LifetimeRef& owner) {
+    // A cell shared with the frame that started this one stays with that frame's owner.
+    if (!ownsCell_) {
+        cell_ = std::make_shared<OwnerCell>();
+        ownsCell_ = true;
+    }
+    cell_->owner = owner;
+    cell_->epoch = owner.State() ? owner.State()->epoch : 0;
 }
 
 std::coroutine_handle<> FinishTask(PromiseBase& promise) noexcept {
+    promise.EndEagerPart();
     if (promise.continuation_) {
         // Handing back to the awaiter is a resume point too: if the owner ended while this
         // task ran, the awaiting frames are stopped rather than continued.
@@ -92,9 +103,9 @@ void ReleaseTask(PromiseBase& promise) noexcept {
     if (frame.done()) {
         ReportUnseenError(promise);
         frame.destroy();
-    } else if (promise.continuation_ || promise.stopped_) {
-        // Either the awaiting frame is being destroyed (so this part of its chain goes with
-        // it) or the chain was stopped while this object held it.
+    } else if (promise.continuation_ || !promise.MayResume()) {
+        // The awaiting frame is being destroyed (so this part of its chain goes with it), or
+        // the owner is gone and the frame would only be destroyed at its next resume point.
         frame.destroy();
     } else {
         promise.detached_ = true;
@@ -106,6 +117,7 @@ bool AwaitTask(PromiseBase& task, std::coroutine_handle<> awaiter, PromiseBase* 
     if (task.continuation_) throw std::logic_error("a Task is awaited twice at once");
     task.continuation_ = awaiter;
     task.parent_ = awaiterPromise;
+    if (awaiterPromise) awaiterPromise->EndEagerPart();
     return true;
 }
 
@@ -123,15 +135,12 @@ void StopChain(PromiseBase& root) noexcept {
     }
 }
 
-OwnerScope::OwnerScope(const PromiseBase* root) noexcept
-    : previousOwner_(Current().owner), previousEpoch_(Current().epoch) {
-    Current().owner = root ? root->owner_ : LifetimeRef();
-    Current().epoch = root ? root->ownerEpoch_ : 0;
+OwnerScope::OwnerScope(const PromiseBase* root) noexcept : previous_(std::move(Running())) {
+    if (root) Running() = root->cell_;
 }
 
 OwnerScope::~OwnerScope() {
-    Current().owner = std::move(previousOwner_);
-    Current().epoch = previousEpoch_;
+    Running() = std::move(previous_);
 }
 
 }  // namespace Velmora::Engine::Detail

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 
@@ -18,12 +19,18 @@ class TaskStopped : public std::runtime_error {
 
 namespace Detail {
 
+// Who a group of frames belongs to. Frames started while another frame runs share its cell,
+// so an owner given later (Scheduler::Spawn) reaches the tasks it started before that.
+struct OwnerCell {
+    LifetimeRef owner;
+    std::uint64_t epoch = 0;
+};
+
 // The part of every task frame that does not depend on its result type.
 //
-// Frames awaiting one another form a chain; its root is the frame nobody awaits. The owner of
-// a chain is the root's owner: set by Scheduler::Spawn, otherwise taken at creation from the
-// chain the scheduler was resuming. A detached root owns its own frame (its Task was dropped
-// or spawned); any other root belongs to the Task object that holds it.
+// Frames awaiting one another form a chain; its root is the frame nobody awaits, and the
+// chain belongs to the root's owner cell. A detached root owns its own frame (its Task was
+// dropped or spawned); any other root belongs to the Task object that holds it.
 class PromiseBase {
   public:
     PromiseBase();
@@ -35,14 +42,19 @@ class PromiseBase {
     PromiseBase& Root() noexcept;
     // Whether this frame, taken as a root, may still be resumed.
     bool MayResume() const noexcept;
-    void SetOwner(const LifetimeRef& owner) noexcept;
+    void SetOwner(const LifetimeRef& owner);
+    // Called at the first suspension (or the end) of the part that runs before the caller
+    // gets its Task back: frames started after that no longer join this frame's cell.
+    void EndEagerPart() noexcept;
 
     std::coroutine_handle<> self_;
     std::coroutine_handle<> continuation_;
     PromiseBase* parent_ = nullptr;
-    LifetimeRef owner_;
-    std::uint64_t ownerEpoch_ = 0;
+    std::shared_ptr<OwnerCell> cell_;
+    std::shared_ptr<OwnerCell> outerCell_;  // the running cell when this frame started
     std::exception_ptr exception_;
+    bool ownsCell_ = false;
+    bool eager_ = true;
     bool detached_ = false;
     bool stopped_ = false;
     bool observed_ = false;
@@ -62,8 +74,8 @@ void ThrowIfFailed(PromiseBase& promise);
 // a root held by a Task object is marked stopped and freed with that object.
 void StopChain(PromiseBase& root) noexcept;
 
-// While alive, frames that start take the owner of `root` (the scheduler sets it while it
-// resumes a chain; null means no owner).
+// While alive, frames that start join the cell of `root` (the scheduler sets it while it
+// resumes a chain; null means none).
 class OwnerScope {
   public:
     explicit OwnerScope(const PromiseBase* root) noexcept;
@@ -72,8 +84,7 @@ class OwnerScope {
     OwnerScope& operator=(const OwnerScope&) = delete;
 
   private:
-    LifetimeRef previousOwner_;
-    std::uint64_t previousEpoch_;
+    std::shared_ptr<OwnerCell> previous_;
 };
 
 template <class P>

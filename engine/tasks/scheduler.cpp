@@ -374,7 +374,7 @@ void Scheduler::StopAll(const Lifetime& owner) {
     WaitList doomed;
     state.Collect(doomed, [target](const Waiter& waiter) {
         PromiseBase* root = Queues::RootOf(waiter);
-        return root && root->owner_.State() == target;
+        return root && root->cell_->owner.State() == target;
     });
     state.StopCollected(doomed);
 }

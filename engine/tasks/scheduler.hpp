@@ -12,9 +12,11 @@ namespace Velmora::Engine {
 // Resumes suspended coroutines on the main thread at fixed points of the frame. The engine
 // loop feeds it the frame's times and calls the three phases in frame order.
 //
-// A coroutine spawned with an owner (and every task it awaits) is destroyed instead of
-// resumed once that owner has ended: its frames unwind, the destructors of its locals run and
-// nothing after the await runs. The scheduler checks owners every time it visits a waiter.
+// A coroutine spawned with an owner is destroyed instead of resumed once that owner has ended:
+// its frames unwind, the destructors of its locals run and nothing after the await runs. The
+// owner reaches every task the coroutine awaits, and every task started while it runs (also
+// before its first suspension) unless that task is spawned on its own. The scheduler checks
+// owners each time it visits a waiter, and when a task hands back to its awaiter.
 class Scheduler {
   public:
     static Scheduler& Main();

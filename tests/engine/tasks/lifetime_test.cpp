@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,75 @@ TEST_F(Ownership, TasksStartedInsideAnOwnedCoroutineFollowHowTheyWereStarted) {
     }
     Frames(3);
     EXPECT_EQ(journal, (Journal{"~dropped", "spawned finished", "~spawned"}));
+}
+
+Task<> Load(Journal& journal, std::string name, double seconds) {
+    Guard guard{&journal, name};
+    co_await Seconds(seconds);
+    journal.push_back(name + " loaded");
+}
+
+// Two loads started together, before the sequence's first suspension, and awaited one after
+// the other: the one not yet awaited belongs to the sequence's owner as well.
+TEST_F(Ownership, TasksStartedBeforeTheFirstSuspensionStopWithTheSpawnedOwner) {
+    Journal journal;
+    auto parallel = [](Journal& j) -> Task<> {
+        Guard guard{&j, "sequence"};
+        Task<> slow = Load(j, "slow", 1.0);
+        Task<> fast = Load(j, "fast", 0.5);
+        co_await slow;
+        co_await fast;
+        j.push_back("both loaded");
+    };
+    auto owner = std::make_unique<Lifetime>();
+    Scheduler::Main().Spawn(parallel(journal), *owner);
+    Load(journal, "unrelated", 0.5);  // started afterwards at top level: not owned
+    Frames(15);
+    owner.reset();
+    Frames(60);
+    EXPECT_THAT(journal, ::testing::UnorderedElementsAre("~slow", "~fast", "~sequence",
+                                                         "unrelated loaded", "~unrelated"));
+}
+
+// A task started inside an owned coroutine but held elsewhere cannot be freed under its
+// holder: it is stopped, awaiting it throws TaskStopped and releasing it unwinds its frame.
+TEST_F(Ownership, AHeldTaskWhoseOwnerEndedIsStoppedAndAwaitingItThrows) {
+    Journal journal;
+    std::optional<Task<int>> handedOut;
+    auto load = [](Journal& j) -> Task<int> {
+        Guard guard{&j, "load"};
+        co_await Seconds(5.0);
+        j.push_back("load finished");
+        co_return 1;
+    };
+    auto starter = [&load](Journal& j, std::optional<Task<int>>& out) -> Task<> {
+        out.emplace(load(j));
+        co_await Seconds(5.0);
+    };
+    {
+        Lifetime owner;
+        Scheduler::Main().Spawn(starter(journal, handedOut), owner);
+    }
+    Frame();
+    ASSERT_TRUE(handedOut.has_value());
+    EXPECT_FALSE(handedOut->IsDone());
+    EXPECT_TRUE(journal.empty()) << "freed while still held";
+
+    auto awaitIt = [](Task<int>& task) -> Task<std::string> {
+        try {
+            co_await task;
+        } catch (const TaskStopped&) {
+            co_return "stopped";
+        }
+        co_return "finished";
+    };
+    Task<std::string> outcome = awaitIt(*handedOut);
+    ASSERT_TRUE(outcome.IsDone());
+    EXPECT_EQ(outcome.Result(), "stopped");
+    const int errorsBefore = Log::ErrorCount();
+    handedOut.reset();
+    EXPECT_EQ(journal, Journal{"~load"});
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore);
 }
 
 TEST_F(Ownership, LifetimeRefSeesTheEnd) {

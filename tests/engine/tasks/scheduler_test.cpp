@@ -123,6 +123,22 @@ TEST_F(SchedulerOrder, AFailingPostedCallIsLoggedAndTheRestStillRun) {
     EXPECT_EQ(Events(), Journal{"after"});
 }
 
+TEST_F(SchedulerOrder, APhaseRunFromInsideAPhaseIsRefusedAndLogged) {
+    auto misuse = [](Journal& j) -> Task<> {
+        co_await NextFrame();
+        Scheduler::Main().RunFrameWaiters();
+        Scheduler::Main().RunEndOfFrameWaiters();
+        j.push_back("went on");
+    };
+    AfterNextFrame(journal_, "other");
+    misuse(journal_);
+    AfterNextFrame(journal_, "later");
+    const int before = Log::ErrorCount();
+    Frame();
+    EXPECT_EQ(Events(), (Journal{"other", "went on", "later"}));
+    EXPECT_EQ(Log::ErrorCount() - before, 2);
+}
+
 class SchedulerTime : public SchedulerTest {
   protected:
     // Frames until `wait` resumes, counted from the frame it was awaited in.
