@@ -12,6 +12,7 @@
 #include "engine/core/real_clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
+#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/tween/tween_manager.hpp"
@@ -34,6 +35,9 @@ int Fail(const std::string& message, const char* advice) {
 void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& dataDir) {
     Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
     prefs.Open(dataDir / Engine::PreferenceStore::kFileName);
+    // Tweens hold raw references to what they animate: drop them with their target.
+    Engine::World::SetReleasedListener(
+        [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
     engine.AddPhaseHook(Engine::FramePhase::Tweens, [] {
         Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
                                             Engine::Time::UnscaledDeltaTime());

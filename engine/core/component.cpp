@@ -12,6 +12,7 @@ Component::Component()
 Component::~Component() {
     alive_.reset();
     World::Unregister(*this);
+    World::NotifyReleased(this);
 }
 
 void Component::StartCoroutine(Task<> task) {

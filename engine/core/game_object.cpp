@@ -45,6 +45,8 @@ GameObject::~GameObject() {
     // Children first, so no child outlives its parent; then the components.
     children_.clear();
     components_.clear();
+    World::NotifyReleased(&transform_);
+    World::NotifyReleased(this);
 }
 
 GameObject& GameObject::Create(std::string name, GameObject* parent) {

@@ -196,6 +196,21 @@ GameObject* World::Instantiate(std::string_view prefab, Vector3 position, Quater
     return &root;
 }
 
+namespace {
+World::ReleasedListener& ReleasedListenerSlot() {
+    static World::ReleasedListener listener;
+    return listener;
+}
+}  // namespace
+
+void World::SetReleasedListener(ReleasedListener listener) {
+    ReleasedListenerSlot() = std::move(listener);
+}
+
+void World::NotifyReleased(const void* released) {
+    if (auto& listener = ReleasedListenerSlot()) listener(released);
+}
+
 void World::Destroy(GameObject& object) {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;

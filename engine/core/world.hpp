@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +79,12 @@ class World {
 
     // Forgets every component (tests and engine shutdown; scenes must be gone).
     static void Reset();
+
+    // Called with the address of every object, transform and component as its memory
+    // goes, so systems holding raw references (tweens) can drop what points at it.
+    using ReleasedListener = std::function<void(const void* released)>;
+    static void SetReleasedListener(ReleasedListener listener);
+    static void NotifyReleased(const void* released);
 
   private:
     friend class GameObject;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "tests/engine/core/probe.hpp"
@@ -220,6 +222,20 @@ TEST_F(LifecycleTest, PauseAndQuitReachAwakeComponentsOfActiveObjects) {
 
     engine->Shutdown();
     EXPECT_EQ(journal.Take(), (Lines{"a.Quit", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ReleasedListenerHearsObjectTransformAndComponentsWhenTheyGo) {
+    std::vector<const void*> released;
+    World::SetReleasedListener([&released](const void* p) { released.push_back(p); });
+    GameObject& object = GameObject::Create("A");
+    auto& probe = object.AddComponent<Probe>(journal, "a");
+    const void* addresses[] = {&object, &object.GetTransform(), &probe};
+    World::Destroy(object);
+    RunFrames(1);
+    World::SetReleasedListener({});
+    for (const void* address : addresses) {
+        EXPECT_NE(std::find(released.begin(), released.end(), address), released.end());
+    }
 }
 
 }  // namespace
