@@ -135,6 +135,10 @@ void StopChain(PromiseBase& root) noexcept {
     }
 }
 
+void ForgetRunningCell() noexcept {
+    Running().reset();
+}
+
 OwnerScope::OwnerScope(const PromiseBase* root) noexcept : previous_(std::move(Running())) {
     if (root) Running() = root->cell_;
 }

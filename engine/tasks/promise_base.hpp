@@ -74,6 +74,11 @@ void ThrowIfFailed(PromiseBase& promise);
 // a root held by a Task object is marked stopped and freed with that object.
 void StopChain(PromiseBase& root) noexcept;
 
+// Forgets the running cell; the scheduler calls it at the start of a frame, outside any
+// coroutine, so a frame whose eager part suspended on a foreign awaitable cannot leak its
+// owner into tasks started later by plain code.
+void ForgetRunningCell() noexcept;
+
 // While alive, frames that start join the cell of `root` (the scheduler sets it while it
 // resumes a chain; null means none).
 class OwnerScope {

@@ -56,8 +56,10 @@ std::string Describe(const std::exception_ptr& error) {
 class Queues {
   public:
     Queues() {
-        // Make sure the log outlives us: coroutines destroyed at exit may still log.
+        // Make sure the log and the running cell outlive us: coroutines destroyed at exit
+        // may still log.
         (void)Log::ErrorCount();
+        Detail::ForgetRunningCell();
     }
     ~Queues() { ClearAll(); }
 
@@ -324,6 +326,7 @@ void Scheduler::BeginFrame(double scaledTime, double unscaledTime, std::uint64_t
     state.unscaledTime = unscaledTime;
     state.frameCount = frameCount;
     ++state.serial;
+    Detail::ForgetRunningCell();
 }
 
 void Scheduler::RunPhysicsStepWaiters() {
