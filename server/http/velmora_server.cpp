@@ -1,6 +1,7 @@
 #include "server/http/velmora_server.hpp"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +118,13 @@ int VelmoraServer::Bind() {
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
 
+    // The library listens with a backlog of 5; bursts of new connections need far more.
+    int listen_socket = -1;
+    http_->set_socket_options([&listen_socket](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listen_socket = socket;
+    });
     port_ = options_.port == 0
                 ? http_->bind_to_any_port(options_.bind)
                 : (http_->bind_to_port(options_.bind, options_.port) ? options_.port : -1);
@@ -124,6 +132,7 @@ int VelmoraServer::Bind() {
         throw std::runtime_error("cannot listen on " + options_.bind + ":" +
                                  std::to_string(options_.port) + " (is the port in use?)");
     }
+    if (listen_socket >= 0) ::listen(listen_socket, 1024);
     settings.base_url = BaseAddress();
     context_->settings.base_url = settings.base_url;
     if (options_.sweep_seconds > 0) sweep_thread_ = std::thread([this] { SweepLoop(); });

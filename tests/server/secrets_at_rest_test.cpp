@@ -1,1 +1,88 @@
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "tests/server/server_harness.hpp"
+
+namespace Velmora::Server::Testing {
+namespace {
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every value stored in any column of any table, as text.
+std::set<std::string> AllStoredValues(ServerHarness& h) {
+    std::set<std::string> values;
+    h.server().store().Read([&](Transaction& tx) {
+        for (const Row& table : tx.Query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+            std::string name = table.Text("name");
+            for (const Row& column : tx.Query("SELECT name FROM pragma_table_info(?)", {name})) {
+                for (const Row& row : tx.Query("SELECT \"" + column.Text("name") +
+                                               "\" AS v FROM \"" + name + "\"")) {
+                    values.insert(row.Text("v"));
+                }
+            }
+        }
+    });
+    return values;
+}
+
+TEST(SecretsAtRest, TheDatabaseHoldsNoPasswordTokenCodeOrDeviceIdInTheClear) {
+    ServerHarness h;
+    std::vector<std::string> secrets;
+    AccountLogin account = h.NewAccount("quinn");
+    secrets.push_back(account.password);
+    secrets.push_back(account.access_token);
+    secrets.push_back(account.refresh_token);
+    secrets.push_back(h.LastCode(account.email));
+    secrets.push_back(account.device);
+    GuestLogin guest = h.NewGuest("secret-device-uid-0042");
+    secrets.push_back(guest.token);
+    secrets.push_back(guest.device);
+    HttpReply login = h.Call(
+        "POST", "/accounts/login",
+        ServerHarness::ClientBody({{"email", account.email}, {"password", account.password}}, "d9"),
+        {{"Idempotency-Key", "login-key-123456789"}});
+    for (const char* key : {"access_token", "refresh_token", "id_token"})
+        secrets.push_back(login.body["tokens"][key]);
+    secrets.push_back("login-key-123456789");
+    h.clock().Advance(3601);
+    HttpReply renewed = h.Call(
+        "POST", "/accounts/-1/refresh-token",
+        ServerHarness::ClientBody({{"refresh_token", account.refresh_token}}, account.device));
+    secrets.push_back(renewed.body["auth"]["access_token"]);
+    std::string reset = "/accounts/guests/" + std::to_string(account.id) + "/passwordreset";
+    int64_t vid = h.Call("POST", reset, ServerHarness::ClientBody({{"email", account.email}}, "d"))
+                      .body["verification_id"];
+    std::string code = h.LastCode(account.email);
+    secrets.push_back(code);
+    h.Call("POST", reset + "/" + std::to_string(vid),
+           ServerHarness::ClientBody(
+               {{"verification_code", std::stoi(code)}, {"new_password", "Newer#2024x"}}, "d"));
+    secrets.push_back("Newer#2024x");
+
+    std::set<std::string> stored = AllStoredValues(h);
+    h.server().store().Checkpoint();
+    std::string bytes = FileBytes(h.database());
+    std::filesystem::path wal = h.database();
+    wal += "-wal";
+    bytes += FileBytes(wal);
+    ASSERT_FALSE(bytes.empty());
+    for (const std::string& secret : secrets) {
+        ASSERT_FALSE(secret.empty());
+        EXPECT_EQ(stored.count(secret), 0u) << secret;
+        // Codes are six digits and may turn up inside hex by chance; the rest must not appear at
+        // all.
+        if (secret.size() > 6) {
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+        }
+    }
+    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM players WHERE password_hash LIKE '$argon2id$%'"), 1);
+}
+
+}  // namespace
+}  // namespace Velmora::Server::Testing
