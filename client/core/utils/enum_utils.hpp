@@ -31,19 +31,20 @@ concept Named = requires(E value) {
 template <class E>
 using Number = std::common_type_t<int, std::underlying_type_t<E>>;
 
+// Copied, since a Description function may return a temporary string.
 template <class E>
-std::string_view DescriptionOf(E value) {
+std::string DescriptionOf(E value) {
     if constexpr (Described<E>) {
-        return Description(value);
+        return std::string(std::string_view(Description(value)));
     } else {
         return {};
     }
 }
 
 template <class E>
-std::string_view NameOf(E value) {
+std::string NameOf(E value) {
     if constexpr (Named<E>) {
-        return Name(value);
+        return std::string(std::string_view(Name(value)));
     } else {
         return {};
     }
@@ -60,13 +61,10 @@ class EnumUtils {
     template <class E>
     requires std::is_enum_v<E>
     static std::string GetDescription(E value) {
-        if (std::string_view description = EnumUtilsLookup::DescriptionOf(value);
-            !description.empty()) {
-            return std::string(description);
+        if (std::string description = EnumUtilsLookup::DescriptionOf(value); !description.empty()) {
+            return description;
         }
-        if (std::string_view name = EnumUtilsLookup::NameOf(value); !name.empty()) {
-            return std::string(name);
-        }
+        if (std::string name = EnumUtilsLookup::NameOf(value); !name.empty()) return name;
         const auto& names = NameTable<E>();
         auto it = names.find(Underlying(value));
         if (it != names.end()) return it->second;

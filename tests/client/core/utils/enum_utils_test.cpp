@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "client/core/types/quest_data.hpp"
 #include "client/core/types/quest_type.hpp"
@@ -28,6 +29,13 @@ constexpr std::string_view Name(Category category) {
     return {};
 }
 
+// Its description is built at run time.
+enum class Prize { Coins = 5 };
+
+std::string Description(Prize prize) {
+    return "Prize of " + std::to_string(static_cast<int>(prize)) + " coins, paid at once";
+}
+
 // No functions beside it: names come from the registered table.
 enum Lane : std::uint8_t { Left = 0, Middle = 1, Right = 2 };
 
@@ -50,6 +58,7 @@ TEST(EnumUtilsTest, GivesTheDescriptionElseTheNameElseTheNumber) {
         {EnumUtils::GetDescription(QuestData::SHARED_BLUE), "BLUE"},
         {EnumUtils::GetDescription(Category::Bonus), "Time bonus"},
         {EnumUtils::GetDescription(Category::Penalty), "Penalty"},
+        {EnumUtils::GetDescription(Prize::Coins), "Prize of 5 coins, paid at once"},
         {EnumUtils::GetDescription(Middle), "Middle"},
         {EnumUtils::GetDescription(Right), "2"},
         {EnumUtils::GetDescription(static_cast<QuestType>(9)), "9"},
