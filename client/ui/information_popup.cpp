@@ -1,0 +1,77 @@
+#include "client/ui/information_popup.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+namespace Velmora {
+
+using namespace Engine;
+
+InformationPopup* InformationPopup::instance_ = nullptr;
+
+void InformationPopup::Awake() {
+    if (instance_ && instance_ != this) {
+        World::Destroy(GetGameObject());
+        return;
+    }
+    instance_ = this;
+    GetGameObject().SetActive(false);
+}
+
+void InformationPopup::OnDestroy() {
+    Popup::OnDestroy();
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void InformationPopup::Display(Color color, const std::string& title, const std::string& message) {
+    if (_background) _background->SetColor(color);
+    // Dark writing on a light window, light writing on a dark one.
+    float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+    Color ink = luminance > 0.6f ? Color{0.1f, 0.11f, 0.18f, 1} : Color{1, 1, 1, 1};
+    if (_title) {
+        _title->SetText(title);
+        _title->SetColor(ink);
+    }
+    if (_description) {
+        _description->SetText(message);
+        _description->SetColor(ink);
+    }
+    Show();
+}
+
+void InformationPopup::DisplayError(const std::string& message) {
+    Display(_errorBackgroundColor, "Error", message);
+}
+
+void InformationPopup::DisplayInformation(const std::string& message) {
+    Display(_informationBackgroundColor, "Information", message);
+}
+
+void InformationPopup::SetPermanent() {
+    for (Button* button : _exitButtons) {
+        if (button) button->GetGameObject().SetActive(false);
+    }
+}
+
+void InformationPopup::SetupHideCallback(std::function<void()> callback) {
+    _callback = std::move(callback);
+}
+
+void InformationPopup::OnHidden() {
+    // Taken out first: the callback may show the popup again and set a new one.
+    auto callback = std::move(_callback);
+    _callback = nullptr;
+    if (callback) callback();
+}
+
+std::string InformationPopup::Title() const {
+    return _title ? _title->GetText() : std::string();
+}
+std::string InformationPopup::Description() const {
+    return _description ? _description->GetText() : std::string();
+}
+
+}  // namespace Velmora

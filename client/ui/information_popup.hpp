@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "client/ui/popup.hpp"
+#include "engine/math/vector.hpp"
+
+namespace Velmora {
+
+namespace Engine {
+class Text;
+}
+
+// The information and error popup shared by every screen. The first instance registers itself
+// when it wakes and starts hidden; later instances destroy themselves.
+class InformationPopup : public Popup {
+  public:
+    static InformationPopup* Instance() { return instance_; }
+
+    void SetParts(Engine::Image* background, Engine::Text* title, Engine::Text* description) {
+        _background = background;
+        _title = title;
+        _description = description;
+    }
+
+    // Red background, title "Error".
+    void DisplayError(const std::string& message);
+    // White background, title "Information".
+    void DisplayInformation(const std::string& message);
+    // Hides every exit button: the player cannot close it.
+    void SetPermanent();
+    // Runs once when the popup is next hidden, then is forgotten.
+    void SetupHideCallback(std::function<void()> callback);
+
+    std::string Title() const;
+    std::string Description() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  protected:
+    void OnHidden() override;
+    std::string LogTitle() const override { return Title(); }
+    std::string LogText() const override { return Description(); }
+
+  private:
+    void Display(Engine::Color color, const std::string& title, const std::string& message);
+
+    static InformationPopup* instance_;
+    Engine::Image* _background = nullptr;
+    Engine::Text* _title = nullptr;
+    Engine::Text* _description = nullptr;
+    Engine::Color _informationBackgroundColor{1, 1, 1, 1};
+    Engine::Color _errorBackgroundColor{1, 0, 0, 1};
+    std::function<void()> _callback;
+};
+
+}  // namespace Velmora

@@ -1,0 +1,156 @@
+#include "client/ui/ui_art.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/image_buffer.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/sprite_atlas.hpp"
+
+namespace Velmora {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kIcon = 128;
+constexpr float kPi = 3.14159265f;
+
+Color Rgb(int r, int g, int b, float a = 1.0f) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
+
+ImageBuffer Gem() {
+    ImageBuffer img(kIcon, kIcon);
+    std::vector<Vector2> outline{{64, 116}, {12, 52}, {34, 22}, {94, 22}, {116, 52}};
+    img.FillPolygon(outline, Rgb(22, 160, 133));
+    img.FillPolygon({{34, 22}, {94, 22}, {80, 52}, {48, 52}}, Rgb(72, 219, 180));
+    img.FillPolygon({{12, 52}, {48, 52}, {64, 116}}, Rgb(17, 122, 101));
+    img.FillPolygon({{116, 52}, {80, 52}, {64, 116}}, Rgb(26, 188, 156));
+    img.FillPolygon({{44, 30}, {58, 30}, {52, 44}}, Rgb(230, 255, 248, 0.9f));
+    return img;
+}
+
+ImageBuffer Coin(bool prize) {
+    ImageBuffer img(kIcon, kIcon);
+    Vector2 c{64, 64};
+    img.FillCircle(c, 58, Rgb(196, 132, 20));
+    img.FillCircle(c, 52, Rgb(248, 196, 48));
+    img.FillRing(c, 42, 36, Rgb(214, 150, 28));
+    if (prize) {
+        img.FillStar(c, 30, 13, 5, Rgb(255, 244, 200));
+    } else {
+        img.FillRoundedRect(56, 38, 16, 52, 8, Rgb(255, 236, 160));
+    }
+    img.FillCircle({44, 40}, 8, Rgb(255, 255, 255, 0.55f));
+    return img;
+}
+
+ImageBuffer Star() {
+    ImageBuffer img(kIcon, kIcon);
+    img.FillStar({64, 68}, 60, 26, 5, Rgb(255, 196, 40));
+    img.FillStar({64, 68}, 44, 19, 5, Rgb(255, 222, 110));
+    return img;
+}
+
+ImageBuffer Crown() {
+    ImageBuffer img(256, 256);
+    std::vector<Vector2> body{{40, 190},  {28, 80},  {84, 130}, {128, 50},
+                              {172, 130}, {228, 80}, {216, 190}};
+    img.FillPolygon(body, Rgb(255, 196, 40));
+    img.FillRoundedRect(40, 186, 176, 30, 10, Rgb(214, 150, 28));
+    for (Vector2 p : {Vector2{28, 74}, Vector2{128, 44}, Vector2{228, 74}})
+        img.FillCircle(p, 14, Rgb(255, 232, 140));
+    img.FillCircle({128, 160}, 16, Rgb(231, 76, 60));
+    img.FillCircle({80, 168}, 10, Rgb(52, 152, 219));
+    img.FillCircle({176, 168}, 10, Rgb(52, 152, 219));
+    return img;
+}
+
+ImageBuffer BackgroundTile() {
+    ImageBuffer img(128, 128, Rgb(18, 20, 38));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            img.FillCircle({32.0f + x * 64, 32.0f + y * 64}, 5, Rgb(44, 50, 92));
+            img.FillCircle({x * 64.0f, y * 64.0f}, 3, Rgb(34, 38, 70));
+        }
+    return img;
+}
+
+// The four navigation pictures, drawn in one colour.
+ImageBuffer NavIcon(int index, Color color) {
+    ImageBuffer img(kIcon, kIcon);
+    switch (index) {
+        case 0:  // shop: a bag
+            img.FillRoundedRect(22, 44, 84, 70, 12, color);
+            img.FillRing({64, 44}, 24, 16, color);
+            img.FillRoundedRect(22, 44, 84, 8, 2, Color::Clear());
+            break;
+        case 1:  // results: a podium
+            img.FillRoundedRect(48, 30, 32, 84, 6, color);
+            img.FillRoundedRect(14, 60, 32, 54, 6, color);
+            img.FillRoundedRect(82, 76, 32, 38, 6, color);
+            break;
+        case 2:  // game: a pad
+            img.FillRoundedRect(14, 40, 100, 56, 28, color);
+            img.FillRoundedRect(30, 62, 28, 10, 3, Rgb(18, 20, 38));
+            img.FillRoundedRect(39, 53, 10, 28, 3, Rgb(18, 20, 38));
+            img.FillCircle({86, 60}, 6, Rgb(18, 20, 38));
+            img.FillCircle({98, 74}, 6, Rgb(18, 20, 38));
+            break;
+        default:  // quest: a target
+            img.FillRing({64, 64}, 50, 38, color);
+            img.FillRing({64, 64}, 28, 16, color);
+            img.FillCircle({64, 64}, 8, color);
+            break;
+    }
+    return img;
+}
+
+ImageBuffer NavBar() {
+    ImageBuffer img(64, 64, Rgb(26, 29, 52));
+    img.TintVertical({1.15f, 1.15f, 1.15f, 1}, {0.85f, 0.85f, 0.85f, 1});
+    return img;
+}
+
+Sprite Make(Renderer& renderer, const ImageBuffer& image) {
+    return {renderer.CreateTexture(image),
+            std::nullopt,
+            {static_cast<float>(image.Width()), static_cast<float>(image.Height())}};
+}
+
+UiArt& Storage() {
+    static UiArt art;
+    return art;
+}
+
+}  // namespace
+
+const UiArt& UiArt::Current() {
+    return Storage();
+}
+
+const UiArt& UiArt::Load(Renderer& renderer) {
+    UiArt& art = Storage();
+    art.premium = Make(renderer, Gem());
+    art.coin = Make(renderer, Coin(false));
+    art.prizeCoin = Make(renderer, Coin(true));
+    art.star = Make(renderer, Star());
+    art.crown = Make(renderer, Crown());
+    art.backgroundTile = Make(renderer, BackgroundTile());
+    for (int i = 0; i < 4; ++i) {
+        art.navNormal[i] = Make(renderer, NavIcon(i, Rgb(140, 148, 190)));
+        art.navActive[i] = Make(renderer, NavIcon(i, Rgb(255, 208, 64)));
+    }
+    art.navBar = Make(renderer, NavBar());
+    SpriteAtlas& atlas = SpriteAtlas::Default();
+    atlas.Set(0, art.premium);
+    atlas.Set(1, art.premium);
+    atlas.Set(2, art.star);
+    atlas.Set(3, art.coin);
+    atlas.Set(4, art.coin);
+    atlas.Set(5, art.prizeCoin);
+    return art;
+}
+
+}  // namespace Velmora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/render/sprite.hpp"
+
+namespace Velmora {
+
+namespace Engine {
+class Renderer;
+}
+
+// Every picture the menus use, painted by code (no outside art). Load creates the textures in
+// the renderer and fills the default rich-text atlas: <sprite=0> and <sprite=1> the premium
+// currency, <sprite=2> the experience star, <sprite=3> and <sprite=4> the coin, <sprite=5>
+// the prize coin.
+struct UiArt {
+    Engine::Sprite premium;
+    Engine::Sprite coin;
+    Engine::Sprite prizeCoin;
+    Engine::Sprite star;
+    Engine::Sprite crown;
+    Engine::Sprite backgroundTile;
+    // Navigation icons in NavigationState order (shop, results, game, quest): normal and active.
+    Engine::Sprite navNormal[4];
+    Engine::Sprite navActive[4];
+    Engine::Sprite navBar;
+
+    static const UiArt& Load(Engine::Renderer& renderer);
+    // The art loaded last (empty sprites before any Load).
+    static const UiArt& Current();
+};
+
+}  // namespace Velmora
