@@ -106,10 +106,11 @@ HttpRequest BuildAttempt(const std::string& method, const std::string& url, cons
     request.timeoutSeconds = State().attemptTimeout;
     request.headers.emplace_back("accept", "application/json");
     if (auto* credentials = State().credentials) {
-        if (auto token = credentials->AccessToken())
+        if (auto token = credentials->CurrentAccessToken())
             request.headers.emplace_back("access_token", *token);
         if (DatabaseManager::NeedsGuestToken(path)) {
-            if (auto guestToken = credentials->GuestToken(); guestToken && !guestToken->empty()) {
+            if (auto guestToken = credentials->CurrentGuestToken();
+                guestToken && !guestToken->empty()) {
                 request.headers.emplace_back("guest_token", *guestToken);
             }
         }

@@ -22,8 +22,8 @@ class RenewingCredentials : public SessionCredentials {
     std::optional<std::string> guest = "guest-secret";
     int renewals = 0;
 
-    std::optional<std::string> AccessToken() const override { return token; }
-    std::optional<std::string> GuestToken() const override { return guest; }
+    std::optional<std::string> CurrentAccessToken() const override { return token; }
+    std::optional<std::string> CurrentGuestToken() const override { return guest; }
     Engine::Task<bool> RenewAccessToken() override {
         ++renewals;
         // Named, not a temporary: temporaries bound inside a co_await expression are

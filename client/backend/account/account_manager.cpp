@@ -1,0 +1,95 @@
+#include "client/backend/account/account_manager.hpp"
+
+#include "client/backend/account/dao_account.hpp"
+#include "client/backend/account/secure_storage_manager.hpp"
+#include "client/backend/pipeline/database_manager.hpp"
+#include "client/core/events/event_manager.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
+
+namespace Velmora {
+
+using Engine::Log;
+
+AccountManager::AccountManager() {
+    DatabaseManager::SetCredentials(this);
+}
+
+AccountManager& AccountManager::Instance() {
+    static AccountManager instance;
+    return instance;
+}
+
+void AccountManager::SetAccount(Ref<Account> account) {
+    if (!account) return;
+    Log::Info("<color=lime>Account ready</color>");
+    CurrentAccount = std::move(account);
+    EventManager::Get<GameEvent::OnAccountUpdated>().Invoke(CurrentAccount.get());
+}
+
+Engine::Task<> AccountManager::UpdateAccount(bool triggerEvent) {
+    if (!CurrentAccount) co_return;
+    const int id = CurrentAccount->id;
+    const bool isGuest = CurrentAccount->IsGuestAccount;
+    auto account = co_await DAOAccount::Instance().GetAccountFromID(id, isGuest);
+    if (!account) co_return;
+    CurrentAccount = std::move(account);
+    if (triggerEvent) EventManager::Get<GameEvent::OnAccountUpdated>().Invoke(CurrentAccount.get());
+    Log::Info("<color=lime>Account updated successfully</color>");
+}
+
+void AccountManager::Logout() {
+    CurrentAccount.reset();
+    // The token would otherwise go on being sent after the session ended.
+    AccessToken.clear();
+    SecureStorageManager::DeleteToken(kRefreshToken);
+    SecureStorageManager::DeleteToken(kAccessToken);
+    SecureStorageManager::DeleteToken(kIdToken);
+    if (onLogout) onLogout();
+    Log::Info("<color=lime>Logged out</color>");
+    EventManager::Get<GameEvent::OnRequestCreationGuest>().Invoke();
+}
+
+void AccountManager::SetAccessToken(std::string token) {
+    AccessToken = std::move(token);
+    SecureStorageManager::SaveToken(kAccessToken, AccessToken);
+    Log::Info("New access token set");
+}
+
+void AccountManager::SetGuestToken(std::string token) {
+    SecureStorageManager::SaveToken(kGuestToken, token);
+    guestToken_ = std::optional<std::string>(std::move(token));
+}
+
+void AccountManager::DeleteStoredGuest() {
+    SecureStorageManager::DeleteToken(kGuestToken);
+    guestToken_ = std::optional<std::string>();
+    Engine::PreferenceStore::Main().DeleteKey("GuestID");
+    Engine::PreferenceStore::Main().Save();
+}
+
+std::optional<std::string> AccountManager::CurrentGuestToken() const {
+    if (!guestToken_) guestToken_ = SecureStorageManager::GetToken(kGuestToken);
+    return *guestToken_;
+}
+
+std::string AccountManager::AccountPath(int accountID) const {
+    return (IsGuest() ? "/guests/" : "/accounts/") + std::to_string(accountID);
+}
+
+Engine::Task<bool> AccountManager::RenewAccessToken() {
+    // At start-up there is no account yet: the backend finds it from the refresh token.
+    const int id = CurrentAccount && !CurrentAccount->IsGuestAccount ? CurrentAccount->id : -1;
+    auto reply = co_await DAOAccount::Instance().RefreshToken(id);
+    co_return reply && reply->auth && reply->auth->access_token;
+}
+
+void AccountManager::Reset() {
+    CurrentAccount.reset();
+    AccessToken.clear();
+    guestToken_.reset();
+    onLogout = nullptr;
+    DatabaseManager::SetCredentials(this);
+}
+
+}  // namespace Velmora
