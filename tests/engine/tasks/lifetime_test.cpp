@@ -40,9 +40,9 @@ Task<> Forever(Journal& journal, std::string name) {
     while (true) co_await NextFrame();
 }
 
-class Ownership : public SchedulerTest {};
+class TasksOwnership : public SchedulerTest {};
 
-TEST_F(Ownership, EndingTheOwnerUnwindsTheSequenceAtItsNextResumePoint) {
+TEST_F(TasksOwnership, EndingTheOwnerUnwindsTheSequenceAtItsNextResumePoint) {
     struct Case {
         const char* name;
         int framesBeforeEnd;
@@ -64,7 +64,7 @@ TEST_F(Ownership, EndingTheOwnerUnwindsTheSequenceAtItsNextResumePoint) {
     }
 }
 
-TEST_F(Ownership, AnOwnedSequenceRunsToItsEndWhileItsOwnerLives) {
+TEST_F(TasksOwnership, AnOwnedSequenceRunsToItsEndWhileItsOwnerLives) {
     Journal journal;
     Lifetime owner;
     Scheduler::Main().Spawn(Sequence(journal), owner);
@@ -73,7 +73,7 @@ TEST_F(Ownership, AnOwnedSequenceRunsToItsEndWhileItsOwnerLives) {
               (Journal{"step 1", "step 2", "inner after wait", "~inner", "step 3", "~sequence"}));
 }
 
-TEST_F(Ownership, StopAllStopsTheOwnersCoroutinesAtOnceAndLeavesTheOwnerUsable) {
+TEST_F(TasksOwnership, StopAllStopsTheOwnersCoroutinesAtOnceAndLeavesTheOwnerUsable) {
     Journal journal;
     Lifetime controller;
     Lifetime other;
@@ -107,7 +107,7 @@ TEST_F(Ownership, StopAllStopsTheOwnersCoroutinesAtOnceAndLeavesTheOwnerUsable) 
     EXPECT_THAT(journal, ::testing::UnorderedElementsAre("~b", "~after stop"));
 }
 
-TEST_F(Ownership, ACoroutineStoppingItsOwnOwnerEndsAtItsNextResumePoint) {
+TEST_F(TasksOwnership, ACoroutineStoppingItsOwnOwnerEndsAtItsNextResumePoint) {
     Journal journal;
     Lifetime controller;
     auto relaunch = [](Journal& j, Lifetime& self) -> Task<> {
@@ -130,7 +130,7 @@ TEST_F(Ownership, ACoroutineStoppingItsOwnOwnerEndsAtItsNextResumePoint) {
 
 // A nested task that makes its component go away (a scene unload, say) and then returns
 // must not hand control back to the sequence, which would go on inside a destroyed object.
-TEST_F(Ownership, AnOwnerEndedInsideANestedTaskStopsTheAwaitersAtTheReturn) {
+TEST_F(TasksOwnership, AnOwnerEndedInsideANestedTaskStopsTheAwaitersAtTheReturn) {
     Journal journal;
     auto owner = std::make_unique<Lifetime>();
     auto unload = [](Journal& j, std::unique_ptr<Lifetime>& component) -> Task<int> {
@@ -149,7 +149,7 @@ TEST_F(Ownership, AnOwnerEndedInsideANestedTaskStopsTheAwaitersAtTheReturn) {
     EXPECT_EQ(journal, (Journal{"unloaded", "~sequence"}));
 }
 
-TEST_F(Ownership, AConditionIsNeverCheckedOnceItsOwnerIsGone) {
+TEST_F(TasksOwnership, AConditionIsNeverCheckedOnceItsOwnerIsGone) {
     auto board = std::make_shared<int>(0);
     int checks = 0;
     auto waitForBoard = [](std::weak_ptr<int> state, int& calls) -> Task<> {
@@ -172,7 +172,7 @@ TEST_F(Ownership, AConditionIsNeverCheckedOnceItsOwnerIsGone) {
     EXPECT_EQ(Scheduler::Main().PendingCount(), 0u);
 }
 
-TEST_F(Ownership, AnOwnedCoroutineWaitingForAReplyIsFreedWithinAFrameOfItsOwnerEnding) {
+TEST_F(TasksOwnership, AnOwnedCoroutineWaitingForAReplyIsFreedWithinAFrameOfItsOwnerEnding) {
     Journal journal;
     TaskCompletionSource<std::string> reply;
     auto request = [](Journal& j, TaskCompletionSource<std::string> source) -> Task<> {
@@ -190,7 +190,7 @@ TEST_F(Ownership, AnOwnedCoroutineWaitingForAReplyIsFreedWithinAFrameOfItsOwnerE
     EXPECT_EQ(journal, Journal{"~request"});
 }
 
-TEST_F(Ownership, SpawnWithAnEndedOwnerDestroysTheCoroutineAtOnce) {
+TEST_F(TasksOwnership, SpawnWithAnEndedOwnerDestroysTheCoroutineAtOnce) {
     Journal journal;
     Lifetime owner;
     owner.End();
@@ -207,7 +207,7 @@ TEST_F(Ownership, SpawnWithAnEndedOwnerDestroysTheCoroutineAtOnce) {
 
 // What an owned coroutine starts without awaiting: a plain call stays with the owner, an
 // unowned Spawn outlives it (a save request must finish after its screen has gone).
-TEST_F(Ownership, TasksStartedInsideAnOwnedCoroutineFollowHowTheyWereStarted) {
+TEST_F(TasksOwnership, TasksStartedInsideAnOwnedCoroutineFollowHowTheyWereStarted) {
     Journal journal;
     auto finishesLater = [](Journal& j, std::string name) -> Task<> {
         Guard guard{&j, name};
@@ -238,7 +238,7 @@ Task<> Load(Journal& journal, std::string name, double seconds) {
 
 // Two loads started together, before the sequence's first suspension, and awaited one after
 // the other: the one not yet awaited belongs to the sequence's owner as well.
-TEST_F(Ownership, TasksStartedBeforeTheFirstSuspensionStopWithTheSpawnedOwner) {
+TEST_F(TasksOwnership, TasksStartedBeforeTheFirstSuspensionStopWithTheSpawnedOwner) {
     Journal journal;
     auto parallel = [](Journal& j) -> Task<> {
         Guard guard{&j, "sequence"};
@@ -260,7 +260,7 @@ TEST_F(Ownership, TasksStartedBeforeTheFirstSuspensionStopWithTheSpawnedOwner) {
 
 // A task started inside an owned coroutine but held elsewhere cannot be freed under its
 // holder: it is stopped, awaiting it throws TaskStopped and releasing it unwinds its frame.
-TEST_F(Ownership, AHeldTaskWhoseOwnerEndedIsStoppedAndAwaitingItThrows) {
+TEST_F(TasksOwnership, AHeldTaskWhoseOwnerEndedIsStoppedAndAwaitingItThrows) {
     Journal journal;
     std::optional<Task<int>> handedOut;
     auto load = [](Journal& j) -> Task<int> {
@@ -299,7 +299,7 @@ TEST_F(Ownership, AHeldTaskWhoseOwnerEndedIsStoppedAndAwaitingItThrows) {
     EXPECT_EQ(Log::ErrorCount(), errorsBefore);
 }
 
-TEST_F(Ownership, LifetimeRefSeesTheEnd) {
+TEST_F(TasksOwnership, LifetimeRefSeesTheEnd) {
     LifetimeRef empty;
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_FALSE(empty.IsAlive());

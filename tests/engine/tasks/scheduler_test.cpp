@@ -38,9 +38,9 @@ Task<> EveryFrame(Journal& journal, std::string name, const std::uint64_t& frame
     }
 }
 
-class SchedulerOrder : public SchedulerTest {};
+class TasksSchedulerOrder : public SchedulerTest {};
 
-TEST_F(SchedulerOrder, WaitersOfOnePhaseResumeInRegistrationOrder) {
+TEST_F(TasksSchedulerOrder, WaitersOfOnePhaseResumeInRegistrationOrder) {
     AfterNextFrame(journal_, "first");
     Scheduler::Main().Post([this] { journal_.push_back("posted"); });
     AfterNextFrame(journal_, "second");
@@ -49,7 +49,7 @@ TEST_F(SchedulerOrder, WaitersOfOnePhaseResumeInRegistrationOrder) {
     EXPECT_EQ(Events(), (Journal{"first", "posted", "second", "third"}));
 }
 
-TEST_F(SchedulerOrder, PhasesFollowTheFrame) {
+TEST_F(TasksSchedulerOrder, PhasesFollowTheFrame) {
     AfterEndOfFrame(journal_, "end of frame");
     AfterNextFrame(journal_, "next frame");
     AfterPhysicsStep(journal_, "physics");
@@ -58,7 +58,7 @@ TEST_F(SchedulerOrder, PhasesFollowTheFrame) {
               (Journal{"step", "physics", "update", "next frame", "late", "end of frame"}));
 }
 
-TEST_F(SchedulerOrder, AWaitBegunDuringAPhaseEndsInTheNextOccurrenceOfThatPhase) {
+TEST_F(TasksSchedulerOrder, AWaitBegunDuringAPhaseEndsInTheNextOccurrenceOfThatPhase) {
     auto twoFrameEnds = [](Journal& j, const std::uint64_t& frame) -> Task<> {
         co_await EndOfFrame();
         j.push_back("first end @" + std::to_string(frame));
@@ -80,7 +80,7 @@ TEST_F(SchedulerOrder, AWaitBegunDuringAPhaseEndsInTheNextOccurrenceOfThatPhase)
     EXPECT_EQ(Events(), (Journal{"pop 0", "pop 1", "first end @2", "second end @3", "pop 2"}));
 }
 
-TEST_F(SchedulerOrder, NextFrameAwaitedBeforeThisFramesPhaseWaitsForTheNextFrame) {
+TEST_F(TasksSchedulerOrder, NextFrameAwaitedBeforeThisFramesPhaseWaitsForTheNextFrame) {
     Frame();
     // Frame 2 has begun; this is "Update", before the frame waiters run.
     Scheduler::Main().BeginFrame(2 / 60.0, 2 / 60.0, 2);
@@ -93,7 +93,7 @@ TEST_F(SchedulerOrder, NextFrameAwaitedBeforeThisFramesPhaseWaitsForTheNextFrame
     EXPECT_EQ(Events(), (Journal{"loop@3", "loop@4"}));
 }
 
-TEST_F(SchedulerOrder, PostedCallsRunAtTheNextFramePhaseEvenFromOtherThreads) {
+TEST_F(TasksSchedulerOrder, PostedCallsRunAtTheNextFramePhaseEvenFromOtherThreads) {
     Scheduler& scheduler = Scheduler::Main();
     const auto mainThread = std::this_thread::get_id();
     std::thread::id ranOn;
@@ -114,7 +114,7 @@ TEST_F(SchedulerOrder, PostedCallsRunAtTheNextFramePhaseEvenFromOtherThreads) {
     EXPECT_EQ(Events(), (Journal{"outer", "posted from a posted call"}));
 }
 
-TEST_F(SchedulerOrder, AFailingPostedCallIsLoggedAndTheRestStillRun) {
+TEST_F(TasksSchedulerOrder, AFailingPostedCallIsLoggedAndTheRestStillRun) {
     const int before = Log::ErrorCount();
     Scheduler::Main().Post([] { throw std::runtime_error("reply handler broke"); });
     Scheduler::Main().Post([this] { journal_.push_back("after"); });
@@ -123,7 +123,7 @@ TEST_F(SchedulerOrder, AFailingPostedCallIsLoggedAndTheRestStillRun) {
     EXPECT_EQ(Events(), Journal{"after"});
 }
 
-TEST_F(SchedulerOrder, APhaseRunFromInsideAPhaseIsRefusedAndLogged) {
+TEST_F(TasksSchedulerOrder, APhaseRunFromInsideAPhaseIsRefusedAndLogged) {
     auto misuse = [](Journal& j) -> Task<> {
         co_await NextFrame();
         Scheduler::Main().RunFrameWaiters();
@@ -139,7 +139,7 @@ TEST_F(SchedulerOrder, APhaseRunFromInsideAPhaseIsRefusedAndLogged) {
     EXPECT_EQ(Log::ErrorCount() - before, 2);
 }
 
-class SchedulerTime : public SchedulerTest {
+class TasksSchedulerTime : public SchedulerTest {
   protected:
     // Frames until `wait` resumes, counted from the frame it was awaited in.
     template <class MakeWait>
@@ -159,7 +159,7 @@ class SchedulerTime : public SchedulerTest {
     }
 };
 
-TEST_F(SchedulerTime, ADelayResumesOnTheFirstFrameAtOrAfterItsExpiry) {
+TEST_F(TasksSchedulerTime, ADelayResumesOnTheFirstFrameAtOrAfterItsExpiry) {
     struct Case {
         double seconds;
         int frames;
@@ -175,7 +175,7 @@ TEST_F(SchedulerTime, ADelayResumesOnTheFirstFrameAtOrAfterItsExpiry) {
     }
 }
 
-TEST_F(SchedulerTime, ScaledSecondsFollowTheTimeScaleAndRealSecondsDoNot) {
+TEST_F(TasksSchedulerTime, ScaledSecondsFollowTheTimeScaleAndRealSecondsDoNot) {
     struct Case {
         double timeScale;
         int scaledFrames;  // -1: never within the limit
@@ -191,7 +191,7 @@ TEST_F(SchedulerTime, ScaledSecondsFollowTheTimeScaleAndRealSecondsDoNot) {
     }
 }
 
-TEST_F(SchedulerTime, ScaleChangesWhileWaitingCountOnlyTheGameTimeThatPassed) {
+TEST_F(TasksSchedulerTime, ScaleChangesWhileWaitingCountOnlyTheGameTimeThatPassed) {
     bool resumed = false;
     auto wait = [](bool& flag) -> Task<> {
         co_await Seconds(0.5);
@@ -209,7 +209,7 @@ TEST_F(SchedulerTime, ScaleChangesWhileWaitingCountOnlyTheGameTimeThatPassed) {
     EXPECT_TRUE(resumed);
 }
 
-TEST_F(SchedulerTime, MonotonicSecondsIgnoresTheEngineClocks) {
+TEST_F(TasksSchedulerTime, MonotonicSecondsIgnoresTheEngineClocks) {
     // An hour of engine time goes by in a few frames; a steady-clock wait of an hour does not end.
     bool resumed = false;
     auto wait = [](bool& flag, double seconds) -> Task<> {
@@ -229,7 +229,7 @@ TEST_F(SchedulerTime, MonotonicSecondsIgnoresTheEngineClocks) {
     EXPECT_TRUE(shortDone);
 }
 
-TEST_F(SchedulerTime, UntilChecksOncePerFrameAndGoesOnAtOnceWhenAlreadyTrue) {
+TEST_F(TasksSchedulerTime, UntilChecksOncePerFrameAndGoesOnAtOnceWhenAlreadyTrue) {
     int checks = 0;
     int readyAt = 4;
     auto wait = [](int& calls, const int& ready, const std::uint64_t& frame) -> Task<int> {
@@ -250,7 +250,7 @@ TEST_F(SchedulerTime, UntilChecksOncePerFrameAndGoesOnAtOnceWhenAlreadyTrue) {
     EXPECT_TRUE(already.IsDone());
 }
 
-TEST_F(SchedulerTime, AnErrorFromAnUntilConditionIsThrownInTheAwaitingCoroutine) {
+TEST_F(TasksSchedulerTime, AnErrorFromAnUntilConditionIsThrownInTheAwaitingCoroutine) {
     bool broken = false;
     auto wait = [](const bool& fail) -> Task<std::string> {
         try {
@@ -271,7 +271,7 @@ TEST_F(SchedulerTime, AnErrorFromAnUntilConditionIsThrownInTheAwaitingCoroutine)
     EXPECT_EQ(task.Result(), "board gone");
 }
 
-TEST_F(SchedulerTime, ClearDestroysWaitingCoroutinesAndDropsPostedCalls) {
+TEST_F(TasksSchedulerTime, ClearDestroysWaitingCoroutinesAndDropsPostedCalls) {
     Journal journal;
     auto waiting = [](Journal& j) -> Task<> {
         Guard guard{&j, "waiting"};

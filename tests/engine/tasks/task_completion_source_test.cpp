@@ -31,9 +31,9 @@ Task<std::string> Describe(TaskCompletionSource<Reply> source, std::thread::id& 
     }
 }
 
-class CompletionSource : public SchedulerTest {};
+class TasksCompletionSource : public SchedulerTest {};
 
-TEST_F(CompletionSource, AResultSetLaterResumesTheAwaiterInTheNextFramePhase) {
+TEST_F(TasksCompletionSource, AResultSetLaterResumesTheAwaiterInTheNextFramePhase) {
     TaskCompletionSource<Reply> source;
     std::thread::id resumedOn;
     Task<std::string> task = Describe(source, resumedOn);
@@ -48,7 +48,7 @@ TEST_F(CompletionSource, AResultSetLaterResumesTheAwaiterInTheNextFramePhase) {
     EXPECT_EQ(task.Result(), "200 ok");
 }
 
-TEST_F(CompletionSource, ResultsAndErrorsReachTheAwaiterWhenEverTheyArrive) {
+TEST_F(TasksCompletionSource, ResultsAndErrorsReachTheAwaiterWhenEverTheyArrive) {
     struct Case {
         const char* name;
         bool beforeAwait;
@@ -85,7 +85,7 @@ TEST_F(CompletionSource, ResultsAndErrorsReachTheAwaiterWhenEverTheyArrive) {
     }
 }
 
-TEST_F(CompletionSource, ACompletionFromAnotherThreadResumesOnTheMainThread) {
+TEST_F(TasksCompletionSource, ACompletionFromAnotherThreadResumesOnTheMainThread) {
     TaskCompletionSource<Reply> source;
     std::thread::id resumedOn;
     Task<std::string> task = Describe(source, resumedOn);
@@ -98,7 +98,7 @@ TEST_F(CompletionSource, ACompletionFromAnotherThreadResumesOnTheMainThread) {
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
 
-TEST_F(CompletionSource, AbandoningEveryCopyFailsTheWaitInsteadOfHanging) {
+TEST_F(TasksCompletionSource, AbandoningEveryCopyFailsTheWaitInsteadOfHanging) {
     std::optional<TaskCompletionSource<Reply>> source(std::in_place);
     auto pending = source->GetTask();
     auto copy = std::make_unique<TaskCompletionSource<Reply>>(*source);
@@ -111,7 +111,7 @@ TEST_F(CompletionSource, AbandoningEveryCopyFailsTheWaitInsteadOfHanging) {
     EXPECT_THROW(pending.Result(), std::runtime_error);
 }
 
-TEST_F(CompletionSource, CarriesMoveOnlyValuesAndVoid) {
+TEST_F(TasksCompletionSource, CarriesMoveOnlyValuesAndVoid) {
     TaskCompletionSource<std::unique_ptr<int>> boxed;
     Task<std::unique_ptr<int>> unboxing = boxed.GetTask();
     boxed.SetValue(std::make_unique<int>(7));
@@ -131,7 +131,7 @@ TEST_F(CompletionSource, CarriesMoveOnlyValuesAndVoid) {
     EXPECT_EQ(signalled.Result(), 1);
 }
 
-TEST_F(CompletionSource, ASecondAwaiterAtOnceIsRefused) {
+TEST_F(TasksCompletionSource, ASecondAwaiterAtOnceIsRefused) {
     TaskCompletionSource<int> source;
     Task<int> first = source.GetTask();
     Task<int> second = source.GetTask();

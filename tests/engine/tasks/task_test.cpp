@@ -57,9 +57,9 @@ Task<> AwaitFailing(Journal& journal) {
     co_await FailingAt(1, journal);
 }
 
-class TaskTest : public SchedulerTest {};
+class TasksTask : public SchedulerTest {};
 
-TEST_F(TaskTest, StartsEagerlyAndAwaitingAFinishedTaskGoesOnAtOnce) {
+TEST_F(TasksTask, StartsEagerlyAndAwaitingAFinishedTaskGoesOnAtOnce) {
     Journal journal;
     Task<> note = Note(journal, "a");
     EXPECT_EQ(journal, Journal{"a started"});  // ran up to its first suspension
@@ -74,7 +74,7 @@ TEST_F(TaskTest, StartsEagerlyAndAwaitingAFinishedTaskGoesOnAtOnce) {
     EXPECT_EQ(total.Result(), 5);
 }
 
-TEST_F(TaskTest, AwaiterResumesWhenTheAwaitedTaskEnds) {
+TEST_F(TasksTask, AwaiterResumesWhenTheAwaitedTaskEnds) {
     auto twice = []() -> Task<int> { co_return 2 * co_await AfterFrames(3, 21); };
     Task<int> task = twice();
     Frames(2);
@@ -84,7 +84,7 @@ TEST_F(TaskTest, AwaiterResumesWhenTheAwaitedTaskEnds) {
     EXPECT_EQ(task.Result(), 42);
 }
 
-TEST_F(TaskTest, CarriesMoveOnlyResults) {
+TEST_F(TasksTask, CarriesMoveOnlyResults) {
     auto relay = []() -> Task<std::unique_ptr<std::string>> {
         auto inner = co_await MoveOnly("gem");
         *inner += "s";
@@ -96,7 +96,7 @@ TEST_F(TaskTest, CarriesMoveOnlyResults) {
     EXPECT_EQ(*task.Result(), "gems");
 }
 
-TEST_F(TaskTest, ErrorTravelsThroughNestedAwaitsToTheFirstHandler) {
+TEST_F(TasksTask, ErrorTravelsThroughNestedAwaitsToTheFirstHandler) {
     Journal journal;
     auto handler = [](Journal& j) -> Task<std::string> {
         try {
@@ -115,7 +115,7 @@ TEST_F(TaskTest, ErrorTravelsThroughNestedAwaitsToTheFirstHandler) {
     EXPECT_EQ(Log::ErrorCount(), errorsBefore) << "a handled error was logged";
 }
 
-TEST_F(TaskTest, ResultRethrowsTheErrorAndRefusesAnUnfinishedTask) {
+TEST_F(TasksTask, ResultRethrowsTheErrorAndRefusesAnUnfinishedTask) {
     Journal journal;
     Task<int> failing = FailingAt(1, journal);
     EXPECT_THROW(failing.Result(), std::logic_error);
@@ -127,7 +127,7 @@ TEST_F(TaskTest, ResultRethrowsTheErrorAndRefusesAnUnfinishedTask) {
     EXPECT_THROW(empty.Result(), std::logic_error);
 }
 
-TEST_F(TaskTest, DroppedRunningTaskRunsOnByItself) {
+TEST_F(TasksTask, DroppedRunningTaskRunsOnByItself) {
     Journal journal;
     Note(journal, "save");  // the Task object is gone at once
     EXPECT_EQ(journal, Journal{"save started"});
@@ -138,7 +138,7 @@ TEST_F(TaskTest, DroppedRunningTaskRunsOnByItself) {
 
 // Each way a failure can end up with nobody to see it must reach the error log once; a
 // failure somebody awaited or read must not.
-TEST_F(TaskTest, UnseenFailuresAreLoggedOnce) {
+TEST_F(TasksTask, UnseenFailuresAreLoggedOnce) {
     Journal journal;
     struct Case {
         const char* name;
