@@ -6,13 +6,6 @@
 
 namespace Velmora {
 
-void OverrideSortChecker::Awake() {
-    if (_canvas) {
-        originalOrder_ = _canvas->SortingOrder();
-        originalOverride_ = _canvas->OverrideSorting();
-    }
-}
-
 void OverrideSortChecker::OnEnable() {
     EventManager::Get<GameEvent::OnCurrencyOverrideSort>().Subscribe(
         this, &OverrideSortChecker::OnCurrencyOverrideSort);
@@ -24,10 +17,16 @@ void OverrideSortChecker::OnDisable() {
 }
 
 void OverrideSortChecker::OnCurrencyOverrideSort(bool state) {
-    if (_canvas) {
+    if (_canvas && state && !raised_) {
+        // Remember the canvas's own place to give it back afterwards.
+        originalOrder_ = _canvas->SortingOrder();
+        originalOverride_ = _canvas->OverrideSorting();
+    }
+    if (_canvas && (state || raised_)) {
         _canvas->SetOverrideSorting(state ? true : originalOverride_);
         _canvas->SetSortingOrder(state ? _sortIndex : originalOrder_);
     }
+    raised_ = state;
     for (Engine::GameObject* object : _toHideOnOverride) {
         if (object) object->SetActive(!state);
     }

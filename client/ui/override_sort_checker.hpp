@@ -24,7 +24,6 @@ class OverrideSortChecker : public Engine::Component {
 
     void OnCurrencyOverrideSort(bool state);
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -34,6 +33,7 @@ class OverrideSortChecker : public Engine::Component {
     std::vector<Engine::GameObject*> _toHideOnOverride;
     int originalOrder_ = 0;
     bool originalOverride_ = false;
+    bool raised_ = false;
 };
 
 }  // namespace Velmora

@@ -68,6 +68,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& titl
     return self;
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, SDL_Renderer* renderer) {
+    if (!window || !renderer) return nullptr;
+    std::unique_ptr<SdlRenderer> self(new SdlRenderer());
+    self->window_ = window;
+    self->renderer_ = renderer;
+    self->ownsWindow_ = false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (!self->Initialise(w, h)) return nullptr;
+    return self;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height) {
     std::unique_ptr<SdlRenderer> self(new SdlRenderer());
     self->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -98,9 +110,9 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     if (frame_) SDL_DestroyTexture(frame_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_ && ownsWindow_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_ && ownsWindow_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -24,6 +24,8 @@ class SdlRenderer final : public Renderer {
     // logged, when no display can be opened.
     static std::unique_ptr<SdlRenderer> CreateWindowed(const std::string& title, int width,
                                                        int height);
+    // Draws with a window and renderer someone else owns (and keeps): nothing is destroyed here.
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, SDL_Renderer* renderer);
     // A software renderer drawing into memory: needs no display at all.
     static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height);
 
@@ -79,6 +81,7 @@ class SdlRenderer final : public Renderer {
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     bool ownsVideo_ = false;
+    bool ownsWindow_ = true;
     std::uint64_t frames_ = 0;
     TextureId nextTexture_ = 1;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
