@@ -33,6 +33,14 @@ class InformationPopup : public Popup {
     // Runs once when the popup is next hidden, then is forgotten.
     void SetupHideCallback(std::function<void()> callback);
 
+    // The window colours of information and error messages.
+    void SetColors(Engine::Color information, Engine::Color error) {
+        _informationBackgroundColor = information;
+        _errorBackgroundColor = error;
+    }
+    Engine::Color ErrorBackgroundColor() const { return _errorBackgroundColor; }
+    Engine::Color InformationBackgroundColor() const { return _informationBackgroundColor; }
+
     std::string Title() const;
     std::string Description() const;
 

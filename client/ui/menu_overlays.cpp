@@ -72,6 +72,7 @@ InformationPopup* BuildInformationPopup() {
     popup.SetBackgroundToFade(&dim);
     popup.AddExitButton(&close);
     popup.SetParts(&window, &title, &description);
+    popup.SetColors(Color::White(), {0.86f, 0.2f, 0.24f, 1.0f});
     return &popup;
 }
 

@@ -41,7 +41,7 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
     Color baseColor_ = Color::White();
     Color normalTint_ = Color::White();
     Color pressedTint_{0.78f, 0.78f, 0.78f, 1.0f};
-    Color disabledTint_{0.78f, 0.78f, 0.78f, 0.5f};
+    Color disabledTint_{0.45f, 0.47f, 0.55f, 1.0f};
 };
 
 // Raises OnClick when clicked while interactable (also from Click(), for scripts).

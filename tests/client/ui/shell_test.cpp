@@ -143,11 +143,12 @@ TEST_F(PopupTest, ErrorReplacesAVisibleInformation) {
     popup->DisplayInformation("Your reward is ready");
     Seconds(0.4f);
     auto* window = popup->GetGameObject().FindChild("Window")->GetComponent<Image>();
-    EXPECT_EQ(window->GetColor(), (Color{1, 1, 1, 1}));
+    EXPECT_EQ(window->GetColor(), popup->InformationBackgroundColor());
     popup->DisplayError("Not enough coins");
     EXPECT_EQ(popup->Title(), "Error");
     EXPECT_EQ(popup->Description(), "Not enough coins");
-    EXPECT_EQ(window->GetColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(window->GetColor(), popup->ErrorBackgroundColor());
+    EXPECT_NE(popup->ErrorBackgroundColor(), popup->InformationBackgroundColor());
     Seconds(0.4f);
     EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
 }

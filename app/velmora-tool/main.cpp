@@ -1,0 +1,178 @@
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/velmora-tool/ui_gallery.hpp"
+#include "app/velmora/option_parser.hpp"
+#include "client/ui/ui_art.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/real_clock.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/virtual_clock.hpp"
+#include "engine/core/world.hpp"
+#include "engine/i18n/localization.hpp"
+#include "engine/input/sdl_input_source.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/tween/tween_manager.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace {
+
+using namespace Velmora;
+using Engine::Log;
+
+constexpr int kBadCommandLine = 2;
+constexpr int kFailed = 1;
+
+const char* kUsage =
+    "velmora-tool: small offline commands\n"
+    "\n"
+    "usage: velmora-tool COMMAND [options]\n"
+    "\n"
+    "commands:\n"
+    "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
+    "--help)\n";
+
+int Fail(const std::string& message, const char* advice) {
+    std::cerr << "velmora-tool: " << message << " (" << advice << ")\n";
+    return kFailed;
+}
+
+// Runs the gallery: windowed (F12 writes a screenshot), headless without drawing, or, with
+// --screenshot, drawn into memory for a few frames and written as PNG.
+int RunUiGallery(const std::vector<std::string>& arguments) {
+    App::OptionParser options("velmora-tool ui-gallery", "Shows every widget and overlay.");
+    options.AddValue("screenshot", "FILE", "render a few frames, write them as PNG and exit")
+        .AddValue("page", "NAME", "widgets (default), popup, waiting or loading")
+        .AddValue("frames", "N", "quit after N frames (default with --screenshot: 90)")
+        .AddValue("size", "WxH", "picture size in pixels (default 540x960)")
+        .AddFlag("headless", "no window and no drawing")
+        .AddFlag("help", "show this help");
+    if (!options.Parse(arguments)) {
+        std::cerr << "velmora-tool: " << options.Error()
+                  << " (see velmora-tool ui-gallery --help)\n";
+        return kBadCommandLine;
+    }
+    if (options.Has("help")) {
+        std::cout << options.HelpText();
+        return 0;
+    }
+    App::GalleryPage page = App::GalleryPage::Widgets;
+    if (auto name = options.Value("page"); name && !App::ParseGalleryPage(*name, page)) {
+        std::cerr << "velmora-tool: unknown page '" << *name
+                  << "' (use widgets, popup, waiting or loading)\n";
+        return kBadCommandLine;
+    }
+    int width = 540, height = 960;
+    if (auto size = options.Value("size")) {
+        if (std::sscanf(size->c_str(), "%dx%d", &width, &height) != 2 || width < 64 ||
+            height < 64 || width > 8192 || height > 8192) {
+            std::cerr << "velmora-tool: --size wants WxH, e.g. 1080x1920\n";
+            return kBadCommandLine;
+        }
+    }
+    std::optional<std::uint64_t> frames = options.PositiveInteger("frames");
+    if (!options.Error().empty()) {
+        std::cerr << "velmora-tool: " << options.Error() << "\n";
+        return kBadCommandLine;
+    }
+    std::optional<std::string> screenshot = options.Value("screenshot");
+    bool headless = options.Has("headless");
+    bool windowed = !headless && !screenshot;
+    if (screenshot && !frames) frames = 90;
+
+    Engine::Application::SetHeadless(!windowed);
+    std::unique_ptr<Engine::Renderer> renderer;
+    if (screenshot) {
+        renderer = Engine::SdlRenderer::CreateOffscreen(width, height);
+    } else if (windowed) {
+        renderer = Engine::SdlRenderer::CreateWindowed("Velmora UI gallery", width, height);
+        if (!renderer)
+            return Fail("no window could be opened", "use --headless or run under xvfb-run");
+    } else {
+        renderer = std::make_unique<Engine::NullRenderer>(
+            Engine::Vector2{static_cast<float>(width), static_cast<float>(height)});
+    }
+    if (!renderer) return Fail("no renderer could be created", "see the log lines above");
+
+    std::unique_ptr<Engine::Clock> clock;
+    if (windowed) {
+        clock = std::make_unique<Engine::RealClock>();
+    } else {
+        clock = std::make_unique<Engine::VirtualClock>();
+    }
+    Engine::Engine engine(std::move(clock));
+    Engine::Localization::Main().Load(Engine::Localization::DefaultDirectory());
+    Engine::Localization::Main().SelectIndex(0);
+
+    Engine::SdlInputSource input;
+    input.SetScreenSize(renderer->ScreenSize());
+    if (windowed) {
+        auto* sdl = static_cast<Engine::SdlRenderer*>(renderer.get());
+        engine.AddPhaseHook(Engine::FramePhase::PlatformEvents, [&input, sdl] {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) Engine::Application::Quit();
+                if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) {
+                    sdl->SaveScreenshot("velmora-gallery.png");
+                }
+                input.Handle(event);
+            }
+        });
+    }
+    Engine::World::SetReleasedListener(
+        [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
+    engine.AddPhaseHook(Engine::FramePhase::Tweens, [] {
+        Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
+                                            Engine::Time::UnscaledDeltaTime());
+    });
+    Engine::Renderer& target = *renderer;
+    engine.AddPhaseHook(Engine::FramePhase::Render, [&target] {
+        target.BeginFrame({0.07f, 0.08f, 0.14f, 1.0f});
+    });
+    Engine::UiSystem::Main().SetRenderer(renderer.get());
+    Engine::UiSystem::Main().Install(engine);
+    engine.AddPhaseHook(Engine::FramePhase::Render, [&target] { target.EndFrame(); });
+    engine.SetFrameLimiter(windowed);
+
+    UiArt::Load(*renderer);
+    App::BuildUiGallery(page);
+    std::uint64_t ran = engine.Run(frames.value_or(headless ? 120 : 0));
+    int result = 0;
+    if (screenshot && !renderer->SaveScreenshot(*screenshot)) {
+        result =
+            Fail("the screenshot could not be written", "check the folder exists and is writable");
+    }
+    Log::Info("ui-gallery ran " + std::to_string(ran) + " frames");
+    Engine::UiSystem::Main().SetRenderer(nullptr);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return kBadCommandLine;
+    }
+    std::string command = argv[1];
+    std::vector<std::string> rest(argv + 2, argv + argc);
+    if (command == "--help" || command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    try {
+        if (command == "ui-gallery") return RunUiGallery(rest);
+    } catch (const std::exception& failure) {
+        std::cerr << "velmora-tool: stopped by an error: " << failure.what() << "\n";
+        return kFailed;
+    }
+    std::cerr << "velmora-tool: unknown command '" << command << "' (see velmora-tool --help)\n";
+    return kBadCommandLine;
+}
