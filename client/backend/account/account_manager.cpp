@@ -56,6 +56,12 @@ void AccountManager::SetAccessToken(std::string token) {
     Log::Info("New access token set");
 }
 
+void AccountManager::ApplyLevel(int newLevel, int accumulatedXp) {
+    if (!CurrentAccount || newLevel <= 0) return;
+    CurrentAccount->level = newLevel;
+    CurrentAccount->accumulated_xp = accumulatedXp;
+}
+
 void AccountManager::SetGuestToken(std::string token) {
     SecureStorageManager::SaveToken(kGuestToken, token);
     guestToken_ = std::optional<std::string>(std::move(token));

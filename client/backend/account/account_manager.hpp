@@ -30,6 +30,9 @@ class AccountManager : public SessionCredentials {
     // stays, so the device's guest can be restored), then raises OnRequestCreationGuest.
     void Logout();
     void SetAccessToken(std::string token);
+    // Copies a reply's level and experience into the current account. A level of 0
+    // is no level at all (a reply without one), so it changes nothing.
+    void ApplyLevel(int newLevel, int accumulatedXp);
 
     // The guest's credential, issued with the guest and kept in the key store.
     void SetGuestToken(std::string token);
