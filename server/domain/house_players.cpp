@@ -52,6 +52,7 @@ int64_t HousePlayers::Fill(Transaction& tx, int64_t match_id, int64_t game_id,
             " saved_at, save_seq, reward_collected) VALUES (?, ?, 1, 'finished', ?, ?, ?, ?, 1)",
             {match_id, id, score, now, now, NextSaveSeq(tx, match_id)});
     }
+    tx.Execute("UPDATE matches SET open_places = open_places - ? WHERE id = ?", {count, match_id});
     return count;
 }
 

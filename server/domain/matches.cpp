@@ -187,20 +187,21 @@ int64_t Matches::FindOrCreateMatch(Transaction& tx, const Caller& caller, const 
     if (template_id != kStarterBrawlTemplateId && t.Int("max_places") > 1) {
         auto open = tx.QueryOne(
             "SELECT m.id FROM matches m WHERE m.template_id = ? AND m.state = 'ongoing'"
-            " AND (SELECT COUNT(*) FROM match_players WHERE match_id = m.id) < ?"
-            " AND NOT EXISTS (SELECT 1 FROM match_players WHERE match_id = m.id AND player_id = ?)"
-            " ORDER BY m.created_at, m.id LIMIT 1",
-            {template_id, t.Int("max_places"), caller.player_id});
+            " AND m.open_places > 0 AND NOT EXISTS (SELECT 1 FROM match_players WHERE"
+            " match_id = m.id AND player_id = ?) ORDER BY m.created_at, m.id LIMIT 1",
+            {template_id, caller.player_id});
         if (open) return open->Int("id");
     }
     int64_t id;
     do {
         id = Crypto::RandomId();
     } while (tx.QueryInt("SELECT COUNT(*) FROM matches WHERE id = ?", {id}) > 0);
+    int64_t seed = Crypto::RandomBelow(0x7FFFFFFFu);
+    int64_t now = context_.Now();
     tx.Execute(
-        "INSERT INTO matches (id, template_id, seed, state, created_at) VALUES (?, ?, ?, "
-        "'ongoing', ?)",
-        {id, template_id, static_cast<int64_t>(Crypto::RandomBelow(0x7FFFFFFFu)), context_.Now()});
+        "INSERT INTO matches (id, template_id, seed, state, created_at, open_places)"
+        " VALUES (?, ?, ?, 'ongoing', ?, ?)",
+        Params{Value(id), Value(template_id), Value(seed), Value(now), Value(t.Int("max_places"))});
     return id;
 }
 
@@ -253,6 +254,7 @@ Reply Matches::Join(Transaction& tx, const Caller& caller, const BodyReader& bod
         "?, ?)",
         {match_id, caller.player_id, now, fees[0], fees[1], fees[2],
          int64_t{rewarded && !first_match ? 1 : 0}});
+    tx.Execute("UPDATE matches SET open_places = open_places - 1 WHERE id = ?", {match_id});
     if (first_match) {
         tx.Execute("UPDATE players SET first_match_done = 1 WHERE id = ?", {caller.player_id});
     }
@@ -408,14 +410,21 @@ void Matches::Forfeit(Transaction& tx, int64_t match_id) const {
 }
 
 void Matches::Sweep(Transaction& tx) const {
+    // Only matches with something to do: free places past the house wait or the
+    // forfeit deadline, or a participant past the save window.
     const DomainSettings& settings = context_.settings;
-    int64_t wait = settings.save_window_seconds;
-    if (settings.house_wait_seconds >= 0) wait = std::min(wait, settings.house_wait_seconds);
-    wait = std::min(wait, settings.forfeit_after_seconds);
-    for (const Row& row : tx.Query("SELECT id FROM matches WHERE state = 'ongoing' AND created_at "
-                                   "<= ? ORDER BY created_at"
-                                   " LIMIT 500",
-                                   {context_.Now() - wait})) {
+    int64_t now = context_.Now();
+    int64_t house_before =
+        settings.house_wait_seconds >= 0 ? now - settings.house_wait_seconds : INT64_MIN;
+    Params params{Value(std::max(house_before, now - settings.forfeit_after_seconds)),
+                  Value(settings.save_window_seconds), Value(now)};
+    for (const Row& row :
+         tx.Query("SELECT m.id FROM matches m JOIN templates t ON t.id = m.template_id"
+                  " WHERE m.state = 'ongoing' AND ((m.created_at <= ?1 AND (SELECT COUNT(*) FROM"
+                  " match_players WHERE match_id = m.id) < t.max_places) OR EXISTS (SELECT 1 FROM"
+                  " match_players p WHERE p.match_id = m.id AND p.state = 'ongoing'"
+                  " AND p.joined_at + ?2 < ?3)) ORDER BY m.created_at LIMIT 500",
+                  params)) {
         Refresh(tx, row.Int("id"));
     }
 }

@@ -73,8 +73,11 @@ constexpr std::string_view kVersion1[] = {
     R"(CREATE TABLE matches (
         id INTEGER PRIMARY KEY, template_id INTEGER NOT NULL REFERENCES templates(id),
         seed INTEGER NOT NULL, state TEXT NOT NULL, created_at INTEGER NOT NULL,
-        finished_at INTEGER))",
-    "CREATE INDEX matches_open ON matches(template_id, state, created_at)",
+        open_places INTEGER NOT NULL, finished_at INTEGER))",
+    // Joining looks for the oldest match of a template with a free place.
+    "CREATE INDEX matches_open ON matches(template_id, created_at) WHERE state = 'ongoing' AND"
+    " open_places > 0",
+    "CREATE INDEX matches_ongoing ON matches(created_at) WHERE state = 'ongoing'",
     R"(CREATE TABLE match_players (
         match_id INTEGER NOT NULL REFERENCES matches(id),
         player_id INTEGER NOT NULL REFERENCES players(id),

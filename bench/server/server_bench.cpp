@@ -1,0 +1,201 @@
+// Requests per second and latency percentiles of the hot routes (start-up,
+// join, save) next to a trivial route on the same server, with 1, 16 and 64
+// concurrent clients on loopback. Every request opens its own connection, as
+// the client does (Connection: close).
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+#include "server/http/velmora_server.hpp"
+#include "server/support/log.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+using namespace Velmora::Server;
+
+struct Guest {
+    int64_t id = 0;
+    std::string token;
+    std::string device;
+    int64_t match_id = 0;
+};
+
+// Iterations per run, by client count: enough for stable percentiles, few
+// enough that each join and each save has its own guest.
+constexpr int kJoinRuns = 2000 + 16 * 150 + 64 * 40;
+
+class Bench {
+  public:
+    static Bench& Get() {
+        static Bench bench;
+        return bench;
+    }
+
+    int port() const { return server_->port(); }
+
+    httplib::Result Send(const std::string& method, const std::string& path, const Json& body,
+                         const std::string& token) {
+        httplib::Client client("127.0.0.1", port());
+        httplib::Headers headers{{"accept", "application/json"}, {"Connection", "close"}};
+        if (!token.empty()) headers.emplace("guest_token", token);
+        if (method == "GET") return client.Get(path.c_str(), headers);
+        return client.Post(path.c_str(), headers, body.dump(), "application/json");
+    }
+
+    Guest NewGuest(const std::string& device) {
+        auto reply =
+            Send("POST", "/guests", {{"device_uid", device}, {"ip_address", "127.0.0.1"}}, "");
+        Json body = Json::parse(reply->body);
+        return {body["id"].get<int64_t>(), body["guest_token"].get<std::string>(), device, 0};
+    }
+
+    // Guests made ahead in parallel: `count` fresh ones, joined when asked.
+    std::vector<Guest> MakeGuests(int count, bool joined) {
+        std::vector<Guest> guests(count);
+        std::atomic<int> next{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 32; ++t) {
+            threads.emplace_back([&] {
+                for (int i = next++; i < count; i = next++) {
+                    guests[i] = NewGuest("bench-" + std::to_string(devices_++));
+                    if (!joined) continue;
+                    auto reply = Send(
+                        "POST", "/guests/" + std::to_string(guests[i].id) + "/matches/join",
+                        {{"game_id", 1}, {"template_id", 12}, {"device_uid", guests[i].device}},
+                        guests[i].token);
+                    guests[i].match_id = Json::parse(reply->body)["match"]["match_id"];
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        return guests;
+    }
+
+    std::vector<Guest> join_pool;
+    std::vector<Guest> save_pool;
+    std::vector<Guest> startup_guests;
+    std::atomic<size_t> next_join{0};
+    std::atomic<size_t> next_save{0};
+
+  private:
+    Bench() {
+        Log::SetEnabled(false);
+        folder_ = std::filesystem::temp_directory_path() / "velmora-server-bench";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ServerOptions options;
+        options.port = 0;
+        options.database = folder_ / "bench.db";
+        options.threads = 16;
+        options.settings.house_wait_seconds = 20;
+        options.settings.guests_per_device_per_hour = 1000000;
+        server_ = std::make_unique<VelmoraServer>(options);
+        server_->Start();
+        startup_guests = MakeGuests(64, false);
+        join_pool = MakeGuests(kJoinRuns, false);
+        save_pool = MakeGuests(kJoinRuns, true);
+    }
+    ~Bench() {
+        server_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<VelmoraServer> server_;
+    std::atomic<int> devices_{0};
+};
+
+// Times each request; reports per-thread percentiles (averaged over threads).
+template <typename Request>
+void Measure(benchmark::State& state, Request request) {
+    std::vector<double> latencies;
+    latencies.reserve(state.max_iterations);
+    int failures = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        bool ok = request();
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (!ok) ++failures;
+    }
+    std::sort(latencies.begin(), latencies.end());
+    auto at = [&](double q) {
+        return latencies.empty()
+                   ? 0.0
+                   : latencies[std::min(latencies.size() - 1, size_t(q * latencies.size()))];
+    };
+    state.SetItemsProcessed(state.iterations());
+    state.counters["p50_ms"] = benchmark::Counter(at(0.50), benchmark::Counter::kAvgThreads);
+    state.counters["p95_ms"] = benchmark::Counter(at(0.95), benchmark::Counter::kAvgThreads);
+    state.counters["p99_ms"] = benchmark::Counter(at(0.99), benchmark::Counter::kAvgThreads);
+    state.counters["failures"] = benchmark::Counter(failures);
+}
+
+void BM_TrivialRoute(benchmark::State& state) {
+    Bench& bench = Bench::Get();
+    Measure(state, [&] {
+        auto reply = bench.Send("GET", "/health", nullptr, "");
+        return reply && reply->status == 200;
+    });
+}
+
+void BM_Startup(benchmark::State& state) {
+    Bench& bench = Bench::Get();
+    const Guest& guest = bench.startup_guests[state.thread_index() % bench.startup_guests.size()];
+    std::string path = "/guests/" + std::to_string(guest.id) + "/startup";
+    Measure(state, [&] {
+        auto reply = bench.Send("GET", path, nullptr, guest.token);
+        return reply && reply->status == 200;
+    });
+}
+
+void BM_Join(benchmark::State& state) {
+    Bench& bench = Bench::Get();
+    Measure(state, [&] {
+        const Guest& guest = bench.join_pool[bench.next_join++ % bench.join_pool.size()];
+        auto reply = bench.Send("POST", "/guests/" + std::to_string(guest.id) + "/matches/join",
+                                {{"game_id", 1},
+                                 {"template_id", 12},
+                                 {"device_uid", guest.device},
+                                 {"ip_address", "127.0.0.1"}},
+                                guest.token);
+        return reply && reply->status == 200;
+    });
+}
+
+void BM_Save(benchmark::State& state) {
+    Bench& bench = Bench::Get();
+    Measure(state, [&] {
+        const Guest& guest = bench.save_pool[bench.next_save++ % bench.save_pool.size()];
+        auto reply = bench.Send("POST", "/guests/" + std::to_string(guest.id) + "/matches/save",
+                                {{"match_id", guest.match_id},
+                                 {"score", 1234.0},
+                                 {"match_duration", 170.0},
+                                 {"device_uid", guest.device},
+                                 {"ip_address", "127.0.0.1"}},
+                                guest.token);
+        return reply && reply->status == 200;
+    });
+}
+
+#define VELMORA_CLIENTS(bm)                                     \
+    BENCHMARK(bm)->Threads(1)->Iterations(2000)->UseRealTime(); \
+    BENCHMARK(bm)->Threads(16)->Iterations(150)->UseRealTime(); \
+    BENCHMARK(bm)->Threads(64)->Iterations(40)->UseRealTime()
+
+VELMORA_CLIENTS(BM_TrivialRoute);
+VELMORA_CLIENTS(BM_Startup);
+VELMORA_CLIENTS(BM_Join);
+VELMORA_CLIENTS(BM_Save);
+
+}  // namespace
