@@ -1,0 +1,25 @@
+#include "client/match/core/match_session.hpp"
+
+#include <utility>
+
+namespace Velmora {
+namespace {
+
+std::shared_ptr<MatchSession>& Installed() {
+    static std::shared_ptr<MatchSession> session;
+    return session;
+}
+
+}  // namespace
+
+MatchSession& MatchSession::Current() {
+    static LocalMatchSession standIn;
+    std::shared_ptr<MatchSession>& session = Installed();
+    return session ? *session : standIn;
+}
+
+void MatchSession::Install(std::shared_ptr<MatchSession> session) {
+    Installed() = std::move(session);
+}
+
+}  // namespace Velmora

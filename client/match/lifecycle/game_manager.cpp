@@ -1,0 +1,174 @@
+#include "client/match/lifecycle/game_manager.hpp"
+
+#include "client/core/events/event_manager.hpp"
+#include "client/match/core/game_facts.hpp"
+#include "client/match/core/match_session.hpp"
+#include "client/match/core/recovery_keys.hpp"
+#include "client/match/core/recovery_preferences.hpp"
+#include "client/match/quests/quest_checker.hpp"
+#include "client/match/scoring/scoring_manager.hpp"
+#include "client/match/timer/timer_manager.hpp"
+#include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/random/shared_random.hpp"
+#include "engine/tasks/awaitables.hpp"
+#include "engine/ui/button.hpp"
+
+namespace Velmora {
+namespace {
+
+constexpr double kTutorialResetSeconds = 2.0;
+
+void Track(const std::string& token) {
+    if (!token.empty()) MatchSession::Current().TrackEvent(token);
+}
+
+}  // namespace
+
+void GameManager::SetReferences(ScoringManager* scoring, TimerManager* timer, QuestChecker* quests,
+                                Engine::Button* giveUpButton) {
+    _scoringManager = scoring;
+    _timerManager = timer;
+    _questChecker = quests;
+    _giveUpButton = giveUpButton;
+}
+
+void GameManager::OnEnable() {
+    EventManager::Get<GameEvent::OnSceneReady>().Subscribe(this, &GameManager::OnGameSceneReady);
+    EventManager::Get<GameEvent::OnEndTimer>().Subscribe(this, &GameManager::OnTimerEnd);
+    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &GameManager::OnEndGame);
+    EventManager::Get<GameEvent::OnEndTutorial>().Subscribe(this, &GameManager::OnEndTutorial);
+    EventManager::Get<GameEvent::RetrySavingMatch>().Subscribe(this,
+                                                               &GameManager::RetrySavingMatch);
+}
+
+void GameManager::OnDisable() {
+    EventManager::Get<GameEvent::OnSceneReady>().Unsubscribe(this, &GameManager::OnGameSceneReady);
+    EventManager::Get<GameEvent::OnEndTimer>().Unsubscribe(this, &GameManager::OnTimerEnd);
+    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &GameManager::OnEndGame);
+    EventManager::Get<GameEvent::OnEndTutorial>().Unsubscribe(this, &GameManager::OnEndTutorial);
+    EventManager::Get<GameEvent::RetrySavingMatch>().Unsubscribe(this,
+                                                                 &GameManager::RetrySavingMatch);
+}
+
+int GameManager::GetMatchSeed() const {
+    const JoinMatch* match = MatchSession::Current().MatchData();
+    if (match && match->match) return match->match->match_seed;
+    return Engine::SharedRandom::RangeInt(0, 1000);
+}
+
+void GameManager::OnGameSceneReady(GameSceneSO* scene) {
+    GameSO* game = GameFactsReader::AsGame(scene);
+    if (!game) return;  // a menu or another scene: not ours
+    _currentScene = scene;
+    _currentGameData = game;
+    StartSceneSteps();
+}
+
+void GameManager::StartSceneSteps() {
+    GameSO* game = _currentGameData;
+    const GameFacts facts = GameFactsReader::Of(game);
+    MatchSession& session = MatchSession::Current();
+    if (facts.musicLoop) {
+        EventManager::Get<GameEvent::OnMusicPlayRequested>().Invoke(facts.musicLoop, nullptr);
+    }
+    if (const JoinMatch* match = session.MatchData(); match && match->match) {
+        Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
+        prefs.SetInt(RecoveryKeys::LastMatchOngoing, 1);
+        prefs.SetInt(RecoveryKeys::LastMatchID, match->match->match_id);
+        // A kill before the clock runs must not send the previous match's duration.
+        prefs.SetFloat(RecoveryKeys::LastMatchDuration, 0.0f);
+        RecoveryPreferences::SaveNow();
+    }
+    if (session.IsInTutorial()) {
+        EventManager::Get<GameEvent::OnStartTutorial>().Invoke(game);
+        EventManager::Get<GameEvent::OnForceDisplayTimer>().Invoke(game);
+        return;
+    }
+    Track(facts.gameModeStartEvent);
+    Engine::SharedRandom::Seed(GetMatchSeed());
+    EventManager::Get<GameEvent::OnStartGame>().Invoke(game);
+    EventManager::Get<GameEvent::OnForceDisplayTimer>().Invoke(game);
+    _gameStarted = true;
+    SetGiveUpInteractable(true);
+}
+
+void GameManager::OnTimerEnd() {
+    EventManager::Get<GameEvent::OnEndGame>().Invoke();
+}
+
+// Only a real match that is still running ends: a second delivery (a give-up during
+// the no-more-moves popup, two sources in one frame) or one raised in a tutorial
+// must not send another save.
+void GameManager::OnEndGame() {
+    if (!_gameStarted || _hasGameEnded || MatchSession::Current().IsInTutorial()) return;
+    StartCoroutine(EndGameRoutine());
+}
+
+Engine::Task<> GameManager::EndGameRoutine() {
+    SetGiveUpInteractable(false);
+    _hasGameEnded = true;
+    Track(GameFactsReader::Of(_currentGameData).gameModeEndEvent);
+    EventManager::Get<GameEvent::OnStopTimer>().Invoke();
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(false);
+    EventManager::Get<GameEvent::OnDisplayFinalScore>().Invoke();
+    co_await Engine::NextFrame();
+    SendSave();
+}
+
+// Retries only resend a finished match: before the end there is no result to save.
+void GameManager::RetrySavingMatch() {
+    if (!_hasGameEnded) return;
+    SendSave();
+}
+
+void GameManager::SendSave() {
+    MatchSession& session = MatchSession::Current();
+    const JoinMatch* match = session.MatchData();
+    if (!match || !match->match) return;
+    const int total = _scoringManager ? _scoringManager->TotalScore() : 0;
+    const float duration = _timerManager ? _timerManager->GameDuration() : 0.0f;
+    RefList<QuestDetails> quests =
+        _questChecker ? _questChecker->GetQuestDetails() : RefList<QuestDetails>{};
+    ++saveRequests_;
+    session.SaveMatch(total, duration, std::move(quests));
+}
+
+void GameManager::OnEndTutorial() {
+    StartCoroutine(EndTutorialRoutine());
+}
+
+Engine::Task<> GameManager::EndTutorialRoutine() {
+    EventManager::Get<GameEvent::OnToggleLoadingScreen>().Invoke(_currentScene, true);
+    co_await Engine::NextFrame();
+    EventManager::Get<GameEvent::ResetScore>().Invoke();
+    EventManager::Get<GameEvent::ResetGame>().Invoke();
+    co_await Engine::RealSeconds(kTutorialResetSeconds);
+    EventManager::Get<GameEvent::OnToggleLoadingScreen>().Invoke(_currentScene, false);
+    StartSceneSteps();
+}
+
+void GameManager::ToggleGame(bool state) {
+    ToggleTimeScale(state);
+    ToggleInputs(state);
+}
+
+void GameManager::ToggleTimeScale(bool state) {
+    Engine::Time::SetTimeScale(state ? 1.0f : 0.0f);
+}
+
+void GameManager::ToggleInputs(bool state) {
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(state);
+}
+
+void GameManager::LeaveGame() {
+    EventManager::Get<GameEvent::OnEndGame>().Invoke();
+    Track(GameFactsReader::Of(_currentGameData).gameQuitEvent);
+}
+
+void GameManager::SetGiveUpInteractable(bool interactable) {
+    if (_giveUpButton) _giveUpButton->SetInteractable(interactable);
+}
+
+}  // namespace Velmora

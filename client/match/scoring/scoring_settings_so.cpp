@@ -1,0 +1,75 @@
+#include "client/match/scoring/scoring_settings_so.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "client/core/events/event_manager.hpp"
+#include "client/match/scoring/score_number.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/object_ref.hpp"
+#include "engine/pool/object_pool.hpp"
+#include "engine/settings/settings_assets.hpp"
+#include "engine/tasks/awaitables.hpp"
+
+namespace Velmora {
+namespace {
+
+Engine::ObjectRef<Engine::GameObject>& Parent() {
+    static Engine::ObjectRef<Engine::GameObject> parent;
+    return parent;
+}
+
+}  // namespace
+
+void ScoringSettingsBase::SetDisplayParent(Engine::GameObject* parent) {
+    Parent() = parent ? parent->Ref() : Engine::ObjectRef<Engine::GameObject>{};
+}
+
+Engine::GameObject* ScoringSettingsBase::DisplayParent() {
+    return Parent().Get();
+}
+
+void ScoringSettingsBase::RaiseReset() {
+    EventManager::Get<GameEvent::ResetScore>().Invoke();
+}
+
+void ScoringSettingsBase::RaiseScore(const std::string& key, int points) {
+    EventManager::Get<GameEvent::OnAddScore>().Invoke(key, points);
+}
+
+void ScoringSettingsBase::SendWithNumber(const std::string& key, int points,
+                                         Engine::Vector3 position) const {
+    RaiseScore(key, points);
+    DisplayScore(points, position);
+}
+
+Engine::Task<> ScoringSettingsBase::SendDeferred(std::string key, int points) {
+    RaiseScore(key, points);
+    co_await Engine::NextFrame();
+    EventManager::Get<GameEvent::RequestForceUpdateScore>().Invoke();
+}
+
+void ScoringSettingsBase::DisplayScore(int scoreToSend, Engine::Vector3 scorePosition) const {
+    const std::string& prefab = scoreToSend <= 0 ? _negativeScoreVFX : _positiveScoreVFX;
+    if (prefab.empty()) return;
+    ScoreNumber* number = Engine::ObjectPool::Reuse<ScoreNumber>(prefab, DisplayParent());
+    if (number) number->Initialize(scoreToSend, scorePosition);
+}
+
+int ScoringSettingsBase::ReadInfoPoints(const nlohmann::json& asset, std::string_view field,
+                                        int fallback) {
+    const nlohmann::json* info = Engine::SettingsAssets::Field(asset, field);
+    return info ? Engine::SettingsAssets::Read(*info, "scoreToAdd", fallback) : fallback;
+}
+
+int ScoringSettingsBase::ReadInfoCategory(const nlohmann::json& asset, std::string_view field,
+                                          int fallback) {
+    const nlohmann::json* info = Engine::SettingsAssets::Field(asset, field);
+    return info ? Engine::SettingsAssets::Read(*info, "scoringCategory", fallback) : fallback;
+}
+
+void ScoringSettingsBase::ReadTemplates(const nlohmann::json& asset) {
+    _positiveScoreVFX = Engine::SettingsAssets::Read(asset, "_positiveScoreVFX", _positiveScoreVFX);
+    _negativeScoreVFX = Engine::SettingsAssets::Read(asset, "_negativeScoreVFX", _negativeScoreVFX);
+}
+
+}  // namespace Velmora
