@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout_group.hpp"
+#include "engine/ui/particle_effect.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace Velmora::Engine {
@@ -172,6 +173,13 @@ void UiSystem::Draw(Renderer& renderer) {
         }
         UiDrawContext context{renderer, entry.canvasToScreen, entry.alpha, entry.clip,
                               entry.canvasToScreen.a};
+        // Rows scrolled out of a mask cost nothing (particles may leave their rectangle).
+        if (entry.clip && !dynamic_cast<ParticleEffect*>(entry.graphic)) {
+            if (RectTransform* rect = entry.graphic->GetRect()) {
+                Rect visible = Rect::Intersect(*entry.clip, context.ScreenBounds(*rect));
+                if (visible.width <= 0 || visible.height <= 0) continue;
+            }
+        }
         entry.graphic->Draw(context);
     }
     if (currentClip) renderer.SetClip(std::nullopt);
