@@ -534,8 +534,18 @@ int64_t Matches::Credit(Transaction& tx, int64_t player_id, int64_t match_id) co
 Reply Matches::Redeem(Transaction& tx, const Caller& caller, int64_t match_id) const {
     Refresh(tx, match_id);
     if (Credit(tx, caller.player_id, match_id) == 0) {
-        return Reply::Fail(409, RedeemReply(tx, caller.player_id, false,
-                                            "There is no reward to collect for this match."));
+        // A finished match that won nothing was marked collected at once; that is a success.
+        auto entry = tx.QueryOne(
+            "SELECT mp.prize_soft_cents, mp.prize_hard_cents FROM match_players mp JOIN matches m"
+            " ON m.id = mp.match_id WHERE mp.match_id = ? AND mp.player_id = ? AND mp.is_house = 0"
+            " AND m.state = 'finished'",
+            {match_id, caller.player_id});
+        bool won_nothing =
+            entry && entry->Int("prize_soft_cents") == 0 && entry->Int("prize_hard_cents") == 0;
+        if (!won_nothing) {
+            return Reply::Fail(409, RedeemReply(tx, caller.player_id, false,
+                                                "There is no reward to collect for this match."));
+        }
     }
     return Reply::Ok(RedeemReply(tx, caller.player_id, true, ""));
 }

@@ -139,6 +139,30 @@ TEST(ClientRoad, TwoPlayersShareAMatchAndTheSweepFinishesIt) {
               3);
 }
 
+TEST(ClientRoad, AMatchThatWonNothingCountsAsCollected) {
+    ServerHarness h(20);
+    GuestLogin guest = h.NewGuest();
+    h.server().store().Write([&](Transaction& tx) {
+        tx.Execute("UPDATE players SET hard_cents = 100 WHERE id = ?", {guest.id});
+        return true;
+    });
+    // Three places, a prize for rank 1 only; house scores start at 800.
+    int64_t match_id =
+        h.AsGuest(guest, "POST", G(guest, "/matches/join"), {{"game_id", 1}, {"template_id", 11}})
+            .body["match"]["match_id"];
+    h.AsGuest(guest, "POST", G(guest, "/matches/save"), SaveBody(match_id, -5));
+    h.clock().Advance(20);
+    Json results = h.AsGuest(guest, "GET", G(guest, "/matches")).body;
+    EXPECT_EQ(results[0]["ranked"], 3);
+    EXPECT_TRUE(results[0]["reward_collected"].get<bool>());
+    EXPECT_EQ(results[0]["rewards"], Json::array());
+    HttpReply redeem = h.AsGuest(
+        guest, "PUT", G(guest, "/rewards/matches/" + std::to_string(match_id) + "/redeemall"));
+    EXPECT_EQ(redeem.status, 200);
+    EXPECT_TRUE(redeem.body["state"].get<bool>());
+    EXPECT_EQ(h.Cents(guest.id, "hard_cents"), 0);
+}
+
 TEST(ClientRoad, StarterBrawlComesFullAndThePlayerAlwaysWins) {
     struct Case {
         double score;

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "server/domain/catalogue_loader.hpp"
+#include "server/store/migrations.hpp"
+#include "server/store/sqlite_store.hpp"
+
+namespace Velmora::Server {
+namespace {
+
+class StoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ =
+            std::filesystem::temp_directory_path() / ("velmora-store-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::filesystem::path File() const { return folder_ / "server.db"; }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(StoreTest, MigrationsAndTheCatalogueApplyOnceAndSurviveAReopen) {
+    {
+        SqliteStore store(File());
+        EXPECT_EQ(Migrations::Apply(store), Migrations::LatestVersion());
+        EXPECT_TRUE(CatalogueLoader::LoadIfEmpty(store, CatalogueLoader::DefaultFolder()));
+        store.Write([](Transaction& tx) {
+            tx.Execute("INSERT INTO players (id, is_guest, created_at) VALUES (7, 1, 0)");
+            return true;
+        });
+    }
+    SqliteStore store(File());
+    EXPECT_EQ(Migrations::Apply(store), Migrations::LatestVersion());
+    EXPECT_FALSE(CatalogueLoader::LoadIfEmpty(store, CatalogueLoader::DefaultFolder()));
+    store.Read([](Transaction& tx) {
+        EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM schema_version"), Migrations::LatestVersion());
+        EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM players WHERE id = 7"), 1);
+        EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM games"), 4);
+        EXPECT_EQ(tx.QueryInt("SELECT game_id FROM templates WHERE id = 46"), 1);
+        EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM cosmetics WHERE is_default = 1"), 3);
+        // Levels run 1...N without gaps; each ends where the next starts.
+        int64_t levels = tx.QueryInt("SELECT COUNT(*) FROM levels");
+        EXPECT_EQ(tx.QueryInt("SELECT MAX(level_id) FROM levels"), levels);
+        EXPECT_EQ(
+            tx.QueryInt("SELECT COUNT(*) FROM levels a JOIN levels b ON b.level_id = a.level_id + 1"
+                        " WHERE a.xp_finish != b.xp_start"),
+            0);
+        EXPECT_EQ(tx.QueryInt("SELECT xp_start FROM levels WHERE level_id = 1"), 0);
+        // Every template's first prize is rank 1; the first template of each game is a free
+        // practice.
+        EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM templates t WHERE NOT EXISTS (SELECT 1 FROM"
+                              " template_rewards r WHERE r.template_id = t.id AND r.rank = 1)"),
+                  0);
+        EXPECT_EQ(tx.QueryInt(
+                      "SELECT COUNT(*) FROM templates WHERE position = 0 AND entry_price_cents = 0"
+                      " AND max_places = 1"),
+                  4);
+    });
+}
+
+TEST_F(StoreTest, AWriteThatFailsLeavesNothing) {
+    SqliteStore store(File());
+    Migrations::Apply(store);
+    EXPECT_THROW(store.Write([](Transaction& tx) {
+        tx.Execute("INSERT INTO players (id, is_guest, created_at) VALUES (1, 1, 0)");
+        tx.Execute(
+            "UPDATE players SET soft_cents = -1 WHERE id = 1");  // balances never go negative
+        return true;
+    }),
+                 std::runtime_error);
+    store.Write([](Transaction& tx) {
+        tx.Execute("INSERT INTO players (id, is_guest, created_at) VALUES (2, 1, 0)");
+        return false;  // refused: rolled back
+    });
+    store.Read([](Transaction& tx) { EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM players"), 0); });
+}
+
+TEST_F(StoreTest, AMissingCatalogueIsReportedByName) {
+    SqliteStore store(File());
+    Migrations::Apply(store);
+    try {
+        CatalogueLoader::LoadIfEmpty(store, folder_ / "nowhere");
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("games.json"), std::string::npos);
+    }
+    store.Read([](Transaction& tx) { EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM games"), 0); });
+}
+
+}  // namespace
+}  // namespace Velmora::Server
