@@ -106,11 +106,18 @@ ScriptedReply FaultServer::Answer(const ReceivedRequest& request) {
             ScriptedReply reply = script->second.front();
             if (script->second.size() > 1) script->second.pop_front();
             return reply;
+        } else if (fallback_) {
+            handler = fallback_;
         } else {
             return {404, R"({"state":false,"message":"no such route"})"};
         }
     }
     return handler(request);
+}
+
+void FaultServer::Fallback(Handler handler) {
+    std::lock_guard lock(mutex_);
+    fallback_ = std::move(handler);
 }
 
 std::vector<ReceivedRequest> FaultServer::Received() const {

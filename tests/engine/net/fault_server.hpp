@@ -55,6 +55,9 @@ class FaultServer {
     // Replies computed from the request.
     void Handle(const std::string& method, const std::string& path, Handler handler);
 
+    // Replies to everything else (a forwarding proxy, for instance).
+    void Fallback(Handler handler);
+
     std::vector<ReceivedRequest> Received() const;
     std::vector<ReceivedRequest> Received(const std::string& method, const std::string& path) const;
 
@@ -71,6 +74,7 @@ class FaultServer {
     std::vector<ReceivedRequest> received_;
     std::map<std::string, std::deque<ScriptedReply>> scripts_;
     std::map<std::string, Handler> handlers_;
+    Handler fallback_;
 };
 
 }  // namespace Velmora::Testing
