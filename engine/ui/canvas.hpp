@@ -2,16 +2,27 @@
 
 #include "engine/core/component.hpp"
 #include "engine/math/vector.hpp"
+#include "engine/ui/matrix2d.hpp"
 
 namespace Velmora::Engine {
+
+class Camera;
 
 // The root of a UI tree, drawn in screen space. Its units follow the reference resolution:
 // the canvas is scaled so the reference width and height fit the screen (blended by
 // MatchWidthOrHeight: 0 keeps the width, 1 the height). Canvases draw in ascending sorting
 // order (ties in creation order). A canvas inside another one draws with its parent unless it
 // overrides the sorting, in which case it takes its own place in the order.
+// A world canvas is laid out in world units instead, placed by its object's transform and
+// seen through an orthographic camera (the main camera unless one is set).
 class Canvas : public Component {
   public:
+    enum class RenderMode { ScreenSpace, World };
+    RenderMode Mode() const { return mode_; }
+    void SetRenderMode(RenderMode mode) { mode_ = mode; }
+    Camera* WorldCamera() const { return camera_; }
+    void SetWorldCamera(Camera* camera) { camera_ = camera; }
+
     Vector2 ReferenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(Vector2 size) { referenceResolution_ = size; }
     float MatchWidthOrHeight() const { return match_; }
@@ -35,12 +46,18 @@ class Canvas : public Component {
     void OnDisable() override;
 
     // Set by the UI system in each layout pass.
-    void SetMetrics(float scale, Vector2 size) {
+    void SetMetrics(float scale, Vector2 size, const Matrix2D& toScreen) {
         scaleFactor_ = scale;
         size_ = size;
+        toScreen_ = toScreen;
     }
+    // Canvas units to screen pixels (last layout pass).
+    const Matrix2D& CanvasToScreen() const { return toScreen_; }
 
   private:
+    RenderMode mode_ = RenderMode::ScreenSpace;
+    Camera* camera_ = nullptr;
+    Matrix2D toScreen_{};
     Vector2 referenceResolution_{1080.0f, 1920.0f};
     float match_ = 0.5f;
     int sortingOrder_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
@@ -84,19 +85,31 @@ void UiSystem::WalkCanvas(Canvas& canvas, const WalkState& inherited, const Rect
     Segment segment{canvas.SortingOrder(), SequenceOf(canvas), {}};
     WalkState state = inherited;
     GameObject& object = canvas.GetGameObject();
-    if (!parentRect) {
+    if (!parentRect && canvas.Mode() == Canvas::RenderMode::World) {
+        Camera* camera = canvas.WorldCamera() ? canvas.WorldCamera() : Camera::Main();
+        if (!camera || camera->UnitsPerPixel() <= 0) return;
+        float scale = 1.0f / camera->UnitsPerPixel();
+        Vector2 screen = camera->ScreenSize();
+        Vector3 eye = camera->Position();
+        state.canvasToScreen = {
+            scale, 0, 0, -scale, screen.x * 0.5f - eye.x * scale, screen.y * 0.5f + eye.y * scale};
+        state.scale = scale;
+        canvas.SetMetrics(scale, screen / scale, state.canvasToScreen);
+        Vector3 position = object.GetTransform().Position();
+        Walk(object, state, segment, Rect{}, Matrix2D::Translation({position.x, position.y}), true);
+    } else if (!parentRect) {
         Vector2 screen = ScreenSize();
         float scale =
             Canvas::ScaleFor(screen, canvas.ReferenceResolution(), canvas.MatchWidthOrHeight());
         Vector2 size = screen / scale;
-        canvas.SetMetrics(scale, size);
         state.canvasToScreen = {scale, 0, 0, -scale, 0, screen.y};
         state.scale = scale;
+        canvas.SetMetrics(scale, size, state.canvasToScreen);
         if (auto* rect = object.GetComponent<RectTransform>()) rect->SetStretch();
         Rect root{0, 0, size.x, size.y};
         Walk(object, state, segment, root, Matrix2D{}, true);
     } else {
-        canvas.SetMetrics(state.scale, ScreenSize() / state.scale);
+        canvas.SetMetrics(state.scale, ScreenSize() / state.scale, state.canvasToScreen);
         Walk(object, state, segment, *parentRect, *parentMatrix, true);
     }
     segments_.push_back(std::move(segment));
@@ -224,16 +237,12 @@ bool UiSystem::GroupsAllowInteraction(const GameObject& object) {
 
 Vector2 UiSystem::ScreenToCanvas(const RectTransform& rect, Vector2 screen) const {
     const Canvas* canvas = rect.OwningCanvas();
-    float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    Vector2 size = canvas ? canvas->Size() : Vector2{};
-    return {screen.x / scale, size.y - screen.y / scale};
+    return canvas ? canvas->CanvasToScreen().Inverse().Apply(screen) : screen;
 }
 
 Vector2 UiSystem::CanvasToScreen(const RectTransform& rect, Vector2 point) const {
     const Canvas* canvas = rect.OwningCanvas();
-    float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    Vector2 size = canvas ? canvas->Size() : Vector2{};
-    return {point.x * scale, (size.y - point.y) * scale};
+    return canvas ? canvas->CanvasToScreen().Apply(point) : point;
 }
 
 namespace Layout {

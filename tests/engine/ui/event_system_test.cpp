@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.hpp"
 
+#include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "tests/engine/ui/ui_test_fixture.hpp"
 
@@ -161,6 +162,28 @@ TEST_F(EventSystemTest, MasksCutHitsOutsideTheirRectangle) {
     injector.Tap({540, 960});
     RunInput();
     EXPECT_EQ(log, (Log{"inner:down", "inner:up", "inner:click1"}));
+}
+
+TEST_F(EventSystemTest, WorldCanvasIsHitThroughItsCamera) {
+    Camera camera;
+    camera.SetScreenSize({1080, 1920});
+    camera.SetOrthographicSize(5);
+    camera.SetPosition({0, 0, -10});
+    GameObject& board = UiFactory::CreateCanvas("Board");
+    board.GetComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::World);
+    board.GetComponent<Canvas>()->SetWorldCamera(&camera);
+    board.GetTransform().SetPosition({1, 2, 0});
+    board.GetComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {6, 8});
+    Image& card = UiFactory::CreateImage("card", board, Color::White());
+    card.GetGameObject().GetComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {1, 1.5f}, {-1, 0});
+    Record(card, "card");
+    Frames();
+    Vector3 centre = camera.WorldToScreen({0, 2, 0});
+    Vector3 beside = camera.WorldToScreen({1, 2, 0});
+    injector.Tap({beside.x, beside.y});
+    injector.Tap({centre.x, centre.y});
+    RunInput();
+    EXPECT_EQ(log, (Log{"card:down", "card:up", "card:click1"}));
 }
 
 TEST_F(EventSystemTest, ButtonListenersCanBeReplacedAndRemoved) {
