@@ -1,0 +1,132 @@
+#include "client/core/session/session_manager.hpp"
+
+#include "client/backend/account/account_manager.hpp"
+#include "client/core/events/event_manager.hpp"
+#include "client/core/session/global_variables.hpp"
+#include "client/core/session/match_requests.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/random/shared_random.hpp"
+#include "engine/tasks/awaitables.hpp"
+#include "engine/tasks/scheduler.hpp"
+
+namespace Velmora {
+
+using Engine::Log;
+
+SessionManager* SessionManager::instance_ = nullptr;
+
+void SessionManager::Awake() {
+    if (instance_ && instance_ != this) {
+        Engine::World::Destroy(GetGameObject());
+        return;
+    }
+    instance_ = this;
+}
+
+void SessionManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+Engine::Task<> SessionManager::ParseStartupData(::Velmora::Ref<StartupData> data) {
+    co_await Engine::NextFrame();
+    if (!data) co_return;
+    if (data->info) {
+        data->info->IsGuestAccount = data->is_guest;
+        AccountManager::Instance().SetAccount(data->info);
+    }
+    _equippedCosmetics = data->equipped_cosmetics.value_or(RefList<Cosmetic>{});
+    _ownedCosmetics = data->owned_cosmetics.value_or(RefList<Cosmetic>{});
+    _currentAccountMatches = data->match_summary;
+    _games = data->games_and_templates;
+    _products = data->products;
+    _cosmetics = data->cosmetics;
+    _globalValues = data->velmora_values;
+    _levels = data->levels;
+    _quests = data->quests;
+    SetServerGameData();
+    EventManager::Get<GameEvent::OnUpdateAvatar>().Invoke();
+    co_await Engine::NextFrame();
+}
+
+void SessionManager::SetServerGameData() {
+    for (const auto& game : _availableGames) {
+        if (game) game->SetServerGameData(_games);
+    }
+}
+
+void SessionManager::SetAccountMatches(Array<MatchResult> matches) {
+    _currentAccountMatches = std::move(matches);
+    Log::Info("Set account matches");
+    EventManager::Get<GameEvent::OnAccountMatchesUpdated>().Invoke();
+}
+
+void SessionManager::SetActiveQuests(Array<Quest> quests) {
+    _activeQuests = std::move(quests);
+    EventManager::Get<GameEvent::OnActiveQuestsUpdated>().Invoke();
+}
+
+void SessionManager::SetUpdatedGames(Array<Game> games) {
+    _games = std::move(games);
+    EventManager::Get<GameEvent::OnAccountTemplatesUpdated>().Invoke();
+}
+
+void SessionManager::AddOwnedCosmetic(::Velmora::Ref<Cosmetic> cosmetic) {
+    if (cosmetic) _ownedCosmetics.push_back(std::move(cosmetic));
+}
+
+void SessionManager::AddOwnedCosmetics(const RefList<Cosmetic>& cosmetics) {
+    for (const auto& cosmetic : cosmetics) AddOwnedCosmetic(cosmetic);
+}
+
+void SessionManager::ClearCosmetics() {
+    _ownedCosmetics.clear();
+    _equippedCosmetics.clear();
+}
+
+void SessionManager::JoinMatch(::Velmora::Ref<::Velmora::JoinMatch> joinMatch) {
+    _matchData = std::move(joinMatch);
+    _isMatchSaved = false;
+    Engine::SharedRandom::Seed(GetMatchSeed());
+}
+
+int SessionManager::GetMatchSeed() const {
+    if (_matchData && _matchData->match) return _matchData->match->match_seed;
+    return Engine::SharedRandom::RangeInt(0, 1000);
+}
+
+void SessionManager::SaveMatch(int totalScore, float gameDuration,
+                               std::optional<RefList<QuestDetails>> trackedQuests) {
+    auto& accounts = AccountManager::Instance();
+    if (!accounts.CurrentAccount || !_matchData || !_matchData->match) {
+        Log::Error("No match to save");
+        return;
+    }
+    // Not owned by this component: a save in flight outlives the scene that asked for it.
+    Engine::Scheduler::Main().Spawn(SendSave(accounts.CurrentAccount->id,
+                                             _matchData->match->match_id, totalScore, gameDuration,
+                                             std::move(trackedQuests)));
+}
+
+Engine::Task<> SessionManager::SendSave(int accountID, int matchID, int totalScore,
+                                        float gameDuration,
+                                        std::optional<RefList<QuestDetails>> trackedQuests) {
+    ::Velmora::Ref<::Velmora::SaveMatch> saved = co_await MatchRequests::SaveMatch(
+        accountID, matchID, totalScore, gameDuration, std::move(trackedQuests));
+    Engine::PreferenceStore::Main().SetInt(GlobalVariables::LastMatchOngoingKey, 0);
+    SessionManager* session = instance_;
+    if (!session) co_return;
+    session->_isMatchSaved = true;
+    if (saved) session->GetSaveMatchRewards(*saved);
+}
+
+void SessionManager::GetSaveMatchRewards(const ::Velmora::SaveMatch& saveMatch) {
+    auto& accounts = AccountManager::Instance();
+    if (!accounts.CurrentAccount) return;
+    accounts.CurrentAccount->level = saveMatch.new_level;
+    accounts.CurrentAccount->accumulated_xp = saveMatch.accumulated_xp;
+    EventManager::Get<GameEvent::OnAccountUpdated>().Invoke(accounts.CurrentAccount.get());
+}
+
+}  // namespace Velmora

@@ -1,0 +1,272 @@
+#include "client/core/startup/client_scenes.hpp"
+
+#include <string>
+
+#include "client/analytics/attribution/attribution_event_name.hpp"
+#include "client/analytics/attribution/attribution_manager.hpp"
+#include "client/compliance/location/geo_checker.hpp"
+#include "client/core/scenes/scene_catalogue.hpp"
+#include "client/core/scenes/scene_loader.hpp"
+#include "client/core/session/session_manager.hpp"
+#include "client/core/startup/initialization_loader.hpp"
+#include "client/core/startup/startup_manager.hpp"
+#include "client/meta/refresh/currency_animation.hpp"
+#include "client/meta/refresh/currency_updater.hpp"
+#include "client/meta/refresh/notification_checker.hpp"
+#include "client/meta/selection/game_selection_screen.hpp"
+#include "client/ui/information_popup.hpp"
+#include "client/ui/loading_screen.hpp"
+#include "client/ui/main_navigation_ui.hpp"
+#include "client/ui/screen_controller.hpp"
+#include "client/ui/waiting_screen.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/prefab_registry.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_registry.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
+
+namespace Velmora {
+namespace {
+
+using Engine::Button;
+using Engine::GameObject;
+using Engine::Image;
+using Engine::RectTransform;
+using Engine::Text;
+using Engine::Vector2;
+namespace UiFactory = Engine::UiFactory;
+
+constexpr const char* kHardIconPrefab = "CurrencyIconHard";
+constexpr const char* kSoftIconPrefab = "CurrencyIconSoft";
+
+// Anchors in fractions of the parent (0,0 bottom-left), filling that span.
+void Place(GameObject& object, Vector2 min, Vector2 max) {
+    if (auto* rect = object.GetComponent<RectTransform>()) {
+        rect->SetAnchors(min, max);
+        rect->SetSizeDelta({0, 0});
+        rect->SetAnchoredPosition({0, 0});
+    }
+}
+
+void BuildInitialisation(Engine::Scene&) {
+    auto& catalogue = SceneCatalogue::Main();
+    GameObject& root = GameObject::Create("InitializationLoader");
+    root.AddComponent<InitializationLoader>().SetScenes(&catalogue.PersistentManagers(),
+                                                        &catalogue.MainMenu());
+}
+
+void BuildInformationPopup(GameObject& canvas) {
+    GameObject& holder = UiFactory::CreateRect("InformationPopup", canvas);
+    Image& shade = UiFactory::CreateImage("Shade", holder, {0, 0, 0, 0.9f});
+    Image& window = UiFactory::CreatePanel("Window", holder, UiFactory::Theme().panel, 32.0f);
+    Place(window.GetGameObject(), {0.08f, 0.36f}, {0.92f, 0.64f});
+    Image& background =
+        UiFactory::CreatePanel("Background", window.GetGameObject(), {1, 1, 1, 1}, 32.0f);
+    Text& title =
+        UiFactory::CreateText("Title", window.GetGameObject(), "", 56.0f, {0.1f, 0.1f, 0.15f, 1});
+    Place(title.GetGameObject(), {0.05f, 0.75f}, {0.95f, 0.95f});
+    Text& description = UiFactory::CreateText("Description", window.GetGameObject(), "", 40.0f,
+                                              {0.1f, 0.1f, 0.15f, 1});
+    description.SetWrap(true);
+    Place(description.GetGameObject(), {0.05f, 0.32f}, {0.95f, 0.75f});
+    Button& close = UiFactory::CreateButton("CloseButton", window.GetGameObject(), "Retry",
+                                            UiFactory::Theme().primary);
+    Place(close.GetGameObject(), {0.3f, 0.06f}, {0.7f, 0.26f});
+    auto& popup = holder.AddComponent<InformationPopup>();
+    popup.SetParts(&background, &title, &description);
+    popup.SetElementToAnimate(&window.GetGameObject());
+    popup.SetBackgroundToFade(&shade);
+    popup.AddExitButton(&close);
+}
+
+void BuildLoadingScreen(GameObject& canvas) {
+    GameObject& holder = UiFactory::CreateRect("LoadingScreenHolder", canvas);
+    auto& screen = holder.AddComponent<LoadingScreen>();
+    GameObject& covering = UiFactory::CreateRect("LoadingScreen", holder);
+    UiFactory::CreateImage("Backdrop", covering, UiFactory::Theme().background);
+    auto& screenGroup = covering.AddComponent<Engine::OpacityGroup>();
+    Text& logo = UiFactory::CreateText("VelmoraLogo", covering, "VELMORA", 120.0f,
+                                       UiFactory::Theme().accent);
+    Place(logo.GetGameObject(), {0.0f, 0.55f}, {1.0f, 0.7f});
+    Image& gameLogo = UiFactory::CreateImage("GameLogo", covering, {1, 1, 1, 0});
+    Place(gameLogo.GetGameObject(), {0.25f, 0.55f}, {0.75f, 0.75f});
+    Text& flavor =
+        UiFactory::CreateText("FlavorText", covering, "", 40.0f, UiFactory::Theme().mutedText);
+    Place(flavor.GetGameObject(), {0.1f, 0.45f}, {0.9f, 0.52f});
+    GameObject& bar = UiFactory::CreateRect("LoadingBar", covering);
+    Place(bar, {0.15f, 0.3f}, {0.85f, 0.34f});
+    auto& barGroup = bar.AddComponent<Engine::OpacityGroup>();
+    UiFactory::CreatePanel("Track", bar, UiFactory::Theme().track, 20.0f);
+    Image& fill = UiFactory::CreatePanel("Fill", bar, UiFactory::Theme().primary, 20.0f);
+    Text& amount = UiFactory::CreateText("Amount", covering, "0%", 36.0f, UiFactory::Theme().text);
+    Place(amount.GetGameObject(), {0.15f, 0.24f}, {0.85f, 0.29f});
+    LoadingScreen::Parts parts;
+    parts.loadingScreen = &covering;
+    parts.loadingScreenGroup = &screenGroup;
+    parts.loadingLogo = &gameLogo;
+    parts.velmoraLogo = &logo.GetGameObject();
+    parts.loadingFlavorText = &flavor;
+    parts.loadingBar = &barGroup;
+    parts.loadingBarFill = &fill;
+    parts.loadingBarAmount = &amount;
+    screen.SetParts(parts);
+}
+
+void BuildWaitingScreen(GameObject& canvas) {
+    GameObject& holder = UiFactory::CreateRect("WaitingScreenHolder", canvas);
+    auto& waiting = holder.AddComponent<WaitingScreen>();
+    GameObject& overlay = UiFactory::CreateRect("WaitingScreen", holder);
+    UiFactory::CreateImage("Shade", overlay, {0, 0, 0, 0.6f});
+    Image& emblem = UiFactory::CreatePanel("Crown", overlay, UiFactory::Theme().accent, 60.0f);
+    Place(emblem.GetGameObject(), {0.42f, 0.46f}, {0.58f, 0.54f});
+    overlay.SetActive(false);
+    waiting.SetParts(&overlay, &emblem.GetGameObject());
+}
+
+void BuildPersistentManagers(Engine::Scene&) {
+    auto& catalogue = SceneCatalogue::Main();
+    AttributionEventName::Load();
+    GameObject& managers = GameObject::Create("PersistentManagers");
+    managers.AddComponent<SceneLoader>().SetGameplayManagersScene(&catalogue.GameplayManagers());
+    managers.AddComponent<SessionManager>().SetAvailableGames(catalogue.Games());
+    managers.AddComponent<AttributionManager>().SetAppToken(AttributionEventName::AppToken);
+    auto& geoChecker = managers.AddComponent<GeoChecker>();
+    managers.AddComponent<StartupManager>().SetGeoChecker(&geoChecker);
+
+    GameObject& canvas = UiFactory::CreateCanvas("OverlayCanvas", 100);
+    BuildWaitingScreen(canvas);
+    BuildLoadingScreen(canvas);
+    BuildInformationPopup(canvas);
+}
+
+void BuildGameplayManagers(Engine::Scene&) {
+    GameObject::Create("GameplayManagers");
+}
+
+void BuildEmptyGameScene(Engine::Scene& scene) {
+    GameObject::Create(scene.Name());
+}
+
+Text& CreateBalance(GameObject& header, const char* name, Vector2 min, Vector2 max,
+                    Engine::Color color) {
+    Image& box =
+        UiFactory::CreatePanel(std::string(name) + "Box", header, UiFactory::Theme().panel, 30.0f);
+    Place(box.GetGameObject(), min, max);
+    Text& text = UiFactory::CreateText(name, box.GetGameObject(), "", 44.0f, color);
+    return text;
+}
+
+GameObject& CreateBadge(GameObject& parent, const char* name, Text*& value) {
+    Image& badge = UiFactory::CreatePanel(name, parent, UiFactory::Theme().danger, 30.0f);
+    Place(badge.GetGameObject(), {0.62f, 0.6f}, {0.9f, 0.95f});
+    value =
+        &UiFactory::CreateText("Value", badge.GetGameObject(), "0", 28.0f, UiFactory::Theme().text);
+    badge.GetGameObject().SetActive(false);
+    return badge.GetGameObject();
+}
+
+void BuildMainMenu(Engine::Scene&) {
+    auto& catalogue = SceneCatalogue::Main();
+    GameObject& canvas = UiFactory::CreateCanvas("MenuCanvas", 0);
+    UiFactory::CreateImage("Background", canvas, UiFactory::Theme().background);
+
+    // Balance header.
+    GameObject& header = UiFactory::CreateRect("Header", canvas);
+    Place(header, {0.0f, 0.9f}, {1.0f, 0.98f});
+    Text& hard = CreateBalance(header, "HardCurrency", {0.04f, 0.1f}, {0.47f, 0.9f},
+                               UiFactory::Theme().success);
+    Text& soft = CreateBalance(header, "SoftCurrency", {0.53f, 0.1f}, {0.96f, 0.9f},
+                               UiFactory::Theme().accent);
+    header.AddComponent<CurrencyUpdater>().SetTexts(&hard, &soft);
+
+    // Screens.
+    GameObject& screens = UiFactory::CreateRect("Screens", canvas);
+    Place(screens, {0.0f, 0.12f}, {1.0f, 0.9f});
+    auto& controller = screens.AddComponent<ScreenController>();
+    GameObject& selection = UiFactory::CreateRect("GameSelectionScreen", screens);
+    auto& selectionScreen = selection.AddComponent<GameSelectionScreen>();
+    Text& title =
+        UiFactory::CreateText("Title", selection, "Choose a game", 64.0f, UiFactory::Theme().text);
+    Place(title.GetGameObject(), {0.05f, 0.86f}, {0.95f, 0.98f});
+    std::vector<GameSelectionScreen::GameButton> buttons;
+    const auto& games = catalogue.Games();
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        float top = 0.8f - static_cast<float>(i) * 0.19f;
+        Button& button = UiFactory::CreateButton(games[i]->GameName() + "Button", selection,
+                                                 games[i]->GameName(), UiFactory::Theme().primary);
+        Place(button.GetGameObject(), {0.1f, top - 0.16f}, {0.9f, top});
+        buttons.push_back({games[i].get(), &button});
+    }
+    selectionScreen.SetGameButtons(std::move(buttons));
+    controller.SetFirstScreen(&selectionScreen);
+
+    // Navigation bar: shop, results, games, quests.
+    GameObject& navigation = UiFactory::CreateRect("NavigationBar", canvas);
+    Place(navigation, {0.0f, 0.0f}, {1.0f, 0.11f});
+    Image& bar = UiFactory::CreateImage("Bar", navigation, UiFactory::Theme().panel);
+    std::vector<NavigationUIInfo> slots;
+    const char* labels[] = {"Shop", "Results", "Games", "Quests"};
+    GameObject* slotObjects[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& holder = UiFactory::CreateRect(std::string(labels[i]) + "Slot", navigation);
+        Place(holder, {0.25f * static_cast<float>(i), 0.0f},
+              {0.25f * static_cast<float>(i + 1), 1.0f});
+        Image& icon = UiFactory::CreatePanel(std::string(labels[i]) + "Icon", holder,
+                                             UiFactory::Theme().primaryDark, 24.0f);
+        Place(icon.GetGameObject(), {0.1f, 0.15f}, {0.9f, 0.85f});
+        UiFactory::CreateText("Label", icon.GetGameObject(), labels[i], 34.0f,
+                              UiFactory::Theme().text);
+        NavigationUIInfo slot;
+        slot._navigationIcon = &icon;
+        slots.push_back(slot);
+        slotObjects[i] = &holder;
+    }
+    auto& navigationUi = navigation.AddComponent<MainNavigationUI>();
+    navigationUi.SetBar(&bar);
+    navigationUi.SetSlots(std::move(slots));
+
+    // Background refresh and badges.
+    NotificationChecker::Parts parts;
+    parts.rewardNotificationContainer =
+        &CreateBadge(*slotObjects[1], "RewardBadge", parts.rewardNotificationValue);
+    parts.questNotificationContainer =
+        &CreateBadge(*slotObjects[3], "QuestBadge", parts.questNotificationValue);
+    GameObject& checker = GameObject::Create("NotificationChecker");
+    checker.AddComponent<NotificationChecker>().SetParts(parts);
+
+    GameObject& effects = UiFactory::CreateRect("CurrencyAnimation", canvas);
+    CurrencyAnimation::Parts animation;
+    animation.hardIconPrefab = kHardIconPrefab;
+    animation.softIconPrefab = kSoftIconPrefab;
+    animation.hardTarget = &hard.GetGameObject();
+    animation.softTarget = &soft.GetGameObject();
+    effects.AddComponent<CurrencyAnimation>().SetParts(animation);
+}
+
+void RegisterCurrencyIcon(const char* name, Engine::Color color) {
+    Engine::PrefabRegistry::Register(name, [color](GameObject& root) {
+        root.AddComponent<RectTransform>().SetSize({64, 64});
+        root.AddComponent<Image>().SetColor(color);
+    });
+}
+
+}  // namespace
+
+void RegisterClientScenes() {
+    Engine::SceneRegistry::Register(kInitialisationScene, BuildInitialisation);
+    Engine::SceneRegistry::Register(kPersistentManagersScene, BuildPersistentManagers);
+    Engine::SceneRegistry::Register(kGameplayManagersScene, BuildGameplayManagers);
+    Engine::SceneRegistry::Register(kMainMenuScene, BuildMainMenu);
+    for (const auto& game : SceneCatalogue::Main().Games()) {
+        Engine::SceneRegistry::Register(game->sceneReference, BuildEmptyGameScene);
+    }
+    RegisterCurrencyIcon(kHardIconPrefab, {0.24f, 0.78f, 0.45f, 1});
+    RegisterCurrencyIcon(kSoftIconPrefab, {1.0f, 0.78f, 0.2f, 1});
+}
+
+}  // namespace Velmora

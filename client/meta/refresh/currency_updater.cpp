@@ -1,0 +1,45 @@
+#include "client/meta/refresh/currency_updater.hpp"
+
+#include <cstdio>
+
+#include "client/backend/account/account_manager.hpp"
+#include "client/core/events/event_manager.hpp"
+#include "client/core/session/global_variables.hpp"
+#include "engine/json/json_text.hpp"
+#include "engine/ui/text.hpp"
+
+namespace Velmora {
+
+std::string CurrencyUpdater::HardCurrencyText(const Account& account) {
+    char amount[32];
+    std::snprintf(
+        amount, sizeof amount, "%.2f",
+        static_cast<double>(account.hard_currency_amount + account.hard_currency_amount_bonus));
+    return GlobalVariables::GetRegionalPrice(std::string_view(amount));
+}
+
+std::string CurrencyUpdater::SoftCurrencyText(const Account& account) {
+    return Engine::Json::FloatText(account.soft_currency_amount);
+}
+
+void CurrencyUpdater::UpdateCurrencies(Account* updatedAccount) {
+    if (!updatedAccount) return;
+    if (_hardCurrency) _hardCurrency->SetText(HardCurrencyText(*updatedAccount));
+    if (_softCurrency) _softCurrency->SetText(SoftCurrencyText(*updatedAccount));
+}
+
+void CurrencyUpdater::Start() {
+    UpdateCurrencies(AccountManager::Instance().CurrentAccount.get());
+}
+
+void CurrencyUpdater::OnEnable() {
+    EventManager::Get<GameEvent::OnAccountUpdated>().Subscribe(this,
+                                                               &CurrencyUpdater::UpdateCurrencies);
+}
+
+void CurrencyUpdater::OnDisable() {
+    EventManager::Get<GameEvent::OnAccountUpdated>().Unsubscribe(
+        this, &CurrencyUpdater::UpdateCurrencies);
+}
+
+}  // namespace Velmora

@@ -1,0 +1,163 @@
+#include "client/meta/refresh/notification_checker.hpp"
+
+#include <string>
+
+#include "client/backend/account/account_manager.hpp"
+#include "client/backend/account/dao_account.hpp"
+#include "client/core/events/event_manager.hpp"
+#include "client/core/session/global_variables.hpp"
+#include "client/core/session/match_requests.hpp"
+#include "client/core/session/session_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/tasks/awaitables.hpp"
+#include "engine/ui/text.hpp"
+
+namespace Velmora {
+
+namespace {
+
+bool SessionReady() {
+    SessionManager* session = SessionManager::Instance();
+    return session && session->IsSessionReady();
+}
+
+int CurrentAccountId() {
+    auto& account = AccountManager::Instance().CurrentAccount;
+    return account ? account->id : 0;
+}
+
+bool RewardTutorialCompleted() {
+    auto& prefs = Engine::PreferenceStore::Main();
+    return prefs.HasKey(GlobalVariables::RewardTutorialCompletedKey) &&
+           prefs.GetInt(GlobalVariables::RewardTutorialCompletedKey) != 0;
+}
+
+}  // namespace
+
+void NotificationChecker::Awake() {
+    EventManager::Get<GameEvent::OnSignin>().Subscribe(
+        this, &NotificationChecker::CheckCommonNotifications);
+    EventManager::Get<GameEvent::OnLogout>().Subscribe(
+        this, &NotificationChecker::CheckCommonNotifications);
+    EventManager::Get<GameEvent::OnSceneReady>().Subscribe(
+        this, &NotificationChecker::CheckCommonNotificationsEntry);
+    EventManager::Get<GameEvent::OnRedeemMatch>().Subscribe(
+        this, &NotificationChecker::CheckMatchNotification);
+    EventManager::Get<GameEvent::OnRedeemQuest>().Subscribe(
+        this, &NotificationChecker::CheckQuestNotification);
+    subscribed_ = true;
+}
+
+void NotificationChecker::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    EventManager::Get<GameEvent::OnSignin>().Unsubscribe(
+        this, &NotificationChecker::CheckCommonNotifications);
+    EventManager::Get<GameEvent::OnLogout>().Unsubscribe(
+        this, &NotificationChecker::CheckCommonNotifications);
+    EventManager::Get<GameEvent::OnSceneReady>().Unsubscribe(
+        this, &NotificationChecker::CheckCommonNotificationsEntry);
+    EventManager::Get<GameEvent::OnRedeemMatch>().Unsubscribe(
+        this, &NotificationChecker::CheckMatchNotification);
+    EventManager::Get<GameEvent::OnRedeemQuest>().Unsubscribe(
+        this, &NotificationChecker::CheckQuestNotification);
+}
+
+void NotificationChecker::CheckCommonNotifications() {
+    StartCoroutine(FullRefresh());
+}
+
+void NotificationChecker::CheckCommonNotificationsEntry(GameSceneSO* /*sceneSO*/) {
+    StartCoroutine(FullRefresh());
+}
+
+void NotificationChecker::CheckMatchNotification() {
+    _matchCheckReady = false;
+    StartCoroutine(CheckRedeemableMatches());
+    StartCoroutine(WaitForUpdatedInfos());
+}
+
+void NotificationChecker::CheckQuestNotification() {
+    _questCheckReady = false;
+    StartCoroutine(CheckRedeemableQuests());
+    StartCoroutine(WaitForUpdatedInfos());
+}
+
+Engine::Task<> NotificationChecker::FullRefresh() {
+    co_await Engine::Until(&SessionReady);
+    co_await Engine::EndOfFrame();
+    StartCoroutine(CheckRedeemableMatches());
+    StartCoroutine(CheckRedeemableQuests());
+    StartCoroutine(CheckUpdatedTemplates());
+    StartCoroutine(WaitForUpdatedInfos());
+}
+
+Engine::Task<> NotificationChecker::CheckRedeemableMatches() {
+    Array<MatchResult> matches = co_await MatchRequests::GetAccountMatches(CurrentAccountId());
+    int count = 0;
+    if (matches) {
+        for (const auto& match : *matches) {
+            if (match && match->IsMatchOver() && !match->IsRewardsRedeemed() &&
+                match->HasRewardsToCollect()) {
+                ++count;
+            }
+        }
+    }
+    if (SessionManager* session = SessionManager::Instance())
+        session->SetAccountMatches(std::move(matches));
+    ShowBadge(parts_.rewardNotificationContainer, parts_.rewardNotificationValue, count);
+    if (count > 0) CheckRewardTutorial();
+    _matchCheckReady = true;
+}
+
+Engine::Task<> NotificationChecker::CheckRedeemableQuests() {
+    Array<Quest> quests = co_await DAOAccount::Instance().GetActiveQuests();
+    int count = 0;
+    if (quests) {
+        for (const auto& quest : *quests) {
+            if (quest && quest->is_completed && !quest->is_redeemed) ++count;
+        }
+    }
+    if (SessionManager* session = SessionManager::Instance())
+        session->SetActiveQuests(std::move(quests));
+    ShowBadge(parts_.questNotificationContainer, parts_.questNotificationValue, count);
+    _questCheckReady = true;
+}
+
+Engine::Task<> NotificationChecker::CheckUpdatedTemplates() {
+    Array<Game> games = co_await MatchRequests::GetGameTournaments(CurrentAccountId());
+    if (SessionManager* session = SessionManager::Instance())
+        session->SetUpdatedGames(std::move(games));
+    co_await Engine::Until([this] { return _matchCheckReady; });
+    SessionManager* session = SessionManager::Instance();
+    const bool rewardTutorialActive = parts_.rewardTutorial && parts_.rewardTutorial->ActiveSelf();
+    if (RewardTutorialCompleted() && session && session->MatchData() &&
+        session->MatchData()->match && !rewardTutorialActive) {
+        EventManager::Get<GameEvent::OnOpenLastGame>().Invoke();
+    }
+    _updatedTemplatesReady = true;
+}
+
+Engine::Task<> NotificationChecker::WaitForUpdatedInfos() {
+    co_await Engine::Until(
+        [this] { return _matchCheckReady && _questCheckReady && _updatedTemplatesReady; });
+    co_await Engine::EndOfFrame();
+    EventManager::Get<GameEvent::OnToggleLoadingBar>().Invoke(false);
+    EventManager::Get<GameEvent::OnToggleWaitingScreen>().Invoke(false);
+}
+
+void NotificationChecker::CheckRewardTutorial() {
+    if (RewardTutorialCompleted()) return;
+    // The reward tutorial itself comes with the onboarding tutorials; starting it now
+    // would leave a tutorial state that nothing clears.
+    Engine::Log::Info("Reward tutorial due (a reward is waiting for a new player)");
+}
+
+void NotificationChecker::ShowBadge(Engine::GameObject* container, Engine::Text* value, int count) {
+    if (container) container->SetActive(count > 0);
+    if (value && count > 0) value->SetText(std::to_string(count));
+}
+
+}  // namespace Velmora
