@@ -1,0 +1,145 @@
+// Match detection of Match3Board: flood fill, bonus shapes, the line, and the created match.
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "client/games/match3/model/match3_board.hpp"
+#include "engine/random/shared_random.hpp"
+
+namespace Velmora::Match3 {
+namespace {
+
+bool Contains(const std::vector<Cell>& cells, Cell cell) {
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+std::vector<Cell> SortedUnique(std::vector<Cell> cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
+bool SortedContains(const std::vector<Cell>& sorted, Cell cell) {
+    return std::binary_search(sorted.begin(), sorted.end(), cell);
+}
+
+}  // namespace
+
+// Breadth first over up, right, down, left. A cell is collected when it is visited, and a
+// cell queued twice before its first visit is visited (and collected) twice: which run of
+// a group counts as the last one depends on this order.
+std::vector<Cell> Match3Board::FloodFill(Cell start, int type) const {
+    std::vector<Cell> group;
+    std::set<Cell> visited;
+    std::vector<Cell> queue{start};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const Cell c = queue[head];
+        group.push_back(c);
+        visited.insert(c);
+        for (Cell step : Neighbours) {
+            const Cell next = c + step;
+            if (visited.count(next)) continue;
+            const BoardCell* cell = FindCell(next);
+            if (!cell || !cell->CanMatch()) continue;
+            const Gem* gem = cell->ContainingGem;
+            if (gem->CurrentMatch || gem->GemType() != type) continue;
+            queue.push_back(next);
+        }
+    }
+    return group;
+}
+
+bool Match3Board::CheckForMatch(Cell startCell, bool createMatch) {
+    BoardCell* start = FindCell(startCell);
+    if (!start || !start->ContainingGem || start->ContainingGem->CurrentMatch) return false;
+    const std::vector<Cell> group = FloodFill(startCell, start->ContainingGem->GemType());
+
+    std::vector<Cell> shapeCells;
+    std::vector<const GemTemplate*> candidates;
+    std::size_t bestSize = 0;
+    bool anyFit = false;
+    for (const GemTemplate* bonus : bonusAvailable_) {
+        for (const MatchShape& shape : bonus->Shapes) {
+            if (!shape.FitIn(group, shapeCells)) continue;
+            const std::size_t size = shape.Cells.size();
+            if (!anyFit || size > bestSize) {
+                anyFit = true;
+                bestSize = size;
+                candidates.assign(1, bonus);
+            } else if (size == bestSize) {
+                candidates.push_back(bonus);
+            }
+        }
+    }
+
+    const std::vector<Cell> members = SortedUnique(group);
+    std::vector<Cell> line;
+    for (Cell c : group) {
+        for (Cell step : Neighbours) {
+            if (SortedContains(members, c + step)) continue;
+            std::vector<Cell> walk;
+            for (Cell w = c; SortedContains(members, w); w = w - step) walk.push_back(w);
+            if (walk.size() >= 3) line = std::move(walk);
+        }
+    }
+
+    if (shapeCells.empty() && line.empty()) return false;
+    if (!createMatch) return true;
+
+    Cell origin = startCell;
+    const bool lineHasStart = Contains(line, startCell);
+    if (lineHasStart && !shapeCells.empty() && !Contains(shapeCells, startCell)) {
+        origin = shapeCells[static_cast<std::size_t>(
+            Engine::SharedRandom::RangeInt(0, static_cast<int>(shapeCells.size())))];
+    } else if (!lineHasStart && !line.empty()) {
+        origin = line[static_cast<std::size_t>(
+            Engine::SharedRandom::RangeInt(0, static_cast<int>(line.size())))];
+    }
+
+    ++currentCombo_;
+    SetComboMultiplier();
+
+    auto match = CreateMatch(origin);
+    if (!candidates.empty()) {
+        match->SpawnedBonus = candidates[static_cast<std::size_t>(
+            Engine::SharedRandom::RangeInt(0, static_cast<int>(candidates.size())))];
+    }
+    auto claim = [this, &match](Cell c) {
+        BoardCell* cell = FindCell(c);
+        if (cell && cell->CanDelete() && cell->ContainingGem) match->AddGem(*cell->ContainingGem);
+    };
+    for (Cell c : line) claim(c);
+    for (Cell c : shapeCells) claim(c);
+
+    if (line.empty() || !shapeCells.empty()) {
+        if (match->SpawnedBonus) {
+            if (match->SpawnedBonus->Name == "LineBonus") {
+                signals_->PlaySound(BoardSignals::Sound::Match4);
+            } else if (match->SpawnedBonus->Name == "ColorBonus") {
+                signals_->PlaySound(BoardSignals::Sound::Match5);
+            }
+        }
+        return true;
+    }
+    signals_->PlaySound(BoardSignals::Sound::Match3);
+    const int points = MultipliedPoints(
+        currentComboMult_, scoring_._match3.scoreToAdd * static_cast<int>(line.size()));
+    const BoardCell* originCell = FindCell(origin);
+    const Vector2 position = originCell && originCell->ContainingGem
+                                 ? originCell->ContainingGem->Position()
+                                 : origin.Centre();
+    SendScore(scoring_._match3, points, position);
+    return true;
+}
+
+bool Match3Board::WouldSwapMatch(Cell a, Cell b) {
+    BoardCell* first = FindCell(a);
+    BoardCell* second = FindCell(b);
+    if (!first || !second) return false;
+    std::swap(first->ContainingGem, second->ContainingGem);
+    const bool matches = CheckForMatch(a, false) || CheckForMatch(b, false);
+    std::swap(first->ContainingGem, second->ContainingGem);
+    return matches;
+}
+
+}  // namespace Velmora::Match3
