@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/text_input.hpp"
 #include "engine/render/camera.hpp"
 
 namespace Velmora::Engine {
@@ -38,6 +39,18 @@ void InputInjector::Swipe(Vector2 from, Vector2 to, int frames) {
     }
     WaitFrame();
     Release();
+}
+
+void InputInjector::TypeText(const std::string& text) {
+    TextInput::Main().Enqueue({TextEvent::Kind::Insert, text});
+}
+
+void InputInjector::PressBackspace() {
+    TextInput::Main().Enqueue({TextEvent::Kind::Backspace, {}});
+}
+
+void InputInjector::Submit() {
+    TextInput::Main().Enqueue({TextEvent::Kind::Submit, {}});
 }
 
 void InputInjector::TapWorld(const Camera& camera, Vector3 world) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/input/input_system.hpp"
 
 namespace Velmora::Engine {
@@ -24,6 +26,11 @@ class InputInjector {
     // The same gestures at world points seen through the camera.
     void TapWorld(const Camera& camera, Vector3 world);
     void SwipeWorld(const Camera& camera, Vector3 from, Vector3 to, int frames = 6);
+
+    // Keyboard text for the focused input field, applied at the next frame.
+    void TypeText(const std::string& text);
+    void PressBackspace();
+    void Submit();
 
     // Nothing left to apply and the pointer is up.
     bool IsIdle() const { return !system_.HasPending() && !system_.IsPointerDown(); }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/input/text_input.hpp"
+
 namespace Velmora::Engine {
 
 bool SdlInputSource::Handle(const SDL_Event& event) {
@@ -36,6 +38,19 @@ bool SdlInputSource::Handle(const SDL_Event& event) {
             finger_ = -1;
             system_.Enqueue({PointerEvent::Kind::Up, touch(event.tfinger.x, event.tfinger.y)});
             return true;
+        case SDL_TEXTINPUT:
+            TextInput::Main().Enqueue({TextEvent::Kind::Insert, event.text.text});
+            return true;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                TextInput::Main().Enqueue({TextEvent::Kind::Backspace, {}});
+                return true;
+            }
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                TextInput::Main().Enqueue({TextEvent::Kind::Submit, {}});
+                return true;
+            }
+            return false;
         default:
             return false;
     }

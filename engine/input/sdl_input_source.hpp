@@ -6,8 +6,9 @@ union SDL_Event;
 
 namespace Velmora::Engine {
 
-// Turns SDL mouse (left button) and touch (first finger) events into pointer events. Touch
-// also produces synthetic mouse events; those are skipped so a finger counts once.
+// Turns SDL mouse (left button) and touch (first finger) events into pointer events, and text
+// input, backspace and enter into text events. Touch also produces synthetic mouse events;
+// those are skipped so a finger counts once.
 class SdlInputSource {
   public:
     explicit SdlInputSource(InputSystem& system = InputSystem::Main()) : system_(system) {}

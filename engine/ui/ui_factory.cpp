@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -152,6 +153,29 @@ Dropdown& CreateDropdown(const std::string& name, GameObject& parent,
     dropdown.SetRowHeight(theme.controlHeight * 0.85f);
     dropdown.SetListColors(theme.panel, theme.text);
     return dropdown;
+}
+
+InputField& CreateInputField(const std::string& name, GameObject& parent,
+                             const std::string& placeholder) {
+    const UiTheme& theme = Theme();
+    Image& image = CreatePanel(name, parent, {0.05f, 0.06f, 0.11f, 1.0f}, theme.cornerRadius);
+    image.SetOutline(theme.track, 4);
+    image.GetGameObject().GetComponent<RectTransform>()->SetFixed({0.5f, 0.5f},
+                                                                  {700, theme.controlHeight});
+    Text& hint = CreateText("Placeholder", image.GetGameObject(), placeholder, theme.fontSize,
+                            theme.mutedText);
+    hint.SetAlignment(TextAlign::Left);
+    hint.GetGameObject().GetComponent<RectTransform>()->SetStretch({36, 0}, {36, 0});
+    Text& text = CreateText("Text", image.GetGameObject(), "", theme.fontSize, theme.text);
+    text.SetAlignment(TextAlign::Left);
+    text.SetWrap(false);
+    text.GetGameObject().GetComponent<RectTransform>()->SetStretch({36, 0}, {36, 0});
+    InputField& field = image.GetGameObject().AddComponent<InputField>();
+    field.SetTargetGraphic(&image);
+    field.SetTransitionEnabled(false);
+    field.SetTextComponent(&text);
+    field.SetPlaceholder(&hint);
+    return field;
 }
 
 ScrollView& CreateVerticalScrollView(const std::string& name, GameObject& parent, float spacing) {

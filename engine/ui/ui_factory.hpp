@@ -11,6 +11,7 @@ class Button;
 class Dropdown;
 class GameObject;
 class Image;
+class InputField;
 class ScrollView;
 class Slider;
 class Text;
@@ -55,6 +56,9 @@ Toggle& CreateToggle(const std::string& name, GameObject& parent, const std::str
 Slider& CreateSlider(const std::string& name, GameObject& parent, float value);
 Dropdown& CreateDropdown(const std::string& name, GameObject& parent,
                          const std::vector<std::string>& options);
+// A one-line text entry with a placeholder text.
+InputField& CreateInputField(const std::string& name, GameObject& parent,
+                             const std::string& placeholder);
 // A vertical scroll view: the scroll view's own rectangle is the masked viewport and its
 // child "Content" grows with a vertical layout group.
 ScrollView& CreateVerticalScrollView(const std::string& name, GameObject& parent,

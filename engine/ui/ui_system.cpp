@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/input/text_input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/ui/canvas.hpp"
@@ -41,8 +42,10 @@ TextMeasurer UiSystem::Measurer() {
 }
 
 void UiSystem::Install(Engine& engine) {
-    engine.AddPhaseHook(FramePhase::PlatformEvents,
-                        [] { InputSystem::Main().BeginFrame(Time::UnscaledTime()); });
+    engine.AddPhaseHook(FramePhase::PlatformEvents, [] {
+        InputSystem::Main().BeginFrame(Time::UnscaledTime());
+        TextInput::Main().BeginFrame();
+    });
     engine.AddPhaseHook(FramePhase::UiDispatch, [this] {
         events_->Process();
         InputSystem::Main().DispatchPerformed();

@@ -36,8 +36,10 @@ class UiSystem {
     Vector2 ScreenSize();
     TextMeasurer Measurer();
 
-    // Adds the UI-dispatch hook (pointer events, then tap notifications) and the render hook
-    // (layout and drawing, but no BeginFrame/EndFrame: the caller frames the picture).
+    // Adds a platform-events hook (the input system's and the text input's frame start), the
+    // UI-dispatch hook (pointer events, then tap notifications) and the render hook (layout
+    // and drawing, but no BeginFrame/EndFrame: the caller frames the picture). Add the hook
+    // that reads SDL events before calling this.
     void Install(Engine& engine);
 
     void RegisterCanvas(Canvas& canvas);

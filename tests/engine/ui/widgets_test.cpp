@@ -1,6 +1,8 @@
+#include "engine/input/text_input.hpp"
 #include "engine/tasks/task.hpp"
 #include "engine/ui/animation_controller.hpp"
 #include "engine/ui/dropdown.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/particle_effect.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -155,6 +157,51 @@ TEST_F(WidgetTest, ToggleSliderAndDropdownFollowTaps) {
     RunInput();
     EXPECT_FALSE(dropdown.IsExpanded());
     EXPECT_EQ(events, (std::vector<std::string>{"on", "slider", "lang2"}));
+}
+
+TEST_F(WidgetTest, InputFieldTakesTextOnlyWhileFocused) {
+    TextInput::Main().Reset();
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    InputField& email = UiFactory::CreateInputField("Email", canvas, "E-mail");
+    InputField& password = UiFactory::CreateInputField("Password", canvas, "Password");
+    password.GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition({0, -300});
+    password.SetPasswordMask(true);
+    password.SetCharacterLimit(4);
+    std::vector<std::string> ended;
+    email.OnEndEdit().AddListener([&](const std::string& t) { ended.push_back(t); });
+    Frames();
+
+    injector.TypeText("ignored");  // nothing focused yet
+    Frames(2);
+    EXPECT_EQ(email.GetText(), "");
+    injector.Tap({540, 960});
+    RunInput();
+    ASSERT_TRUE(email.IsFocused());
+    EXPECT_TRUE(TextInput::Main().IsWanted());
+    injector.TypeText("ana@velmora.test<b>");
+    injector.PressBackspace();
+    Frames(2);
+    EXPECT_EQ(email.GetText(), "ana@velmora.test<b");
+    auto* label = email.GetGameObject().FindChild("Text")->GetComponent<Text>();
+    EXPECT_NE(RichText::PlainText(label->GetText()).find('<'), std::string::npos)
+        << "typed markup is shown, not applied";
+    for (const RichRun& run : RichText::Parse(label->GetText(), {})) EXPECT_FALSE(run.style.bold);
+
+    injector.Tap({540, 1260});  // the password field: the email edit ends
+    RunInput();
+    EXPECT_FALSE(email.IsFocused());
+    EXPECT_EQ(ended, std::vector<std::string>{"ana@velmora.test<b"});
+    injector.TypeText("secret");
+    injector.Submit();
+    Frames(2);
+    EXPECT_EQ(password.GetText(), "secr") << "the character limit holds";
+    EXPECT_FALSE(password.IsFocused());
+    auto* dots = password.GetGameObject().FindChild("Text")->GetComponent<Text>();
+    EXPECT_EQ(dots->GetText(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+    password.SetInteractable(false);
+    injector.Tap({540, 1260});
+    RunInput();
+    EXPECT_FALSE(password.IsFocused());
 }
 
 TEST_F(WidgetTest, TypewriterTypesSkipsAndReportsShown) {
