@@ -53,6 +53,7 @@ int RunUiGallery(const std::vector<std::string>& arguments) {
         .AddValue("frames", "N", "quit after N frames (default with --screenshot: 90)")
         .AddValue("size", "WxH", "picture size in pixels (default 540x960)")
         .AddFlag("headless", "no window and no drawing")
+        .AddFlag("window", "with --screenshot: draw in a window (e.g. under xvfb-run)")
         .AddFlag("help", "show this help");
     if (!options.Parse(arguments)) {
         std::cerr << "velmora-tool: " << options.Error()
@@ -84,12 +85,12 @@ int RunUiGallery(const std::vector<std::string>& arguments) {
     }
     std::optional<std::string> screenshot = options.Value("screenshot");
     bool headless = options.Has("headless");
-    bool windowed = !headless && !screenshot;
+    bool windowed = !headless && (!screenshot || options.Has("window"));
     if (screenshot && !frames) frames = 90;
 
     Engine::Application::SetHeadless(!windowed);
     std::unique_ptr<Engine::Renderer> renderer;
-    if (screenshot) {
+    if (screenshot && !windowed) {
         renderer = Engine::SdlRenderer::CreateOffscreen(width, height);
     } else if (windowed) {
         renderer = Engine::SdlRenderer::CreateWindowed("Velmora UI gallery", width, height);
@@ -102,7 +103,7 @@ int RunUiGallery(const std::vector<std::string>& arguments) {
     if (!renderer) return Fail("no renderer could be created", "see the log lines above");
 
     std::unique_ptr<Engine::Clock> clock;
-    if (windowed) {
+    if (windowed && !screenshot) {
         clock = std::make_unique<Engine::RealClock>();
     } else {
         clock = std::make_unique<Engine::VirtualClock>();
@@ -139,7 +140,7 @@ int RunUiGallery(const std::vector<std::string>& arguments) {
     Engine::UiSystem::Main().SetRenderer(renderer.get());
     Engine::UiSystem::Main().Install(engine);
     engine.AddPhaseHook(Engine::FramePhase::Render, [&target] { target.EndFrame(); });
-    engine.SetFrameLimiter(windowed);
+    engine.SetFrameLimiter(windowed && !screenshot);
 
     UiArt::Load(*renderer);
     App::BuildUiGallery(page);

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/particle_effect.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -103,8 +104,9 @@ void Buttons(GameObject& canvas) {
         button.SetInteractable(spec.interactable);
         button.GetGameObject().AddComponent<ButtonSizeTextAnimation>();
         Image* image = button.GetGameObject().GetComponent<Image>();
-        image->SetGradientBottom(
-            Color{spec.color.r * 0.7f, spec.color.g * 0.7f, spec.color.b * 0.7f, 1});
+        if (spec.interactable)
+            image->SetGradientBottom(
+                Color{spec.color.r * 0.7f, spec.color.g * 0.7f, spec.color.b * 0.7f, 1});
     }
 }
 
@@ -124,7 +126,9 @@ void Controls(GameObject& canvas) {
     PlaceTopLeft(RectOf(slider), 220, 140, 750, theme.controlHeight);
     Dropdown& language =
         UiFactory::CreateDropdown("Language", panel.GetGameObject(), {"English", "Français"});
-    PlaceTopLeft(RectOf(language), 30, 260, 940, 96);
+    PlaceTopLeft(RectOf(language), 30, 260, 450, 96);
+    InputField& name = UiFactory::CreateInputField("Name", panel.GetGameObject(), "Player name");
+    PlaceTopLeft(RectOf(name), 500, 260, 470, 96);
 }
 
 void RichTextAndTypewriter(GameObject& canvas) {
@@ -134,7 +138,7 @@ void RichTextAndTypewriter(GameObject& canvas) {
     Text& rich = UiFactory::CreateText(
         "Sample", panel.GetGameObject(),
         "<b>Bold</b>, <color=#FFC933>gold</color>, <size=60>big</size>, <color=lime>lime</color> "
-        "and sprites <sprite=0> <sprite=3> <sprite=5>\nEntry <sprite=4>{0} · Prize <sprite=1>$1.00",
+        "and sprites <sprite=0> <sprite=3> <sprite=5>\nEntry <sprite=4>25 · Prize <sprite=1>$1.00",
         40, theme.text);
     RectOf(rich).SetStretch({30, 10}, {30, 10});
     rich.SetAlignment(TextAlign::Left);
