@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -56,6 +57,15 @@ inline void Arrange(SolitaireGame& game, const Layout& layout) {
     FillPile(game, board.WastePile(), layout.waste);
     board.TakeEvents();
     game.EndDeal();
+}
+
+// A game with as many columns as the layout lists (at least one), arranged as Arrange does.
+inline SolitaireGame Make(const Layout& layout) {
+    SolitaireGame::Options options;
+    options.tableauCount = std::max<int>(1, static_cast<int>(layout.columns.size()));
+    SolitaireGame game(options);
+    Arrange(game, layout);
+    return game;
 }
 
 inline int CardOf(const SolitaireGame& game, const std::string& text) {

@@ -9,10 +9,12 @@ namespace {
 using Testing::Arrange;
 using Testing::CardOf;
 using Testing::Layout;
+using Testing::Make;
 
 enum class Target { Column0, Column1, Foundation0, Stock, Waste };
 
 struct AcceptanceCase {
+    friend void PrintTo(const AcceptanceCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     Layout layout;
     const char* card;
@@ -41,8 +43,7 @@ class SolitaireAcceptance : public testing::TestWithParam<AcceptanceCase> {};
 
 TEST_P(SolitaireAcceptance, FollowsThePileRule) {
     const AcceptanceCase& c = GetParam();
-    SolitaireGame game;
-    Arrange(game, c.layout);
+    SolitaireGame game = Make(c.layout);
     EXPECT_EQ(game.Board().CanAddCard(PileOf(game, c.target), CardOf(game, c.card)), c.accepted);
 }
 
@@ -78,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SolitaireMovable, DependsOnPileSideAndUse) {
-    SolitaireGame game;
-    Arrange(game, {{"#9c 8d 7s"}, {"As"}, "#Kd", "2c 3c 4c"});
+    SolitaireGame game = Make({{"#9c 8d 7s"}, {"As"}, "#Kd", "2c 3c 4c"});
     const auto& b = game.Board();
     EXPECT_FALSE(b.IsMoveable(CardOf(game, "9c"))) << "face down";
     EXPECT_TRUE(b.IsMoveable(CardOf(game, "8d"))) << "face-up card under others in a column";
@@ -93,8 +93,7 @@ TEST(SolitaireMovable, DependsOnPileSideAndUse) {
 }
 
 TEST(SolitairePileQueries, RunsAndNeighbours) {
-    SolitaireGame game;
-    Arrange(game, {{"#9c #Jh 8d 7s 6h", "#Qc", ""}});
+    SolitaireGame game = Make({{"#9c #Jh 8d 7s 6h", "#Qc", ""}});
     const auto& b = game.Board();
     const int column = b.TableauPiles()[0];
     const int c8 = CardOf(game, "8d"), c7 = CardOf(game, "7s"), c6 = CardOf(game, "6h");
@@ -111,8 +110,7 @@ TEST(SolitairePileQueries, RunsAndNeighbours) {
 }
 
 TEST(SolitaireLayout, WaterfallGapsFollowTheFaceAbove) {
-    SolitaireGame game;
-    Arrange(game, {{"#Kc #Qd #Js Th 9s"}});
+    SolitaireGame game = Make({{"#Kc #Qd #Js Th 9s"}});
     SolitaireBoard& b = game.Board();
     const int column = b.TableauPiles()[0];
     b.SetPilePosition(column, {1.0f, 2.0f, 0.0f});
@@ -125,8 +123,7 @@ TEST(SolitaireLayout, WaterfallGapsFollowTheFaceAbove) {
 }
 
 TEST(SolitaireLayout, TopThreeFansTheLastThree) {
-    SolitaireGame game;
-    Arrange(game, {{}, {}, "", "As 2s 3s 4s 5s"});
+    SolitaireGame game = Make({{}, {}, "", "As 2s 3s 4s 5s"});
     SolitaireBoard& b = game.Board();
     const int waste = b.WastePile();
     auto offsets = [&] {
