@@ -37,6 +37,9 @@ std::string HelpText() {
            "  --db FILE         SQLite database (default <data folder>/server.db)\n"
            "  --outbox FILE     where verification mails are appended as JSON lines\n"
            "                    (default outbox.jsonl beside the database)\n"
+           "  --smtp-url URL    send mail through SMTP instead (smtp://host:587; credentials\n"
+           "                    from VELMORA_SMTP_USER and VELMORA_SMTP_PASSWORD)\n"
+           "  --smtp-from ADDR  the sender address for SMTP mail\n"
            "  --tls-cert FILE   serve HTTPS with this certificate (PEM; needs --tls-key)\n"
            "  --tls-key FILE    the certificate's private key (PEM)\n"
            "  --stage NAME      serve the API under /NAME (the IP echo and /reverse stay at /)\n"
@@ -90,6 +93,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (name == "--tls-cert") o.tls_cert = text;
             if (name == "--tls-key") o.tls_key = text;
             if (name == "--catalogue") o.catalogue = text;
+        } else if (name == "--smtp-url") {
+            if (!value(o.smtp.url)) return line;
+        } else if (name == "--smtp-from") {
+            if (!value(o.smtp.from)) return line;
         } else if (name == "--stage") {
             if (!value(o.stage)) return line;
             for (char c : o.stage) {
@@ -105,6 +112,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (o.tls_cert.empty() != o.tls_key.empty()) {
         line.error = "--tls-cert and --tls-key go together";
+    }
+    if (!o.smtp.url.empty()) {
+        if (o.smtp.from.empty()) line.error = "--smtp-url needs --smtp-from";
+        if (const char* user = std::getenv("VELMORA_SMTP_USER")) o.smtp.user = user;
+        if (const char* password = std::getenv("VELMORA_SMTP_PASSWORD")) o.smtp.password = password;
     }
     if (o.database.empty()) o.database = DefaultDataFolder() + "/server.db";
     return line;

@@ -31,10 +31,12 @@ std::optional<AccountAccess::Credentials> AccountAccess::FindCredentials(
 bool AccountAccess::LoginRateLimited(Transaction& tx, const std::string& email,
                                      const std::string& peer) const {
     int64_t since = context_.Now() - 60;
-    return tx.QueryInt("SELECT COUNT(*) FROM login_attempts WHERE email = ? AND at >= ?",
-                       {Crypto::Sha256Hex(LowerCase(email)), since}) >= kLoginsPerMinutePerEmail ||
-           tx.QueryInt("SELECT COUNT(*) FROM login_attempts WHERE peer = ? AND at >= ?",
-                       {peer, since}) >= kLoginsPerMinutePerPeer;
+    return tx.QueryInt(
+               "SELECT COUNT(*) FROM attempts WHERE kind = 'login' AND subject = ? AND at >= ?",
+               {Crypto::Sha256Hex(LowerCase(email)), since}) >= kLoginsPerMinutePerEmail ||
+           tx.QueryInt(
+               "SELECT COUNT(*) FROM attempts WHERE kind = 'login' AND peer = ? AND at >= ?",
+               {peer, since}) >= kLoginsPerMinutePerPeer;
 }
 
 Reply AccountAccess::LogIn(Transaction& tx, const std::string& email,
@@ -45,8 +47,8 @@ Reply AccountAccess::LogIn(Transaction& tx, const std::string& email,
         return Reply::Fail(
             429, Json{{"state", false}, {"message", "Too many attempts. Please wait a minute."}});
     }
-    tx.Execute("DELETE FROM login_attempts WHERE at < ?", {now - 3600});
-    tx.Execute("INSERT INTO login_attempts (email, peer, at) VALUES (?, ?, ?)",
+    tx.Execute("DELETE FROM attempts WHERE at < ?", {now - 3600});
+    tx.Execute("INSERT INTO attempts (kind, subject, peer, at) VALUES ('login', ?, ?, ?)",
                {Crypto::Sha256Hex(LowerCase(email)), peer, now});
     if (!verified) return LoginRefused();
     // The password may have changed since it was checked.

@@ -9,6 +9,7 @@ namespace Velmora::Server {
 namespace {
 
 constexpr int64_t kVerifiedForSeconds = 30 * 60;
+constexpr int64_t kReferralChecksPerMinute = 10;
 
 Reply Refusal(int status, const std::string& message) {
     return Reply::Fail(status, Json{{"state", false}, {"message", message}, {"error", message}});
@@ -26,7 +27,17 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
-Reply SignUp::CheckReferral(Transaction& tx, const BodyReader& body) const {
+Reply SignUp::CheckReferral(Transaction& tx, const Caller& guest, const BodyReader& body) const {
+    int64_t now = context_.Now();
+    std::string subject = std::to_string(guest.player_id);
+    if (tx.QueryInt(
+            "SELECT COUNT(*) FROM attempts WHERE kind = 'referral' AND subject = ? AND at >= ?",
+            {subject, now - 60}) >= kReferralChecksPerMinute) {
+        return Reply::Fail(
+            429, Json{{"state", false}, {"message", "Too many checks. Please wait a minute."}});
+    }
+    tx.Execute("INSERT INTO attempts (kind, subject, peer, at) VALUES ('referral', ?, '', ?)",
+               {subject, now});
     std::string code = body.Text("referral_code").value_or("");
     bool known = !code.empty() &&
                  tx.QueryInt("SELECT COUNT(*) FROM referral_codes WHERE code = ?", {code}) > 0;

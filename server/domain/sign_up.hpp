@@ -18,7 +18,7 @@ class SignUp {
           verifications_(verifications),
           cosmetics_(cosmetics) {}
 
-    Reply CheckReferral(Transaction& tx, const BodyReader& body) const;
+    Reply CheckReferral(Transaction& tx, const Caller& guest, const BodyReader& body) const;
     Reply AskForCode(Transaction& tx, const Caller& guest, const BodyReader& body) const;
     Reply CheckCode(Transaction& tx, const Caller& guest, int64_t verification_id,
                     const BodyReader& body) const;

@@ -62,8 +62,8 @@ void AddAccountRoutes(RouteTable& routes) {
                 .pattern = "/guests/{id}/verification/referral_code",
                 .regex = P("/guests/{id}/verification/referral_code"),
                 .caller = CallerKind::Guest,
-                .handle = [&s](RequestContext& c, Transaction& tx, const Caller&) {
-                    return s.sign_up.CheckReferral(tx, BodyReader(c.body));
+                .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
+                    return s.sign_up.CheckReferral(tx, caller, BodyReader(c.body));
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/accounts/guests/{id}/verification",

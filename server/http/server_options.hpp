@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/domain/domain_context.hpp"
+#include "server/domain/smtp_mailer.hpp"
 
 namespace Velmora::Server {
 
@@ -12,6 +13,7 @@ struct ServerOptions {
     int port = 8480;  // 0 picks a free port
     std::filesystem::path database;
     std::filesystem::path outbox;  // empty: outbox.jsonl beside the database
+    SmtpSettings smtp;             // mail goes through SMTP when `smtp.url` is set
     std::filesystem::path tls_cert;
     std::filesystem::path tls_key;
     std::string stage;                // routes under "/<stage>" when set

@@ -12,6 +12,7 @@
 #include "server/domain/catalogue_loader.hpp"
 #include "server/domain/mailer.hpp"
 #include "server/domain/services.hpp"
+#include "server/domain/smtp_mailer.hpp"
 #include "server/http/routes.hpp"
 #include "server/store/migrations.hpp"
 #include "server/store/sqlite_store.hpp"
@@ -64,7 +65,11 @@ int VelmoraServer::Bind() {
                                               : options_.catalogue);
     std::filesystem::path outbox = options_.outbox;
     if (outbox.empty()) outbox = options_.database.parent_path() / "outbox.jsonl";
-    mailer_ = std::make_unique<OutboxMailer>(outbox);
+    if (options_.smtp.url.empty()) {
+        mailer_ = std::make_unique<OutboxMailer>(outbox);
+    } else {
+        mailer_ = std::make_unique<SmtpMailer>(options_.smtp);
+    }
 
     if (!options_.tls_cert.empty() || !options_.tls_key.empty()) {
         auto tls = std::make_unique<httplib::SSLServer>(options_.tls_cert.c_str(),

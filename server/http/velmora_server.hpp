@@ -17,7 +17,7 @@ class Server;
 namespace Velmora::Server {
 
 class SqliteStore;
-class OutboxMailer;
+class Mailer;
 struct Services;
 class RouteTable;
 struct DomainContext;
@@ -54,7 +54,7 @@ class VelmoraServer {
     ServerOptions options_;
     std::shared_ptr<const Clock> clock_;
     std::unique_ptr<SqliteStore> store_;
-    std::unique_ptr<OutboxMailer> mailer_;
+    std::unique_ptr<Mailer> mailer_;
     std::unique_ptr<DomainContext> context_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<httplib::Server> http_;

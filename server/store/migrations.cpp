@@ -47,9 +47,11 @@ constexpr std::string_view kVersion1[] = {
     "CREATE INDEX verifications_player ON verifications(player_id, created_at)",
     "CREATE INDEX verifications_email ON verifications(email, created_at)",
     "CREATE TABLE referral_codes (code TEXT PRIMARY KEY, owner_id INTEGER)",
-    R"(CREATE TABLE login_attempts (
-        email TEXT NOT NULL, peer TEXT NOT NULL, at INTEGER NOT NULL))",
-    "CREATE INDEX login_attempts_email ON login_attempts(email, at)",
+    // Recent attempts, for rate limits (log-ins per address and peer, referral checks per guest).
+    R"(CREATE TABLE attempts (
+        kind TEXT NOT NULL, subject TEXT NOT NULL, peer TEXT NOT NULL, at INTEGER NOT NULL))",
+    "CREATE INDEX attempts_subject ON attempts(kind, subject, at)",
+    "CREATE INDEX attempts_peer ON attempts(kind, peer, at)",
     R"(CREATE TABLE idempotency (
         route TEXT NOT NULL, key_hash TEXT NOT NULL, caller TEXT NOT NULL,
         status INTEGER NOT NULL, body TEXT, outcome TEXT, created_at INTEGER NOT NULL,

@@ -352,3 +352,63 @@ TEST(AccountFlow, CosmeticsAreBoughtOnceAndEquippedByType) {
 
 }  // namespace
 }  // namespace Velmora::Server::Testing
+
+namespace Velmora::Server::Testing {
+namespace {
+
+TEST(AccountFlow, ReferralCodesAreCheckedAndRecordedAtSignUp) {
+    ServerHarness h;
+    h.server().store().Write([](Transaction& tx) {
+        tx.Execute("INSERT INTO referral_codes (code, owner_id) VALUES ('FRIEND2026', NULL)");
+        return true;
+    });
+    GuestLogin guest = h.NewGuest();
+    std::string check = "/guests/" + std::to_string(guest.id) + "/verification/referral_code";
+    HttpReply known = h.AsGuest(guest, "POST", check, {{"referral_code", "FRIEND2026"}});
+    EXPECT_EQ(known.status, 200);
+    EXPECT_TRUE(known.body["state"].get<bool>());
+    HttpReply unknown = h.AsGuest(guest, "POST", check, {{"referral_code", "NOBODY0000"}});
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_FALSE(unknown.body["state"].get<bool>());
+    for (int i = 0; i < 8; ++i) h.AsGuest(guest, "POST", check, {{"referral_code", "GUESS00000"}});
+    EXPECT_EQ(h.AsGuest(guest, "POST", check, {{"referral_code", "FRIEND2026"}}).status, 429);
+
+    std::string base = "/accounts/guests/" + std::to_string(guest.id);
+    int64_t vid = h.AsGuest(guest, "POST", base + "/verification", {{"email", "ref@example.com"}})
+                      .body["verification_id"];
+    h.AsGuest(guest, "POST", base + "/verification/" + std::to_string(vid),
+              {{"verification_code", std::stoi(h.LastCode("ref@example.com"))}});
+    Json body{{"username", "referred"}, {"email", "ref@example.com"}, {"password", "Secret#123"}};
+    body["referral_code"] = "WRONG00000";
+    EXPECT_EQ(h.AsGuest(guest, "POST", base, body).status, 400);
+    body["referral_code"] = "FRIEND2026";
+    EXPECT_EQ(h.AsGuest(guest, "POST", base, body).status, 200);
+    EXPECT_EQ(
+        h.QueryInt("SELECT COUNT(*) FROM players WHERE id = ? AND referrer_code = 'FRIEND2026'",
+                   {guest.id}),
+        1);
+}
+
+TEST(AccountFlow, LogInsAreLimitedPerAddress) {
+    ServerHarness h;
+    AccountLogin account = h.NewAccount("lena");
+    for (int i = 0; i < 5; ++i) {
+        h.Call(
+            "POST", "/accounts/login",
+            ServerHarness::ClientBody({{"email", account.email}, {"password", "Guess#0000"}}, "d"));
+    }
+    HttpReply limited = h.Call(
+        "POST", "/accounts/login",
+        ServerHarness::ClientBody({{"email", account.email}, {"password", account.password}}, "d"));
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_FALSE(limited.body["state"].get<bool>());
+    h.clock().Advance(61);
+    EXPECT_EQ(h.Call("POST", "/accounts/login",
+                     ServerHarness::ClientBody(
+                         {{"email", account.email}, {"password", account.password}}, "d"))
+                  .status,
+              200);
+}
+
+}  // namespace
+}  // namespace Velmora::Server::Testing
