@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.hpp"
+#include "engine/tasks/awaitables.hpp"
 
 namespace Velmora::Engine {
 namespace {
@@ -93,6 +94,12 @@ bool Localization::SelectCode(std::string_view code) {
         if (locales_[i].code == code) return SelectIndex(static_cast<int>(i));
     }
     return false;
+}
+
+Task<Locale> Localization::SelectedAsync() {
+    if (const Locale* selected = Selected()) co_return *selected;
+    co_await Until([this] { return Selected() != nullptr; });
+    co_return *Selected();
 }
 
 int Localization::AddSelectedChanged(ChangedHandler handler) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/tasks/task.hpp"
+
 namespace Velmora::Engine {
 
 struct Locale {
@@ -44,6 +46,9 @@ class Localization {
     bool SelectIndex(int index);
     bool SelectCode(std::string_view code);
     void ClearSelection() { selected_ = -1; }
+
+    // The selected locale: at once when one is selected, else once one is (checked each frame).
+    Task<Locale> SelectedAsync();
 
     int AddSelectedChanged(ChangedHandler handler);
     void RemoveSelectedChanged(int id);

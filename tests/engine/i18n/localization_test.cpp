@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/tasks/scheduler.hpp"
+
 namespace Velmora::Engine {
 namespace {
 
@@ -61,6 +63,22 @@ TEST_F(LocalizationTest, ChangeNotificationOnlyOnRealChange) {
     l10n.RemoveSelectedChanged(id);
     l10n.SelectIndex(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"fr", "en"}));
+}
+
+TEST_F(LocalizationTest, SelectedAsyncWaitsForASelection) {
+    Scheduler::Main().Clear();
+    Task<Locale> waiting = l10n.SelectedAsync();
+    Scheduler::Main().BeginFrame(0.1, 0.1, 1);
+    Scheduler::Main().RunFrameWaiters();
+    EXPECT_FALSE(waiting.IsDone());
+    l10n.SelectCode("fr");
+    Scheduler::Main().BeginFrame(0.2, 0.2, 2);
+    Scheduler::Main().RunFrameWaiters();
+    ASSERT_TRUE(waiting.IsDone());
+    EXPECT_EQ(waiting.Result().code, "fr");
+    Task<Locale> ready = l10n.SelectedAsync();
+    ASSERT_TRUE(ready.IsDone()) << "already selected: complete at once";
+    EXPECT_EQ(ready.Result().code, "fr");
 }
 
 TEST(LocalizationFormat, VariablesAndLiteralBraces) {
