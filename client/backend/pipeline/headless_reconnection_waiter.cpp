@@ -18,6 +18,11 @@ Engine::Task<> HeadlessReconnectionWaiter::CheckForInternet() {
 }
 
 Engine::Task<> HeadlessReconnectionWaiter::WatchUntilReachable(HeadlessReconnectionWaiter* self) {
+    // Also when the scheduler drops this loop: the next failure must start a new one.
+    struct WatchFlag {
+        bool& watching;
+        ~WatchFlag() { watching = false; }
+    } flag{self->watching_};
     Engine::Log::Warning("<color=orange>Waiting for the backend to be reachable again</color>");
     // The answer from the failure that brought us here may still be kept.
     BackendReachability::Forget();
@@ -27,7 +32,6 @@ Engine::Task<> HeadlessReconnectionWaiter::WatchUntilReachable(HeadlessReconnect
     Engine::Log::Info("<color=lime>Backend reachable again</color>");
     auto waiting = std::move(self->waiting_);
     self->waiting_.clear();
-    self->watching_ = false;
     for (auto& source : waiting) source.SetValue();
 }
 
