@@ -12,7 +12,20 @@ OptionParser ClientOptions::MakeParser() {
         .AddValue("frames", "N", "Quit cleanly after N frames.")
         .AddValue("data-dir", "DIR",
                   "Keep preferences, secrets and the log in DIR (default: $XDG_DATA_HOME/velmora, "
-                  "else ~/.local/share/velmora).");
+                  "else ~/.local/share/velmora).")
+        .AddValue("server", "URL",
+                  "Backend base address (https, or http to a loopback host); default: the built-in "
+                  "configuration.")
+        .AddValue("location", "LAT,LON",
+                  "Device location in decimal degrees; default: location.json in the data folder.")
+        .AddValue("geocoder", "URL",
+                  "Reverse-geocoding address (default: the backend's address with path /reverse).")
+        .AddFlag("quit-when-ready",
+                 "Exit as soon as the menu is usable, printing one JSON line on stdout.")
+        .AddValue(
+            "timeout", "S",
+            "With --quit-when-ready: give up after S wall-clock seconds (default 60), exit 3.")
+        .AddValue("screenshot", "FILE", "Save a PNG of the window once the menu is usable.");
     return parser;
 }
 
@@ -29,6 +42,17 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
     options.headless = parser.Has("headless");
     options.realtime = parser.Has("realtime");
     options.frames = parser.PositiveInteger("frames");
+    if (!parser.Error().empty()) {
+        error = parser.Error();
+        return std::nullopt;
+    }
+    options.quitWhenReady = parser.Has("quit-when-ready");
+    options.server = parser.Value("server");
+    options.location = parser.Value("location");
+    options.geocoder = parser.Value("geocoder");
+    if (auto shot = parser.Value("screenshot")) options.screenshot = std::filesystem::path(*shot);
+    if (auto timeout = parser.PositiveInteger("timeout"))
+        options.timeoutSeconds = static_cast<double>(*timeout);
     if (!parser.Error().empty()) {
         error = parser.Error();
         return std::nullopt;

@@ -18,6 +18,15 @@ struct ClientOptions {
     std::optional<std::uint64_t> frames;
     // Absent: the default data folder.
     std::optional<std::filesystem::path> dataDir;
+    // Backend base address; absent: the built-in configuration.
+    std::optional<std::string> server;
+    // "LAT,LON"; absent: the data folder's location settings.
+    std::optional<std::string> location;
+    std::optional<std::string> geocoder;
+    bool quitWhenReady = false;
+    double timeoutSeconds = 60.0;
+    // A picture of the screen once the menu is usable.
+    std::optional<std::filesystem::path> screenshot;
 
     // Every option of the client, with its help line.
     static OptionParser MakeParser();

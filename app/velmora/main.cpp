@@ -7,6 +7,8 @@
 #include "app/velmora/data_directory.hpp"
 #include "app/velmora/quit_signals.hpp"
 #include "app/velmora/sdl_window.hpp"
+#include "client/core/startup/client_startup.hpp"
+#include "client/ui/ui_art.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/real_clock.hpp"
@@ -15,7 +17,9 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/render/sdl_renderer.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace {
 
@@ -72,23 +76,60 @@ int RunClient(const App::ClientOptions& options) {
     Engine::Engine engine(std::move(clock));
 
     std::unique_ptr<App::SdlWindow> window;
+    std::unique_ptr<Engine::SdlRenderer> renderer;
     if (!options.headless) {
         window = App::SdlWindow::Open("Velmora", App::SdlWindow::kDefaultWidth,
                                       App::SdlWindow::kDefaultHeight, error);
         if (!window) return Fail(error, "run with --headless where there is no display");
         engine.AddPhaseHook(Engine::FramePhase::PlatformEvents,
                             [&window] { window->PumpEvents(); });
-        engine.AddPhaseHook(Engine::FramePhase::Render, [&window] { window->Present(); });
+        renderer = Engine::SdlRenderer::ForWindow(window->Window(), window->Renderer());
+        Engine::UiSystem::Main().SetRenderer(renderer.get());
+        UiArt::Load(*renderer);
+        engine.AddPhaseHook(Engine::FramePhase::Render, [&renderer] {
+            renderer->BeginFrame(Engine::Color{0.07f, 0.08f, 0.14f, 1.0f});
+        });
+    }
+    Engine::UiSystem::Main().Install(engine);
+    ClientStartup startup;
+    bool screenshotTaken = false;
+    if (renderer) {
+        engine.AddPhaseHook(
+            Engine::FramePhase::Render, [&renderer, &startup, &options, &screenshotTaken] {
+                // The picture is taken before it is shown, once the menu is usable.
+                if (options.screenshot && !screenshotTaken && startup.IsMenuUsable()) {
+                    screenshotTaken = true;
+                    if (!renderer->SaveScreenshot(*options.screenshot)) {
+                        Log::Error("Screenshot not saved: " + options.screenshot->string());
+                    }
+                }
+                renderer->EndFrame();
+            });
     }
     InstallEngineServices(engine, dataDir);
     engine.SetFrameLimiter(!options.headless || options.realtime);
+
+    ClientStartupOptions startupOptions;
+    startupOptions.dataDir = dataDir;
+    startupOptions.headless = options.headless;
+    startupOptions.serverUrl = options.server;
+    startupOptions.location = options.location;
+    startupOptions.geocoderUrl = options.geocoder;
+    startupOptions.quitWhenReady = options.quitWhenReady;
+    startupOptions.timeoutSeconds = options.timeoutSeconds;
+    if (!startup.Install(engine, startupOptions, error)) {
+        std::cerr << "velmora: " << error << " (see velmora --help)\n";
+        return kBadCommandLine;
+    }
 
     Log::Info(std::string("Velmora ") + std::string(Engine::Application::Version()) + " started" +
               (options.headless ? " (headless)" : ""));
     std::uint64_t frames = engine.Run(options.frames.value_or(0));
     Log::Info("Velmora stopped after " + std::to_string(frames) + " frames");
+    Engine::UiSystem::Main().SetRenderer(nullptr);
+    renderer.reset();
     window.reset();
-    return 0;
+    return startup.ExitCode();
 }
 
 }  // namespace
