@@ -164,6 +164,29 @@ TEST_F(EventSystemTest, MasksCutHitsOutsideTheirRectangle) {
     EXPECT_EQ(log, (Log{"inner:down", "inner:up", "inner:click1"}));
 }
 
+TEST_F(EventSystemTest, NestedCanvasWithOwnReceiverRisesAboveAnOverlay) {
+    GameObject& menu = UiFactory::CreateCanvas("Menu", 0);
+    Image& highlighted = Box(menu, "highlighted", {300, 960}, {200, 200});
+    Record(highlighted, "highlighted");
+    Record(Box(menu, "other", {800, 960}, {200, 200}), "other");
+    GameObject& overlay = UiFactory::CreateCanvas("Overlay", 10);
+    Record(Box(overlay, "dim", {540, 960}, {1080, 1920}), "dim");
+    Frames();
+    injector.Tap({300, 960});
+    RunInput();
+    // The button gets its own drawing layer and click receiver above the overlay.
+    auto& layer = highlighted.GetGameObject().AddComponent<Canvas>();
+    layer.SetOverrideSorting(true);
+    layer.SetSortingOrder(20);
+    highlighted.GetGameObject().AddComponent<ClickReceiver>();
+    Frames();
+    injector.Tap({300, 960});
+    injector.Tap({800, 960});
+    RunInput();
+    EXPECT_EQ(log, (Log{"dim:down", "dim:up", "dim:click1", "highlighted:down", "highlighted:up",
+                        "highlighted:click1", "dim:down", "dim:up", "dim:click1"}));
+}
+
 TEST_F(EventSystemTest, WorldCanvasIsHitThroughItsCamera) {
     Camera camera;
     camera.SetScreenSize({1080, 1920});
