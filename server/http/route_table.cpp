@@ -203,7 +203,11 @@ void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request
     WriteJson(response, reply.status, reply.body);
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    LogLine(request.method, spec.pattern, reply.status, ms, player_id);
+    std::string pattern = spec.pattern;
+    if (pattern.rfind("/{kind}", 0) == 0 && request.matches.size() > 1) {
+        pattern.replace(1, 6, request.matches[1].str());  // "guests" or "accounts"
+    }
+    LogLine(request.method, pattern, reply.status, ms, player_id);
 }
 
 }  // namespace Velmora::Server

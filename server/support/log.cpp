@@ -10,14 +10,15 @@ namespace {
 
 std::atomic<bool> g_enabled{true};
 std::mutex g_mutex;
+std::function<void(std::string_view)> g_sink;
 
 void Write(std::string_view tag, std::string_view message) {
-    if (!g_enabled.load()) return;
     std::string line;
     line.reserve(message.size() + 32);
     line.append(tag).append(" ").append(message).append("\n");
     std::lock_guard lock(g_mutex);
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (g_sink) g_sink(line);
+    if (g_enabled.load()) std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace
@@ -33,6 +34,11 @@ void Log::Error(std::string_view message) {
 }
 void Log::SetEnabled(bool enabled) {
     g_enabled.store(enabled);
+}
+
+void Log::SetSink(std::function<void(std::string_view line)> sink) {
+    std::lock_guard lock(g_mutex);
+    g_sink = std::move(sink);
 }
 
 }  // namespace Velmora::Server

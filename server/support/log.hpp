@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace Velmora::Server {
@@ -14,6 +15,8 @@ class Log {
     static void Error(std::string_view message);
     // Tests turn the log off to keep their output readable.
     static void SetEnabled(bool enabled);
+    // Lines also go to `sink` while one is set (tests read what would be logged).
+    static void SetSink(std::function<void(std::string_view line)> sink);
 };
 
 }  // namespace Velmora::Server

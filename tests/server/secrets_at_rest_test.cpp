@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 
 #include "tests/server/server_harness.hpp"
@@ -82,6 +83,47 @@ TEST(SecretsAtRest, TheDatabaseHoldsNoPasswordTokenCodeOrDeviceIdInTheClear) {
         }
     }
     EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM players WHERE password_hash LIKE '$argon2id$%'"), 1);
+}
+
+}  // namespace
+}  // namespace Velmora::Server::Testing
+
+#include "server/support/log.hpp"
+
+namespace Velmora::Server::Testing {
+namespace {
+
+TEST(SecretsInTheLog, LinesHoldTheRouteStatusAndPlayerButNoSecretBodyOrQuery) {
+    std::vector<std::string> lines;
+    std::mutex mutex;
+    Log::SetSink([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(line);
+    });
+    {
+        ServerHarness h;
+        AccountLogin account = h.NewAccount("logan");
+        h.Call("POST", "/accounts/login",
+               ServerHarness::ClientBody({{"email", account.email}, {"password", account.password}},
+                                         "dev-log"));
+        h.AsAccount(account, "GET", "/accounts/-1/quests?access_token=query-secret-123");
+        h.Call("POST", "/guests", "{not json");
+        std::lock_guard lock(mutex);
+        bool saw_pattern = false;
+        for (const std::string& line : lines) {
+            for (const std::string& secret :
+                 {account.password, account.access_token, account.refresh_token, account.email,
+                  std::string("query-secret-123"), h.LastCode(account.email),
+                  std::string("dev-log"), std::string("not json")}) {
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            }
+            EXPECT_EQ(line.find('?'), std::string::npos) << line;
+            saw_pattern |= line.find("GET /accounts/{id}/quests 200") != std::string::npos &&
+                           line.find("player=" + std::to_string(account.id)) != std::string::npos;
+        }
+        EXPECT_TRUE(saw_pattern);
+    }
+    Log::SetSink(nullptr);
 }
 
 }  // namespace
