@@ -171,7 +171,7 @@ void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const
         }
     }
     for (Graphic* graphic : graphics) {
-        segment.entries.push_back({graphic, state.canvasToScreen, state.alpha,
+        segment.entries.push_back({graphic, graphic->Ref(), state.canvasToScreen, state.alpha,
                                    state.catchesInput && graphic->RaycastTarget(), state.clip});
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -208,7 +208,7 @@ void UiSystem::ForceLayout(RectTransform&) {
 std::vector<UiSystem::Hit> UiSystem::RaycastAll(Vector2 screen) const {
     std::vector<Hit> hits;
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (!it->catchesInput) continue;
+        if (!it->catchesInput || !it->alive.IsAlive()) continue;
         if (it->clip && !it->clip->Contains(screen)) continue;
         Vector2 point = it->canvasToScreen.Inverse().Apply(screen);
         if (it->graphic->HitTest(point))
@@ -219,7 +219,7 @@ std::vector<UiSystem::Hit> UiSystem::RaycastAll(Vector2 screen) const {
 
 GameObject* UiSystem::RaycastTop(Vector2 screen) const {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (!it->catchesInput) continue;
+        if (!it->catchesInput || !it->alive.IsAlive()) continue;
         if (it->clip && !it->clip->Contains(screen)) continue;
         Vector2 point = it->canvasToScreen.Inverse().Apply(screen);
         if (it->graphic->HitTest(point)) return &it->graphic->GetGameObject();
@@ -236,6 +236,13 @@ bool UiSystem::GroupsAllowInteraction(const GameObject& object) {
         }
     }
     return true;
+}
+
+Rect UiSystem::ScreenRectOf(const RectTransform& rect) const {
+    const Canvas* canvas = rect.OwningCanvas();
+    Matrix2D toScreen = canvas ? canvas->CanvasToScreen() : Matrix2D{};
+    UiDrawContext context{*nullRenderer_, toScreen, 1.0f, std::nullopt, 1.0f};
+    return context.ScreenBounds(rect);
 }
 
 Vector2 UiSystem::ScreenToCanvas(const RectTransform& rect, Vector2 screen) const {

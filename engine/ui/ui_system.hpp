@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/object_ref.hpp"
 #include "engine/math/vector.hpp"
 #include "engine/render/rect.hpp"
 #include "engine/ui/event_system.hpp"
@@ -14,6 +15,7 @@
 namespace Velmora::Engine {
 
 class Canvas;
+class Component;
 class Engine;
 class GameObject;
 class Graphic;
@@ -67,6 +69,10 @@ class UiSystem {
     // Counts of the last pass (tests, benchmarks).
     std::size_t DrawnGraphicCount() const { return entries_.size(); }
 
+    // Where an element is on screen (axis-aligned bounds, last layout pass): for auto-play and
+    // tests that tap a control.
+    Rect ScreenRectOf(const RectTransform& rect) const;
+
     // Screen pixels to canvas units of the canvas holding rect.
     Vector2 ScreenToCanvas(const RectTransform& rect, Vector2 screen) const;
     Vector2 CanvasToScreen(const RectTransform& rect, Vector2 canvasPoint) const;
@@ -74,6 +80,7 @@ class UiSystem {
   private:
     struct Entry {
         Graphic* graphic;
+        ObjectRef<Component> alive;  // raycasts between passes skip what was destroyed since
         Matrix2D canvasToScreen;
         float alpha;
         bool catchesInput;

@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.hpp"
 
+#include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "tests/engine/ui/ui_test_fixture.hpp"
@@ -207,6 +208,18 @@ TEST_F(EventSystemTest, WorldCanvasIsHitThroughItsCamera) {
     injector.Tap({centre.x, centre.y});
     RunInput();
     EXPECT_EQ(log, (Log{"card:down", "card:up", "card:click1"}));
+}
+
+TEST_F(EventSystemTest, RaycastSkipsWhatWasDestroyedSinceTheLastPass) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Image& box = Box(canvas, "box", {540, 960}, {200, 200});
+    Frames();
+    Rect onScreen = UiSystem::Main().ScreenRectOf(*box.GetRect());
+    EXPECT_EQ(onScreen, (Rect{440, 860, 200, 200}));
+    EXPECT_EQ(UiSystem::Main().RaycastTop(onScreen.Center()), &box.GetGameObject());
+    World::Destroy(box.GetGameObject());
+    World::FlushDestroys();
+    EXPECT_EQ(UiSystem::Main().RaycastTop(onScreen.Center()), nullptr);
 }
 
 TEST_F(EventSystemTest, ButtonListenersCanBeReplacedAndRemoved) {
