@@ -1,0 +1,215 @@
+#include "client/games/solitaire/card_visual.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "client/games/solitaire/card.hpp"
+#include "client/games/solitaire/card_settings_so.hpp"
+#include "client/games/solitaire/solitaire_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/tween/object_tweens.hpp"
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
+
+namespace Velmora::Solitaire {
+
+namespace UiFactory = Engine::UiFactory;
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace {
+
+constexpr float kCorner = 12.0f;
+
+Engine::Text& Mark(const char* name, Engine::GameObject& parent, const std::string& text,
+                   float size, Engine::Color ink, Vector2 anchor, Vector2 box, Vector2 offset,
+                   Engine::TextAlign align) {
+    Engine::Text& mark = UiFactory::CreateText(name, parent, text, size, ink);
+    mark.GetGameObject().GetComponent<Engine::RectTransform>()->SetFixed(anchor, box, offset);
+    mark.SetAlignment(align);
+    mark.SetBold(true);
+    mark.SetRaycastTarget(false);
+    return mark;
+}
+
+float MoveTowards(float from, float to, float fraction) {
+    return from + (to - from) * fraction;
+}
+
+}  // namespace
+
+Engine::RectTransform* CardVisual::Rect() const {
+    return GetGameObject().GetComponent<Engine::RectTransform>();
+}
+
+Engine::GameObject& CardVisual::MakeSide(const char* name, Engine::Color color) {
+    Engine::Image& side = UiFactory::CreatePanel(name, GetGameObject(), color, kCorner);
+    side.SetRaycastTarget(false);
+    side.SetOutline(Engine::Color{0.35f, 0.35f, 0.40f, 1.0f}, 2.0f);
+    return side.GetGameObject();
+}
+
+void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
+    _parentCard = &card;
+    GetGameObject().SetName(std::string("CardVisual_") + SuitName(card.Suit()) + "_" +
+                            TypeName(card.Type()));
+
+    // The glow sits behind both sides and shows only around their edges.
+    _glowFilter = &UiFactory::CreatePanel("Glow", GetGameObject(),
+                                          Engine::Color{1.0f, 0.85f, 0.3f, 0.0f}, kCorner + 6);
+    _glowFilter->GetGameObject().GetComponent<Engine::RectTransform>()->SetStretch({-10, -10},
+                                                                                   {-10, -10});
+    _glowFilter->SetRaycastTarget(false);
+
+    _backCard = &MakeSide("Back", cardSettings._backColor);
+    Engine::Image& pattern =
+        UiFactory::CreatePanel("Pattern", *_backCard, cardSettings._backPatternColor, kCorner - 4);
+    pattern.GetGameObject().GetComponent<Engine::RectTransform>()->SetStretch({12, 12}, {12, 12});
+    pattern.SetRaycastTarget(false);
+    pattern.SetOutline(Engine::Color{0.9f, 0.92f, 1.0f, 0.9f}, 3.0f);
+
+    _frontCard = &MakeSide("Face", cardSettings._faceColor);
+    const Suits suit = card.Suit();
+    const Types type = card.Type();
+    const Engine::Color ink = cardSettings.InkOf(suit);
+    const std::string& rank = cardSettings.TypeSprite(suit, type);
+    const std::string& suitMark = cardSettings.SuitSprite(suit);
+    // Corner marks at the top-left: the part a cascade or a fan leaves visible.
+    _typeImage = &Mark("Type", *_frontCard, rank, 44, ink, {0, 1}, {70, 48}, {38, -28},
+                       Engine::TextAlign::Center);
+    _suitImage = &Mark("Suit", *_frontCard, suitMark, 40, ink, {1, 1}, {54, 48}, {-30, -28},
+                       Engine::TextAlign::Center);
+    _bigType = &Mark("BigType", *_frontCard, rank, 72, ink, {0.5f, 0.5f}, {120, 90}, {0, -24},
+                     Engine::TextAlign::Center);
+    _headType = &Mark("HeadType", *_frontCard, "", 64, ink, {0.5f, 0.5f}, {124, 90}, {0, -24},
+                      Engine::TextAlign::Center);
+    _ace = &Mark("Ace", *_frontCard, suitMark, 96, ink, {0.5f, 0.5f}, {120, 110}, {0, -20},
+                 Engine::TextAlign::Center);
+    const bool court = RankNumber(type) >= RankNumber(Types::Jack);
+    const bool ace = type == Types::Ace;
+    _bigType->GetGameObject().SetActive(!court && !ace);
+    _headType->GetGameObject().SetActive(court);
+    _ace->GetGameObject().SetActive(ace);
+    if (court) _headType->SetText(cardSettings.FigureSprite(suit, type));
+    if (!court && !ace) _bigType->SetText(suitMark);
+
+    _blackenEffect =
+        &UiFactory::CreatePanel("Blacken", GetGameObject(), Engine::Color{0, 0, 0, 0}, kCorner);
+    _blackenEffect->SetRaycastTarget(false);
+
+    showsFace_ = card.IsFaceUp();
+    _frontCard->GetTransform().SetLocalScale({showsFace_ ? 1.0f : 0.0f, 1, 1});
+    _backCard->GetTransform().SetLocalScale({showsFace_ ? 0.0f : 1.0f, 1, 1});
+    SnapToCard();
+}
+
+void CardVisual::SnapToCard() {
+    if (!_parentCard) return;
+    position_ = _parentCard->BoardPosition();
+    _movementDelta = {};
+    _rotationDelta = {};
+    if (auto* rect = Rect()) rect->SetAnchoredPosition(position_);
+}
+
+void CardVisual::SmoothFollow(float deltaTime) {
+    const Vector2 target = _parentCard->BoardPosition();
+    const float fraction = std::min(1.0f, std::max(0.0f, followSpeed * deltaTime));
+    position_ = {MoveTowards(position_.x, target.x, fraction),
+                 MoveTowards(position_.y, target.y, fraction)};
+    Rect()->SetAnchoredPosition(position_ + Vector2{shakeOffset_.x, shakeOffset_.y});
+}
+
+void CardVisual::FollowRotation(float deltaTime) {
+    const Vector2 lag =
+        (position_ - _parentCard->BoardPosition()) / SolitaireManager::kPixelsPerUnit;
+    const Vector3 raw{lag.x, lag.y, 0.0f};
+    const float lagFraction = std::min(1.0f, 25.0f * deltaTime);
+    _movementDelta = Vector3::Lerp(_movementDelta, raw, lagFraction);
+    const Vector3 target = (_parentCard->IsDragging() ? _movementDelta : raw) * rotationAmount;
+    _rotationDelta =
+        Vector3::Lerp(_rotationDelta, target, std::min(1.0f, rotationSpeed * deltaTime));
+    tilt_ = std::clamp(_rotationDelta.x, -80.0f, 80.0f);
+    GetTransform().SetLocalRotation(Engine::Quaternion::Euler({0, 0, tilt_}));
+}
+
+void CardVisual::Update() {
+    if (!_parentCard) return;
+    const float dt = Engine::Time::DeltaTime();
+    SmoothFollow(dt);
+    FollowRotation(dt);
+}
+
+void CardVisual::BeginSelect() {
+    selectTween_.Kill();
+    selectTween_ =
+        Engine::Tweens::Scale(GetTransform(), scaleOnSelect, scaleTransition).SetEase(scaleEase);
+}
+
+void CardVisual::StopSelect() {
+    selectTween_.Kill();
+    selectTween_ = Engine::Tweens::Scale(GetTransform(), 1.0f, scaleTransition).SetEase(scaleEase);
+}
+
+void CardVisual::BeginDrag() {
+    GetGameObject().SetAsLastSibling();
+}
+
+void CardVisual::SetIndex(int) {
+    GetGameObject().SetAsLastSibling();
+}
+
+void CardVisual::Flip(bool isFaceUp) {
+    sideFlipTween.Complete();
+    sideUnflipTween.Complete();
+    if (isFaceUp == showsFace_) return;
+    showsFace_ = isFaceUp;
+    Engine::Transform& leaving = (isFaceUp ? _backCard : _frontCard)->GetTransform();
+    Engine::Transform& arriving = (isFaceUp ? _frontCard : _backCard)->GetTransform();
+    // A quarter turn about the vertical axis shows as the width going to zero.
+    sideFlipTween =
+        Engine::Tweens::ScaleX(leaving, 0.0f, kHalfFlipSeconds).SetEase(Engine::Ease::Linear);
+    arriving.SetLocalScale({0.0f, 1.0f, 1.0f});
+    sideUnflipTween = Engine::Tweens::ScaleX(arriving, 1.0f, kHalfFlipSeconds)
+                          .SetEase(Engine::Ease::Linear)
+                          .SetDelay(kHalfFlipSeconds);
+}
+
+void CardVisual::BeginGlowAnimation() {
+    Engine::Image* glow = _glowFilter;
+    Engine::Image* blacken = _blackenEffect;
+    Engine::Tweens::Fade(*glow, 1.0f, 0.3f).OnComplete([glow] {
+        Engine::Tweens::Fade(*glow, 0.0f, 0.3f).SetDelay(0.1f);
+    });
+    Engine::Tweens::Fade(*blacken, 0.8f, 0.3f).OnComplete([blacken] {
+        Engine::Tweens::Fade(*blacken, 0.0f, 0.3f).SetDelay(0.1f);
+    });
+}
+
+void CardVisual::BeginKingEffect() {
+    // A completed foundation: a longer, brighter pulse of the glow.
+    Engine::Image* glow = _glowFilter;
+    glow->SetColor(Engine::Color{1.0f, 0.95f, 0.55f, 0.0f});
+    Engine::Tweens::Fade(*glow, 1.0f, 0.4f).SetLoops(4, Engine::LoopType::Yoyo);
+}
+
+Engine::TweenHandle CardVisual::Shake() {
+    shakeOffset_ = {};
+    return Engine::Tweens::PunchPosition([this] { return shakeOffset_; },
+                                         [this](Vector3 v) { shakeOffset_ = v; }, {10, 0, 0}, 1.0f,
+                                         10, 1.0f)
+        .SetTarget(this);
+}
+
+void CardVisual::OnDestroy() {
+    sideFlipTween.Kill();
+    sideUnflipTween.Kill();
+    selectTween_.Kill();
+    Engine::Tweens::KillTarget(this);
+}
+
+}  // namespace Velmora::Solitaire

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/tween/ease.hpp"
+#include "engine/tween/tween_handle.hpp"
+
+namespace Velmora::Engine {
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Velmora::Engine
+
+namespace Velmora::Solitaire {
+
+class Card;
+class CardSettingsSO;
+
+// What the player sees of a card: the face drawn from the artwork table, or the back. It
+// glides after its logical card every frame, tilts while it lags behind, grows while
+// pressed, turns over in two halves and glows. Nothing here changes the game state.
+class CardVisual : public Engine::Component {
+  public:
+    float followSpeed = 30.0f;
+    float rotationAmount = 20.0f;  // degrees of tilt per world unit of lag
+    float rotationSpeed = 20.0f;
+    float scaleOnSelect = 1.25f;
+    float scaleTransition = 0.15f;
+    Engine::Ease scaleEase = Engine::Ease::OutBack;
+    static constexpr float kHalfFlipSeconds = 0.15f;
+
+    // Builds the two sides under this object and draws the face of the card.
+    void Initialize(Card& card, const CardSettingsSO& cardSettings);
+
+    void SmoothFollow(float deltaTime);
+    void FollowRotation(float deltaTime);
+    void BeginSelect();
+    void StopSelect();
+    void BeginDrag();
+    void EndDrag() {}
+    void SetIndex(int topCardIndex);
+    void Flip(bool isFaceUp);
+    void BeginGlowAnimation();
+    void BeginKingEffect();
+    // The hint: a punch of the visual's position; the handle tells when it is over.
+    Engine::TweenHandle Shake();
+    // Jumps to the card at once (a new deal).
+    void SnapToCard();
+
+    bool ShowsFace() const { return showsFace_; }
+    float Tilt() const { return tilt_; }
+    Card* ParentCard() const { return _parentCard; }
+    Engine::RectTransform* Rect() const;
+
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    Engine::GameObject& MakeSide(const char* name, Engine::Color color);
+
+    Card* _parentCard = nullptr;
+    Engine::GameObject* _frontCard = nullptr;
+    Engine::GameObject* _backCard = nullptr;
+    Engine::Image* _glowFilter = nullptr;
+    Engine::Image* _blackenEffect = nullptr;
+    Engine::Text* _typeImage = nullptr;
+    Engine::Text* _suitImage = nullptr;
+    Engine::Text* _bigType = nullptr;
+    Engine::Text* _headType = nullptr;
+    Engine::Text* _ace = nullptr;
+    Engine::Vector3 _movementDelta{};
+    Engine::Vector3 _rotationDelta{};
+    Engine::Vector3 shakeOffset_{};
+    Engine::Vector2 position_{};
+    Engine::TweenHandle sideFlipTween;
+    Engine::TweenHandle sideUnflipTween;
+    Engine::TweenHandle selectTween_;
+    float tilt_ = 0.0f;
+    bool showsFace_ = true;
+};
+
+}  // namespace Velmora::Solitaire

@@ -1,0 +1,398 @@
+#include "client/games/solitaire/solitaire_manager.hpp"
+
+#include <string>
+#include <tuple>
+
+#include "client/core/events/event_manager.hpp"
+#include "client/games/solitaire/card.hpp"
+#include "client/games/solitaire/card_visual.hpp"
+#include "client/games/solitaire/model/move_checks.hpp"
+#include "client/games/solitaire/pile.hpp"
+#include "client/match/core/match_session.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+#include "engine/random/shared_random.hpp"
+#include "engine/tasks/awaitables.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace Velmora::Solitaire {
+
+using Kind = BoardEvent::Kind;
+using Engine::Vector2;
+using Engine::Vector3;
+
+SolitaireManager* SolitaireManager::instance_ = nullptr;
+
+namespace {
+
+constexpr double kDealDelaySeconds = 1.0;
+constexpr double kDealStepSeconds = 0.05;
+constexpr double kRefillFirstSeconds = 0.05;
+constexpr double kRefillStepSeconds = 0.02;
+constexpr double kFinishStartSeconds = 0.5;
+constexpr double kFinishStepSeconds = 0.08;
+constexpr double kVictorySeconds = 1.0;
+constexpr double kNoMoreMovesBonusSeconds = 2.0;
+
+bool InTutorial() {
+    return MatchSession::Current().IsInTutorial();
+}
+
+void Track(QuestType type, QuestData data) {
+    EventManager::Get<GameEvent::TrackQuest>().Invoke(std::make_tuple(type, data, 1));
+}
+
+void TutorialAction(WaitForAction action) {
+    if (InTutorial()) EventManager::Get<GameEvent::OnTutorialAction>().Invoke(action);
+}
+
+}  // namespace
+
+void SolitaireManager::SetScoringSettings(SolitaireScoringSettingsSO settings) {
+    _solitaireScoringSettings = std::move(settings);
+    SolitaireGame::Options options = game_.GetOptions();
+    options.stockShuffleWithoutMalus = _solitaireScoringSettings._stockShuffleWithoutMalus;
+    game_ = SolitaireGame(options);
+}
+
+bool SolitaireManager::IsHintRunning() const {
+    return _hintTween.IsActive();
+}
+
+Card* SolitaireManager::CardAt(int index) const {
+    return index >= 0 && index < static_cast<int>(cards_.size()) ? cards_[index] : nullptr;
+}
+
+Pile* SolitaireManager::PileAt(int index) const {
+    return index >= 0 && index < static_cast<int>(refs_.piles.size()) ? refs_.piles[index]
+                                                                      : nullptr;
+}
+
+Vector2 SolitaireManager::PileBoardPosition(int pile) const {
+    const Vector3 p = game_.Board().Pile(pile).position;
+    return {p.x * kPixelsPerUnit, p.y * kPixelsPerUnit};
+}
+
+void SolitaireManager::Awake() {
+    if (instance_ && instance_ != this) {
+        Engine::World::Destroy(GetGameObject());
+        return;
+    }
+    instance_ = this;
+    for (int pile = 0; pile < static_cast<int>(refs_.piles.size()); ++pile) {
+        Pile* component = refs_.piles[pile];
+        if (!component) continue;
+        component->Bind(*this, pile);
+        const Vector2 at =
+            component->GetGameObject().GetComponent<Engine::RectTransform>()->AnchoredPosition();
+        game_.Board().SetPilePosition(pile, {at.x / kPixelsPerUnit, at.y / kPixelsPerUnit, 0});
+    }
+    if (refs_.hintButton) refs_.hintButton->OnClick().AddListener([this] { GetHint(); });
+    CreateDeck();
+}
+
+void SolitaireManager::OnEnable() {
+    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &SolitaireManager::OnStartGame);
+    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &SolitaireManager::OnEndGame);
+    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &SolitaireManager::ResetGame);
+}
+
+void SolitaireManager::OnDisable() {
+    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &SolitaireManager::OnStartGame);
+    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &SolitaireManager::OnEndGame);
+    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this, &SolitaireManager::ResetGame);
+}
+
+void SolitaireManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+    Card::CardAlreadyDragged = false;
+    _hintTween.Kill();
+}
+
+void SolitaireManager::CreateDeck() {
+    if (InTutorial())
+        game_.CreateDeck(_deckSettings.ForcedDeck());
+    else
+        game_.CreateFullDeck();
+    game_.Board().TakeEvents();
+    if (!refs_.cardContainer || !refs_.visualContainer) return;
+    const Vector2 stock = PileBoardPosition(game_.Board().StockPile());
+    for (int index = 0; index < game_.Board().CardCount(); ++index) {
+        Engine::GameObject& object = Engine::GameObject::Create("Card", refs_.cardContainer);
+        object.AddComponent<Engine::RectTransform>().SetFixed({0.5f, 0.5f}, kCardSize, stock);
+        Engine::Image& image = object.AddComponent<Engine::Image>();
+        image.SetColor(Engine::Color::Clear());
+        Card& card = object.AddComponent<Card>();
+        card.Bind(*this, index, image);
+
+        Engine::GameObject& visualObject =
+            Engine::GameObject::Create("CardVisual", refs_.visualContainer);
+        visualObject.AddComponent<Engine::RectTransform>().SetFixed({0.5f, 0.5f}, kCardSize, stock);
+        CardVisual& visual = visualObject.AddComponent<CardVisual>();
+        visual.Initialize(card, _cardSettings);
+        card.SetCardVisual(&visual);
+        cards_.push_back(&card);
+    }
+}
+
+void SolitaireManager::DestroyCards() {
+    for (Card* card : cards_) {
+        if (CardVisual* visual = card->GetCardVisual())
+            Engine::World::Destroy(visual->GetGameObject());
+        Engine::World::Destroy(card->GetGameObject());
+    }
+    cards_.clear();
+}
+
+void SolitaireManager::Initialize(GameSO* gameData) {
+    _gameData = gameData;
+    _solitaireScoringSettings.Initialize();
+    if (!InTutorial()) EventManager::Get<GameEvent::OnStartInitialTimer>().Invoke(gameData);
+    StartCoroutine(DealRoutine());
+}
+
+Engine::Task<> SolitaireManager::DealRoutine() {
+    const int generation = ++dealGeneration_;
+    game_.BeginDeal();
+    co_await Engine::RealSeconds(kDealDelaySeconds);
+    if (generation != dealGeneration_) co_return;
+    // The shuffle is the first draw from the shared generator after the match seeding.
+    game_.ShuffleAndStock(InTutorial() ? nullptr : &Engine::SharedRandom::Generator());
+    ProcessEvents();
+    for (Card* card : cards_)
+        if (CardVisual* visual = card->GetCardVisual()) visual->SnapToCard();
+    while (game_.DealStep()) {
+        ProcessEvents();
+        co_await Engine::RealSeconds(kDealStepSeconds);
+        if (generation != dealGeneration_) co_return;
+    }
+    game_.EndDeal();
+}
+
+void SolitaireManager::MoveCard(Card* card, Pile* pile) {
+    if (!card || !IsReady()) return;
+    if (!game_.MoveCard(card->Index(), pile ? pile->Index() : -1)) {
+        SyncCards();
+        return;
+    }
+    TutorialAction(WaitForAction::MoveCard);
+    ProcessEvents();
+}
+
+void SolitaireManager::DrawCard() {
+    if (Card::CardAlreadyDragged) return;
+    if (!game_.DrawCard()) return;
+    ProcessEvents();
+    if (InTutorial()) {
+        TutorialAction(WaitForAction::DrawStockPile);
+        game_.ToggleDrawPile(false);
+    }
+}
+
+void SolitaireManager::RefillStock() {
+    if (!game_.BeginRefill()) return;
+    ProcessEvents();
+    StartCoroutine(RefillRoutine());
+}
+
+Engine::Task<> SolitaireManager::RefillRoutine() {
+    co_await Engine::RealSeconds(kRefillFirstSeconds);
+    while (game_.RefillStep()) {
+        ProcessEvents();
+        co_await Engine::RealSeconds(kRefillStepSeconds);
+    }
+    ProcessEvents();
+}
+
+void SolitaireManager::GetHint() {
+    if (IsHintRunning()) return;
+    const std::optional<Hint> hint = game_.ShowHint();
+    if (!hint) return;
+    ProcessEvents();
+    if (Card* card = CardAt(hint->card); card && card->GetCardVisual())
+        _hintTween = card->GetCardVisual()->Shake();
+    TutorialAction(WaitForAction::Hint);
+}
+
+void SolitaireManager::DesactivateCards() {
+    game_.DesactivateCards();
+}
+
+void SolitaireManager::DesactivateCards(std::span<const DeckTuple> cardsToIgnore) {
+    game_.DesactivateCards(cardsToIgnore);
+}
+
+void SolitaireManager::ActivateCards() {
+    game_.ActivateCards();
+}
+
+void SolitaireManager::OnEndGame() {
+    game_.EndGame();
+}
+
+void SolitaireManager::ResetGame() {
+    ++dealGeneration_;  // a deal still waiting stops at its next step
+    StopAllCoroutines();
+    _hintTween.Kill();
+    DestroyCards();
+    game_.ResetGame();
+    Card::CardAlreadyDragged = false;
+    CreateDeck();
+}
+
+Engine::Task<> SolitaireManager::FinishRoutine() {
+    EventManager::Get<GameEvent::OnStopTimer>().Invoke();
+    co_await Engine::RealSeconds(kFinishStartSeconds);
+    bool finished = true;
+    while (game_.ColumnsHaveCards()) {
+        bool moved = false;
+        for (int column : game_.Board().TableauPiles()) {
+            if (!game_.FinishMoveFromColumn(column)) continue;
+            moved = true;
+            ProcessEvents();
+            co_await Engine::RealSeconds(kFinishStepSeconds);
+        }
+        // Frozen cards (the match ended meanwhile) or a short deck: stop, do not end again.
+        if (!moved) {
+            finished = false;
+            break;
+        }
+    }
+    if (!finished || game_.HasEnded()) co_return;
+    co_await Engine::RealSeconds(kVictorySeconds);
+    Win();
+}
+
+void SolitaireManager::Win() {
+    const auto& info = _solitaireScoringSettings._timeBonusOnClear;
+    const int bonus =
+        SolitaireScoringSettingsSO::TimeBonus(info, MatchSession::Current().CurrentTimer());
+    StartCoroutine(_solitaireScoringSettings.SendScore(info, bonus));
+    if (!InTutorial()) EventManager::Get<GameEvent::OnEndGame>().Invoke();
+}
+
+void SolitaireManager::NoMoreMoves() {
+    const MoveChecks checks = MoveChecks::Evaluate(game_.Board());
+    Engine::Log::Info("Can move to foundation : " + std::to_string(checks.canMoveToFoundation));
+    Engine::Log::Info("Can move from draw pile : " + std::to_string(checks.canMoveFromDrawPile));
+    Engine::Log::Info("Can reveal card in tableau : " + std::to_string(checks.canRevealCard));
+    Engine::Log::Info("Can move to empty tableau : " +
+                      std::to_string(checks.canMoveToEmptyTableau));
+    Engine::Log::Info("Can maneuver in tableau : " + std::to_string(checks.canManeuverInTableau));
+    Engine::Log::Info("Can create empty : " + std::to_string(checks.canCreateEmpty));
+    Engine::Log::Info("=====NO MORE MOVES=====");
+    StartCoroutine(NoMoreMovesBonusRoutine());
+    if (refs_.showNoMoreMovePopup) refs_.showNoMoreMovePopup();
+}
+
+Engine::Task<> SolitaireManager::NoMoreMovesBonusRoutine() {
+    co_await Engine::RealSeconds(kNoMoreMovesBonusSeconds);
+    const auto& info = _solitaireScoringSettings._timeBonusOnNoMoreMoves;
+    const int bonus =
+        SolitaireScoringSettingsSO::TimeBonus(info, MatchSession::Current().CurrentTimer());
+    co_await _solitaireScoringSettings.SendScore(info, bonus);
+}
+
+Vector3 SolitaireManager::ScorePosition(const BoardEvent& event) const {
+    if (event.card >= 0) {
+        const Vector3 p = game_.Board().Card(event.card).position;
+        return {p.x * kPixelsPerUnit, p.y * kPixelsPerUnit, 0};
+    }
+    if (event.pile >= 0) {
+        const Vector2 p = PileBoardPosition(event.pile);
+        return {p.x, p.y, 0};
+    }
+    if (refs_.hintButton) {
+        const Vector2 p = refs_.hintButton->GetGameObject()
+                              .GetComponent<Engine::RectTransform>()
+                              ->AnchoredPosition();
+        return {p.x, p.y, 0};
+    }
+    return {};
+}
+
+void SolitaireManager::SendScore(const BoardEvent& event) {
+    const SolitaireScoringSettingsSO& t = _solitaireScoringSettings;
+    const SolitaireScoringSettingsSO::ScoringInfo* info = nullptr;
+    switch (event.entry) {
+        case ScoreEntry::RemoveCardFromStock:
+            info = &t._removeCardFromStock;
+            break;
+        case ScoreEntry::AddCardToFoundation:
+            info = &t._addCardToFoundation;
+            break;
+        case ScoreEntry::RevealCard:
+            info = &t._revealCard;
+            break;
+        case ScoreEntry::RevealColumn:
+            info = &t._revealColumn;
+            break;
+        case ScoreEntry::FinishFoundation:
+            info = &t._finishFoundation;
+            break;
+        case ScoreEntry::HintMalus:
+            info = &t._hintMalus;
+            break;
+        case ScoreEntry::StockPileMalus:
+            info = &t._stockPileMalus;
+            break;
+        case ScoreEntry::TimeBonusOnClear:
+        case ScoreEntry::TimeBonusOnNoMoreMoves:
+            return;  // sent deferred with their value
+    }
+    t.SendScore(*info, ScorePosition(event));
+}
+
+void SolitaireManager::ProcessEvents() {
+    for (const BoardEvent& event : game_.Board().TakeEvents()) {
+        Card* card = CardAt(event.card);
+        CardVisual* visual = card ? card->GetCardVisual() : nullptr;
+        switch (event.kind) {
+            case Kind::CardPlaced:
+                if (card) card->BringToFront();
+                break;
+            case Kind::CardFlipped:
+                if (visual) visual->Flip(game_.Board().Card(event.card).isFaceUp);
+                break;
+            case Kind::Score:
+                SendScore(event);
+                break;
+            case Kind::FoundationCompleted:
+                Track(QuestType::DESTROY_ITEM_NB, QuestData::SOLITAIRE_FONDATION);
+                if (visual) visual->BeginKingEffect();
+                break;
+            case Kind::FirstOnFoundation:
+                if (visual) visual->BeginGlowAnimation();
+                break;
+            case Kind::ColumnFirstEmptied:
+                Track(QuestType::DESTROY_ITEM_NB, QuestData::SOLITAIRE_COLUMNS);
+                break;
+            case Kind::HintShown:
+                Track(QuestType::COMPLETE_CONDITION, QuestData::SOLITAIRE_HINT);
+                break;
+            case Kind::FinishStarted:
+                StartCoroutine(FinishRoutine());
+                break;
+            case Kind::Blocked:
+                NoMoreMoves();
+                break;
+            default:
+                break;
+        }
+    }
+    SyncCards();
+}
+
+void SolitaireManager::SyncCards() {
+    const SolitaireBoard& board = game_.Board();
+    for (Card* card : cards_) {
+        if (card->IsDragging()) continue;
+        const Vector3 p = board.Card(card->Index()).position;
+        card->PlaceAt({p.x * kPixelsPerUnit, p.y * kPixelsPerUnit});
+    }
+}
+
+}  // namespace Velmora::Solitaire

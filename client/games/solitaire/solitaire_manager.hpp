@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "client/games/solitaire/card_settings_so.hpp"
+#include "client/games/solitaire/deck_settings_so.hpp"
+#include "client/games/solitaire/model/solitaire_game.hpp"
+#include "client/match/scoring/solitaire_scoring_settings_so.hpp"
+#include "engine/core/component.hpp"
+#include "engine/tasks/task.hpp"
+#include "engine/tween/tween_handle.hpp"
+
+namespace Velmora {
+class GameSO;
+}
+
+namespace Velmora::Engine {
+class Button;
+class GameObject;
+class RectTransform;
+}  // namespace Velmora::Engine
+
+namespace Velmora::Solitaire {
+
+class Card;
+class CardVisual;
+class Pile;
+
+// The solitaire game controller of the scene: it deals a deck shuffled with the match
+// seed, carries out the moves the cards and piles ask for, draws and refills the stock,
+// shows hints, finishes a won game by itself, ends a blocked one, and freezes the cards
+// when the match ends. The rules are the SolitaireGame model's; this component times
+// them, shows them and scores them.
+class SolitaireManager : public Engine::Component {
+  public:
+    static SolitaireManager* Instance() { return instance_; }
+
+    // Canvas units per world unit of the pile layouts.
+    static constexpr float kPixelsPerUnit = 250.0f;
+    static constexpr Engine::Vector2 kCardSize{130.0f, 182.0f};
+
+    // Scene wiring, before the object wakes.
+    struct SceneRefs {
+        Engine::RectTransform* board = nullptr;         // fills the canvas; cards are placed in it
+        Engine::GameObject* cardContainer = nullptr;    // parent of the logical cards
+        Engine::GameObject* visualContainer = nullptr;  // "CardVisualContainer"
+        std::vector<Pile*> piles;                       // by model pile index
+        Engine::Button* hintButton = nullptr;
+        // Shows the no-more-moves popup (it stops the clock and ends the match).
+        std::function<void()> showNoMoreMovePopup;
+    };
+    void Wire(SceneRefs refs) { refs_ = std::move(refs); }
+    void SetScoringSettings(SolitaireScoringSettingsSO settings);
+    void SetDeckSettings(DeckSettingsSO settings) { _deckSettings = std::move(settings); }
+    void SetCardSettings(CardSettingsSO settings) { _cardSettings = std::move(settings); }
+
+    const SolitaireScoringSettingsSO& SolitaireScoringSettings() const {
+        return _solitaireScoringSettings;
+    }
+    const CardSettingsSO& CardSettings() const { return _cardSettings; }
+    const SolitaireGame& Game() const { return game_; }
+    SolitaireGame& Game() { return game_; }
+    bool IsReady() const { return game_.IsReady(); }
+    bool IsWinning() const { return game_.IsWinning(); }
+    bool CanDraw() const { return game_.CanDraw(); }
+    int RefillCount() const { return game_.RefillCount(); }
+    bool IsHintRunning() const;
+
+    Card* CardAt(int index) const;
+    Pile* PileAt(int index) const;
+    const std::vector<Card*>& Cards() const { return cards_; }
+    Engine::RectTransform* Board() const { return refs_.board; }
+    // The pile's place on the board, in canvas units from the board centre.
+    Engine::Vector2 PileBoardPosition(int pile) const;
+
+    void Initialize(GameSO* gameData);
+    void MoveCard(Card* card, Pile* pile);
+    void DrawCard();
+    void RefillStock();
+    void GetHint();
+    void DesactivateCards();
+    void DesactivateCards(std::span<const DeckTuple> cardsToIgnore);
+    void ActivateCards();
+    void ToggleDrawPile(bool state) { game_.ToggleDrawPile(state); }
+    void InitializeTutorial() { DesactivateCards(); }
+    void ResetGame();
+    // Puts every card that no drag holds back at its place (the end of a drag).
+    void SyncAfterDrag() { SyncCards(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Bus handlers.
+    void OnStartGame(GameSO* gameData) { Initialize(gameData); }
+    void OnEndGame();
+
+  private:
+    void CreateDeck();
+    void DestroyCards();
+    void ProcessEvents();
+    void SyncCards();
+    Engine::Vector3 ScorePosition(const BoardEvent& event) const;
+    void SendScore(const BoardEvent& event);
+    void NoMoreMoves();
+    Engine::Task<> DealRoutine();
+    Engine::Task<> RefillRoutine();
+    Engine::Task<> FinishRoutine();
+    Engine::Task<> NoMoreMovesBonusRoutine();
+    void Win();
+
+    static SolitaireManager* instance_;
+
+    SceneRefs refs_;
+    SolitaireGame game_;
+    std::vector<Card*> cards_;
+    SolitaireScoringSettingsSO _solitaireScoringSettings;
+    DeckSettingsSO _deckSettings;
+    CardSettingsSO _cardSettings;
+    GameSO* _gameData = nullptr;
+    Engine::TweenHandle _hintTween;
+    int dealGeneration_ = 0;
+};
+
+}  // namespace Velmora::Solitaire

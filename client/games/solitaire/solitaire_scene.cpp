@@ -1,0 +1,116 @@
+#include "client/games/solitaire/solitaire_scene.hpp"
+
+#include <string>
+
+#include "client/games/solitaire/no_more_moves_notice.hpp"
+#include "client/games/solitaire/pile.hpp"
+#include "client/games/solitaire/solitaire_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
+
+namespace Velmora::Solitaire {
+
+namespace UiFactory = Engine::UiFactory;
+using Engine::Vector2;
+
+namespace {
+
+// Board layout in world units (the manager draws kPixelsPerUnit canvas units per unit).
+constexpr float kColumnPitch = 0.592f;
+constexpr float kTopRowY = 2.55f;
+constexpr float kColumnsY = 1.70f;
+
+float ColumnX(int column) {
+    return (static_cast<float>(column) - 3.0f) * kColumnPitch;
+}
+
+Pile& MakePile(const char* name, Engine::GameObject& parent, Vector2 world) {
+    Engine::GameObject& object = Engine::GameObject::Create(name, &parent);
+    object.AddComponent<Engine::RectTransform>().SetFixed({0.5f, 0.5f}, SolitaireManager::kCardSize,
+                                                          world * SolitaireManager::kPixelsPerUnit);
+    Engine::Image& slot = object.AddComponent<Engine::Image>();
+    slot.SetColor(Engine::Color{1.0f, 1.0f, 1.0f, 0.10f});
+    slot.SetShape(Engine::ImageShape::RoundedRectangle, 12.0f);
+    slot.SetOutline(Engine::Color{1.0f, 1.0f, 1.0f, 0.35f}, 3.0f);
+    return object.AddComponent<Pile>();
+}
+
+template <class Settings>
+Settings LoadOrDefault(std::string_view name) {
+    auto loaded = Settings::Load(name);
+    return loaded ? std::move(*loaded) : Settings{};
+}
+
+}  // namespace
+
+SolitaireScene BuildSolitaireScene() {
+    SolitaireScene scene;
+    Engine::GameObject& root = UiFactory::CreateCanvas("SolitaireCanvas", 0);
+    scene.root = &root;
+    Engine::Image& felt = UiFactory::CreateImage("Background", root, {0.05f, 0.36f, 0.22f, 1.0f});
+    felt.SetGradientBottom(Engine::Color{0.03f, 0.22f, 0.14f, 1.0f});
+    felt.SetRaycastTarget(false);
+
+    Engine::GameObject& piles = UiFactory::CreateRect("Piles", root);
+    Engine::GameObject& cards = UiFactory::CreateRect("Cards", root);
+    Engine::GameObject& visuals = UiFactory::CreateRect("CardVisualContainer", root);
+
+    // Model pile order: stock, waste, the foundations, the columns.
+    SolitaireManager::SceneRefs refs;
+    refs.board = cards.GetComponent<Engine::RectTransform>();
+    refs.cardContainer = &cards;
+    refs.visualContainer = &visuals;
+    refs.piles.push_back(&MakePile("StockPile", piles, {ColumnX(0), kTopRowY}));
+    refs.piles.push_back(&MakePile("WastePile", piles, {ColumnX(1), kTopRowY}));
+    for (int i = 0; i < 4; ++i)
+        refs.piles.push_back(&MakePile(("FoundationPile_" + std::to_string(i)).c_str(), piles,
+                                       {ColumnX(3 + i), kTopRowY}));
+    for (int i = 0; i < 7; ++i)
+        refs.piles.push_back(&MakePile(("TableauPile_" + std::to_string(i)).c_str(), piles,
+                                       {ColumnX(i), kColumnsY}));
+
+    Engine::Button& hint =
+        UiFactory::CreateButton("HintButton", root, "Hint", UiFactory::Theme().primary);
+    hint.GetGameObject().GetComponent<Engine::RectTransform>()->SetFixed(
+        {0.5f, 0.0f}, {300.0f, 110.0f}, {0.0f, 150.0f});
+    refs.hintButton = &hint;
+    scene.hintButton = &hint;
+
+    Engine::GameObject& popup = UiFactory::CreateRect("NoMoreMovePopup", root);
+    Engine::OpacityGroup& group = popup.AddComponent<Engine::OpacityGroup>();
+    Engine::Image& backdrop = UiFactory::CreateImage("Backdrop", popup, {0, 0, 0, 0.6f});
+    backdrop.SetRaycastTarget(true);  // the board under it takes no more input
+    Engine::Text& title =
+        UiFactory::CreateText("Title", popup, "No more moves!", 80.0f, UiFactory::Theme().text);
+    title.SetBold(true);
+    NoMoreMovesNotice& notice = popup.AddComponent<NoMoreMovesNotice>();
+    notice.SetTargets(&group, &title);
+    scene.noMoreMoves = &notice;
+    refs.showNoMoreMovePopup = [&notice] { notice.Show(); };
+
+    Engine::GameObject& managerObject = Engine::GameObject::Create("SolitaireManager", &root);
+    SolitaireManager& manager = managerObject.AddComponent<SolitaireManager>();
+    manager.SetScoringSettings(
+        LoadOrDefault<SolitaireScoringSettingsSO>("solitaire/SolitaireScoringSettings"));
+    manager.SetDeckSettings(LoadOrDefault<DeckSettingsSO>("solitaire/DeckSettings"));
+    manager.SetCardSettings(LoadOrDefault<CardSettingsSO>("solitaire/CardSettings"));
+    manager.Wire(std::move(refs));
+    scene.manager = &manager;
+    popup.SetActive(false);
+    return scene;
+}
+
+void RegisterSolitaireScene() {
+    Engine::SceneRegistry::Register(std::string(kSceneName),
+                                    [](Engine::Scene&) { BuildSolitaireScene(); });
+}
+
+}  // namespace Velmora::Solitaire
