@@ -17,6 +17,15 @@ namespace Velmora::Match3 {
 
 enum class SwapState { None = 0, Processed = 1, Canceled = 2 };
 
+// What a match test from one cell finds, before anything is created.
+struct MatchFinding {
+    std::vector<Cell> group;
+    std::vector<Cell> shapeCells;
+    std::vector<const GemTemplate*> candidates;
+    std::vector<Cell> line;
+    bool Found() const { return !shapeCells.empty() || !line.empty(); }
+};
+
 // Smallest rectangle holding every playable cell: position = lowest x and y,
 // size = highest minus lowest.
 struct CellBounds {
@@ -54,6 +63,8 @@ class Match3Board {
     void ProcessSwap(Cell startSwipe, Cell endSwipe);
     void ProcessActivation(Cell cellToActivate);
     bool CheckForMatch(Cell startCell, bool createMatch);
+    // The group, shapes and line CheckForMatch would act on; empty when the start cannot match.
+    MatchFinding FindMatch(Cell startCell) const;
     std::shared_ptr<Match> CreateMatch(Cell startCell);
     void DestroyGem(Cell cell, bool forcedDeletion);
     void AddBoardBonusAction(std::unique_ptr<IBoardBonusAction> action);
@@ -63,6 +74,8 @@ class Match3Board {
     void LockBoardDefinitely();
     // Would swapping the two resting gems make a match on either side (no draw, no change)?
     bool WouldSwapMatch(Cell a, Cell b);
+    // The findings at both cells after swapping their resting gems (no draw, no change).
+    std::pair<MatchFinding, MatchFinding> FindSwapMatches(Cell a, Cell b);
 
     // State reads.
     BoardCell* FindCell(Cell cell);

@@ -49,40 +49,46 @@ std::vector<Cell> Match3Board::FloodFill(Cell start, int type) const {
     return group;
 }
 
-bool Match3Board::CheckForMatch(Cell startCell, bool createMatch) {
-    BoardCell* start = FindCell(startCell);
-    if (!start || !start->ContainingGem || start->ContainingGem->CurrentMatch) return false;
-    const std::vector<Cell> group = FloodFill(startCell, start->ContainingGem->GemType());
+MatchFinding Match3Board::FindMatch(Cell startCell) const {
+    MatchFinding finding;
+    const BoardCell* start = FindCell(startCell);
+    if (!start || !start->ContainingGem || start->ContainingGem->CurrentMatch) return finding;
+    finding.group = FloodFill(startCell, start->ContainingGem->GemType());
+    const std::vector<Cell>& group = finding.group;
 
-    std::vector<Cell> shapeCells;
-    std::vector<const GemTemplate*> candidates;
     std::size_t bestSize = 0;
     bool anyFit = false;
     for (const GemTemplate* bonus : bonusAvailable_) {
         for (const MatchShape& shape : bonus->Shapes) {
-            if (!shape.FitIn(group, shapeCells)) continue;
+            if (!shape.FitIn(group, finding.shapeCells)) continue;
             const std::size_t size = shape.Cells.size();
             if (!anyFit || size > bestSize) {
                 anyFit = true;
                 bestSize = size;
-                candidates.assign(1, bonus);
+                finding.candidates.assign(1, bonus);
             } else if (size == bestSize) {
-                candidates.push_back(bonus);
+                finding.candidates.push_back(bonus);
             }
         }
     }
 
     const std::vector<Cell> members = SortedUnique(group);
-    std::vector<Cell> line;
     for (Cell c : group) {
         for (Cell step : Neighbours) {
             if (SortedContains(members, c + step)) continue;
             std::vector<Cell> walk;
             for (Cell w = c; SortedContains(members, w); w = w - step) walk.push_back(w);
-            if (walk.size() >= 3) line = std::move(walk);
+            if (walk.size() >= 3) finding.line = std::move(walk);
         }
     }
+    return finding;
+}
 
+bool Match3Board::CheckForMatch(Cell startCell, bool createMatch) {
+    MatchFinding finding = FindMatch(startCell);
+    const std::vector<Cell>& shapeCells = finding.shapeCells;
+    const std::vector<Cell>& line = finding.line;
+    const std::vector<const GemTemplate*>& candidates = finding.candidates;
     if (shapeCells.empty() && line.empty()) return false;
     if (!createMatch) return true;
 
@@ -133,13 +139,18 @@ bool Match3Board::CheckForMatch(Cell startCell, bool createMatch) {
 }
 
 bool Match3Board::WouldSwapMatch(Cell a, Cell b) {
+    const auto [first, second] = FindSwapMatches(a, b);
+    return first.Found() || second.Found();
+}
+
+std::pair<MatchFinding, MatchFinding> Match3Board::FindSwapMatches(Cell a, Cell b) {
     BoardCell* first = FindCell(a);
     BoardCell* second = FindCell(b);
-    if (!first || !second) return false;
+    if (!first || !second) return {};
     std::swap(first->ContainingGem, second->ContainingGem);
-    const bool matches = CheckForMatch(a, false) || CheckForMatch(b, false);
+    std::pair<MatchFinding, MatchFinding> findings{FindMatch(a), FindMatch(b)};
     std::swap(first->ContainingGem, second->ContainingGem);
-    return matches;
+    return findings;
 }
 
 }  // namespace Velmora::Match3
