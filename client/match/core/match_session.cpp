@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "client/match/core/session_manager_match_session.hpp"
+
 namespace Velmora {
 namespace {
 
@@ -13,7 +15,7 @@ std::shared_ptr<MatchSession>& Installed() {
 }  // namespace
 
 MatchSession& MatchSession::Current() {
-    static LocalMatchSession standIn;
+    static SessionManagerMatchSession standIn;
     std::shared_ptr<MatchSession>& session = Installed();
     return session ? *session : standIn;
 }

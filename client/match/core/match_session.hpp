@@ -28,13 +28,13 @@ class MatchSession {
     // Reports an attribution event by its token (empty tokens are skipped by callers).
     virtual void TrackEvent(std::string_view token) = 0;
 
-    // The installed session, or the stand-in.
+    // The installed session, or the one over SessionManager.
     static MatchSession& Current();
-    // nullptr puts the stand-in back.
+    // nullptr goes back to the one over SessionManager.
     static void Install(std::shared_ptr<MatchSession> session);
 };
 
-// A session with no match: the stand-in, and a base for tests.
+// A session with no match (tools and tests).
 class LocalMatchSession : public MatchSession {
   public:
     const JoinMatch* MatchData() const override { return nullptr; }

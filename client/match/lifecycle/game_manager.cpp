@@ -1,13 +1,13 @@
 #include "client/match/lifecycle/game_manager.hpp"
 
 #include "client/core/events/event_manager.hpp"
-#include "client/match/core/game_facts.hpp"
+#include "client/core/scenes/game_so.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/core/recovery_keys.hpp"
 #include "client/match/core/recovery_preferences.hpp"
-#include "client/match/quests/quest_checker.hpp"
 #include "client/match/scoring/scoring_manager.hpp"
 #include "client/match/timer/timer_manager.hpp"
+#include "client/meta/quests/quest_checker.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
@@ -24,7 +24,21 @@ void Track(const std::string& token) {
     if (!token.empty()) MatchSession::Current().TrackEvent(token);
 }
 
+GameManager::MusicCueResolver& Resolver() {
+    static GameManager::MusicCueResolver resolver;
+    return resolver;
+}
+
+AudioCueSO* ResolveMusic(const std::string& name) {
+    const GameManager::MusicCueResolver& resolver = Resolver();
+    return name.empty() || !resolver ? nullptr : resolver(name);
+}
+
 }  // namespace
+
+void GameManager::SetMusicCueResolver(MusicCueResolver resolver) {
+    Resolver() = std::move(resolver);
+}
 
 void GameManager::SetReferences(ScoringManager* scoring, TimerManager* timer, QuestChecker* quests,
                                 Engine::Button* giveUpButton) {
@@ -59,7 +73,7 @@ int GameManager::GetMatchSeed() const {
 }
 
 void GameManager::OnGameSceneReady(GameSceneSO* scene) {
-    GameSO* game = GameFactsReader::AsGame(scene);
+    GameSO* game = dynamic_cast<GameSO*>(scene);
     if (!game) return;  // a menu or another scene: not ours
     _currentScene = scene;
     _currentGameData = game;
@@ -68,10 +82,9 @@ void GameManager::OnGameSceneReady(GameSceneSO* scene) {
 
 void GameManager::StartSceneSteps() {
     GameSO* game = _currentGameData;
-    const GameFacts facts = GameFactsReader::Of(game);
     MatchSession& session = MatchSession::Current();
-    if (facts.musicLoop) {
-        EventManager::Get<GameEvent::OnMusicPlayRequested>().Invoke(facts.musicLoop, nullptr);
+    if (AudioCueSO* music = ResolveMusic(game->MusicLoop())) {
+        EventManager::Get<GameEvent::OnMusicPlayRequested>().Invoke(music, nullptr);
     }
     if (const JoinMatch* match = session.MatchData(); match && match->match) {
         Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
@@ -86,7 +99,7 @@ void GameManager::StartSceneSteps() {
         EventManager::Get<GameEvent::OnForceDisplayTimer>().Invoke(game);
         return;
     }
-    Track(facts.gameModeStartEvent);
+    Track(game->GameModeStartEvent());
     Engine::SharedRandom::Seed(GetMatchSeed());
     EventManager::Get<GameEvent::OnStartGame>().Invoke(game);
     EventManager::Get<GameEvent::OnForceDisplayTimer>().Invoke(game);
@@ -109,7 +122,7 @@ void GameManager::OnEndGame() {
 Engine::Task<> GameManager::EndGameRoutine() {
     SetGiveUpInteractable(false);
     _hasGameEnded = true;
-    Track(GameFactsReader::Of(_currentGameData).gameModeEndEvent);
+    Track(_currentGameData->GameModeEndEvent());
     EventManager::Get<GameEvent::OnStopTimer>().Invoke();
     EventManager::Get<GameEvent::ToggleInputs>().Invoke(false);
     EventManager::Get<GameEvent::OnDisplayFinalScore>().Invoke();
@@ -164,7 +177,7 @@ void GameManager::ToggleInputs(bool state) {
 
 void GameManager::LeaveGame() {
     EventManager::Get<GameEvent::OnEndGame>().Invoke();
-    Track(GameFactsReader::Of(_currentGameData).gameQuitEvent);
+    if (_currentGameData) Track(_currentGameData->GameQuitEvent());
 }
 
 void GameManager::SetGiveUpInteractable(bool interactable) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "client/core/events/event_payload_types.hpp"
 #include "engine/core/component.hpp"
 #include "engine/tasks/task.hpp"
@@ -20,6 +23,11 @@ class QuestChecker;
 // to be saved. It talks to the game only through the bus.
 class GameManager : public Engine::Component {
   public:
+    // Finds a game's music cue by its content name (the audio subsystem installs it);
+    // without one no music is requested.
+    using MusicCueResolver = std::function<AudioCueSO*(const std::string& name)>;
+    static void SetMusicCueResolver(MusicCueResolver resolver);
+
     void SetReferences(ScoringManager* scoring, TimerManager* timer, QuestChecker* quests,
                        Engine::Button* giveUpButton);
 

@@ -39,6 +39,7 @@ MatchEventRecorder::~MatchEventRecorder() {
 void MatchEventRecorder::Start() {
     if (recording_) return;
     recording_ = true;
+    startFrame_ = Engine::Time::FrameCount();
 #define VELMORA_SUBSCRIBE(name) \
     EventManager::Get<GameEvent::name>().Subscribe(this, &MatchEventRecorder::name);
     VELMORA_RECORDER_CHANNELS(VELMORA_SUBSCRIBE)
@@ -55,7 +56,7 @@ void MatchEventRecorder::Stop() {
 }
 
 void MatchEventRecorder::Add(const char* event, const std::string& payload) {
-    std::string line = std::to_string(Engine::Time::FrameCount()) + " " + event;
+    std::string line = std::to_string(Engine::Time::FrameCount() - startFrame_) + " " + event;
     if (!payload.empty()) line += " " + payload;
     lines_.push_back(std::move(line));
 }

@@ -11,7 +11,8 @@
 
 namespace Velmora {
 
-// Records the bus events of a match with the frame they were raised in, one line
+// Records the bus events of a match with the frame they were raised in (counted
+// from the frame recording started, so runs in one process compare too), one line
 // each ("<frame> <event> <payload>"), and hashes them. With the same seed, the same
 // player and the fixed frame step, a match gives the same hash on every run.
 class MatchEventRecorder {
@@ -52,6 +53,7 @@ class MatchEventRecorder {
     void ResetGame();
 
     bool recording_ = false;
+    std::uint64_t startFrame_ = 0;
     std::vector<std::string> lines_;
 };
 

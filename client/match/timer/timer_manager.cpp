@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "client/core/events/event_manager.hpp"
-#include "client/match/core/game_facts.hpp"
+#include "client/core/scenes/game_so.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/core/recovery_keys.hpp"
 #include "client/match/core/recovery_preferences.hpp"
@@ -60,14 +60,14 @@ void TimerManager::OnDestroy() {
 void TimerManager::OnForceDisplayTimer(GameSO* game) {
     MatchSession& session = MatchSession::Current();
     if (session.IsInTutorial()) return;
-    const float duration = GameFactsReader::Of(game).gameDuration;
+    const float duration = game ? game->GameDuration() : 0.0f;
     session.SetCurrentTimer(duration < 0 ? 0 : duration);
     EventManager::Get<GameEvent::OnCurrentTimerState>().Invoke(FormatClock(duration), duration);
 }
 
 void TimerManager::OnTimerStart(GameSO* game) {
     if (MatchSession::Current().IsInTutorial()) return;
-    _currentTimer = GameFactsReader::Of(game).gameDuration;
+    _currentTimer = game ? game->GameDuration() : 0.0f;
     _isTimerRunning = true;
 }
 

@@ -1,11 +1,11 @@
-#include "client/match/quests/quest_checker.hpp"
+#include "client/meta/quests/quest_checker.hpp"
 
 #include <algorithm>
 #include <string>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/scenes/game_so.hpp"
 #include "client/core/utils/enum_utils.hpp"
-#include "client/match/core/game_facts.hpp"
 #include "client/match/core/recovery_keys.hpp"
 #include "client/match/core/recovery_preferences.hpp"
 #include "engine/prefs/preference_store.hpp"
@@ -62,7 +62,7 @@ int QuestChecker::ProgressOf(QuestType type, QuestData data) const {
 RefList<QuestDetails> QuestChecker::GetQuestDetails() const {
     RefList<QuestDetails> details;
     if (!_gameData) return details;
-    const int gameId = GameFactsReader::Of(_gameData).idGame;
+    const int gameId = _gameData->IDGame();
     for (const auto& [key, progress] : _questDetails) {
         details.push_back(std::make_shared<QuestDetails>(
             QuestDetails::Make(gameId, EnumUtils::GetDescription(key.first),

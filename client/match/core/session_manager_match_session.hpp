@@ -1,0 +1,32 @@
+#pragma once
+
+#include <set>
+
+#include "client/match/core/match_session.hpp"
+#include "engine/tasks/task.hpp"
+
+namespace Velmora {
+
+// The match session of the running client: the joined match, the tutorial flag and
+// the remaining time are SessionManager's. The save is sent here so that its outcome
+// follows SaveOutcome: only a save the backend answered is marked saved and clears
+// "LastMatchOngoing", and level and experience come only from a usable reply.
+class SessionManagerMatchSession : public MatchSession {
+  public:
+    const JoinMatch* MatchData() const override;
+    bool IsInTutorial() const override;
+    float CurrentTimer() const override;
+    void SetCurrentTimer(float seconds) override;
+    void SaveMatch(int totalScore, float gameDuration, RefList<QuestDetails> quests) override;
+    bool IsMatchSaved() const override;
+    void TrackEvent(std::string_view token) override;
+
+  private:
+    Engine::Task<> SendSave(int accountID, int matchID, int totalScore, float gameDuration,
+                            RefList<QuestDetails> quests);
+
+    std::set<int> savedMatches_;
+    float currentTimer_ = 0;
+};
+
+}  // namespace Velmora
