@@ -49,6 +49,9 @@ std::string HelpText() {
            "  --fast-passwords  cheapest password hashing (tests and benchmarks only)\n"
            "  --help            show this text\n"
            "\n"
+           "POST /payment/webhook takes signed provider notices when VELMORA_PAYMENT_WEBHOOK_KEY\n"
+           "is set (header Velmora-Signature: hex HMAC-SHA256 of the body).\n"
+           "\n"
            "The data folder is $XDG_DATA_HOME/velmora or ~/.local/share/velmora.\n";
 }
 
@@ -118,6 +121,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         if (const char* user = std::getenv("VELMORA_SMTP_USER")) o.smtp.user = user;
         if (const char* password = std::getenv("VELMORA_SMTP_PASSWORD")) o.smtp.password = password;
     }
+    if (const char* key = std::getenv("VELMORA_PAYMENT_WEBHOOK_KEY")) o.payment_webhook_key = key;
     if (o.database.empty()) o.database = DefaultDataFolder() + "/server.db";
     return line;
 }

@@ -131,4 +131,17 @@ std::optional<std::string> Shop::Settle(Transaction& tx, const std::string& tran
     return Page("Checkout", outcome + kCloseScript);
 }
 
+Reply Shop::ApplyProviderNotice(Transaction& tx, const Json& notice) const {
+    if (!notice.is_object() || !notice.contains("transaction_id") ||
+        !notice["transaction_id"].is_string() || !notice.contains("state") ||
+        !notice["state"].is_string()) {
+        return Reply::Message(400, "The notice could not be read.");
+    }
+    std::string id = notice["transaction_id"];
+    std::string state = notice["state"];
+    if (state != "paid" && state != "cancelled") return Reply::Message(400, "Unknown state.");
+    if (!Settle(tx, id, state == "paid")) return Reply::Message(404, "This payment was not found.");
+    return Reply::Ok(Json{{"state", true}});
+}
+
 }  // namespace Velmora::Server

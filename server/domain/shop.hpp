@@ -20,6 +20,9 @@ class Shop {
                                             const std::string& base_path) const;
     std::optional<std::string> Settle(Transaction& tx, const std::string& transaction_id,
                                       bool paid) const;
+    // The provider's notice: credits (state "paid") or closes ("cancelled") a pending
+    // transaction. The caller has checked the notice's signature.
+    Reply ApplyProviderNotice(Transaction& tx, const Json& notice) const;
     static bool IsTransactionId(const std::string& text);
 
   private:

@@ -8,7 +8,8 @@ namespace Velmora::Server {
 void AddAccountRoutes(RouteTable& routes);
 void AddMatchRoutes(RouteTable& routes);
 void AddRewardRoutes(RouteTable& routes);
-void AddShopRoutes(RouteTable& routes);
+// `webhook_key` empty: no provider notices are accepted.
+void AddShopRoutes(RouteTable& routes, const std::string& webhook_key);
 void AddCosmeticRoutes(RouteTable& routes);
 // The IP echo and the geocoder sit at the server root, outside any stage prefix.
 void AddExtraRoutes(RouteTable& routes);

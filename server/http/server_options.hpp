@@ -19,6 +19,8 @@ struct ServerOptions {
     std::string stage;                // routes under "/<stage>" when set
     std::filesystem::path catalogue;  // empty: the repository's content/catalogue
     int threads = 16;
+    // Key of the payment provider's signed notices; empty turns POST /payment/webhook off.
+    std::string payment_webhook_key;
     // Seconds between sweeps of due matches; 0 turns the sweep thread off (tests drive it).
     int sweep_seconds = 1;
     DomainSettings settings;

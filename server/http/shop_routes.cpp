@@ -1,5 +1,6 @@
 #include "server/http/path_pattern.hpp"
 #include "server/http/routes.hpp"
+#include "server/support/crypto.hpp"
 
 namespace Velmora::Server {
 namespace {
@@ -11,7 +12,7 @@ void WritePage(httplib::Response& response, int status, const std::string& html)
 
 }  // namespace
 
-void AddShopRoutes(RouteTable& routes) {
+void AddShopRoutes(RouteTable& routes, const std::string& webhook_key) {
     Services& s = routes.services();
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/products",
@@ -80,6 +81,27 @@ void AddShopRoutes(RouteTable& routes) {
                 WritePage(response, 200, *page);
             });
     }
+
+    // The provider's signed notice: the only credit outside the sandbox checkout.
+    if (webhook_key.empty()) return;
+    routes.AddRaw(
+        "POST", "/payment/webhook", "/payment/webhook",
+        [&s, &store, webhook_key](const httplib::Request& request, httplib::Response& response) {
+            std::string expected = Crypto::HmacSha256Hex(webhook_key, request.body);
+            std::string signature = request.get_header_value("Velmora-Signature");
+            if (!Crypto::EqualInConstantTime(expected, signature)) {
+                RouteTable::WriteJson(response, 401,
+                                      Json{{"state", false}, {"message", "Bad signature."}});
+                return;
+            }
+            Json notice = Json::parse(request.body, nullptr, false);
+            Reply reply;
+            store.Write([&](Transaction& tx) {
+                reply = s.shop.ApplyProviderNotice(tx, notice);
+                return reply.Succeeded();
+            });
+            RouteTable::WriteJson(response, reply.status, reply.body);
+        });
 }
 
 }  // namespace Velmora::Server

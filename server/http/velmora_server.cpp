@@ -95,7 +95,7 @@ int VelmoraServer::Bind() {
     AddAccountRoutes(*routes_);
     AddMatchRoutes(*routes_);
     AddRewardRoutes(*routes_);
-    AddShopRoutes(*routes_);
+    AddShopRoutes(*routes_, options_.payment_webhook_key);
     AddCosmeticRoutes(*routes_);
     AddExtraRoutes(*routes_);
 

@@ -18,7 +18,7 @@ std::filesystem::path FreshFolder() {
 
 }  // namespace
 
-ServerHarness::ServerHarness(int64_t house_wait_seconds)
+ServerHarness::ServerHarness(int64_t house_wait_seconds, std::string webhook_key)
     : folder_(FreshFolder()), clock_(std::make_shared<ManualClock>(1767225600)) {  // 2026-01-01
     Log::SetEnabled(false);
     ServerOptions options;
@@ -27,6 +27,7 @@ ServerHarness::ServerHarness(int64_t house_wait_seconds)
     options.outbox = folder_ / "outbox.jsonl";
     options.sweep_seconds = 0;
     options.threads = 8;
+    options.payment_webhook_key = std::move(webhook_key);
     options.settings.house_wait_seconds = house_wait_seconds;
     options.settings.password_cost = Crypto::PasswordCost::Minimum();
     server_ = std::make_unique<VelmoraServer>(options, clock_);

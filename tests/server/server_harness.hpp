@@ -41,7 +41,7 @@ struct AccountLogin {
 // SweepNow() bring matches up to date.
 class ServerHarness {
   public:
-    explicit ServerHarness(int64_t house_wait_seconds = 20);
+    explicit ServerHarness(int64_t house_wait_seconds = 20, std::string webhook_key = "");
     ~ServerHarness();
 
     HttpReply Call(const std::string& method, const std::string& path, const Json& body = nullptr,

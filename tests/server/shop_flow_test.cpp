@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "server/support/crypto.hpp"
 #include "tests/server/server_harness.hpp"
 
 namespace Velmora::Server::Testing {
@@ -130,6 +131,32 @@ TEST(ShopFlow, AConnectedPayoutAccountSendsHundredthsAndARepeatIsHeldOnce) {
                   {{"amount", 10}, {"paypal_email", "g@example.com"}})
             .status,
         401);
+}
+
+TEST(ShopFlow, OnlyASignedProviderNoticeCreditsOutsideTheCheckoutPage) {
+    ServerHarness h(20, "provider-key");
+    GuestLogin guest = h.NewGuest();
+    std::string tid =
+        h.AsGuest(guest, "POST", G(guest, "/products/3/payment")).body["transaction_id"];
+    httplib::Client provider("127.0.0.1", h.server().port());
+    std::string notice = Json{{"transaction_id", tid}, {"state", "paid"}}.dump();
+    auto send = [&](const std::string& signature) {
+        return provider
+            .Post("/payment/webhook", {{"Velmora-Signature", signature}}, notice,
+                  "application/json")
+            ->status;
+    };
+    EXPECT_EQ(send("00"), 401);
+    EXPECT_EQ(send(Crypto::HmacSha256Hex("wrong-key", notice)), 401);
+    EXPECT_EQ(h.Cents(guest.id, "hard_cents"), 0);
+    EXPECT_EQ(send(Crypto::HmacSha256Hex("provider-key", notice)), 200);
+    EXPECT_EQ(send(Crypto::HmacSha256Hex("provider-key", notice)), 200);  // a repeated notice
+    EXPECT_EQ(h.Cents(guest.id, "hard_cents"), 1999);
+    EXPECT_EQ(h.Cents(guest.id, "bonus_cents"), 400);
+    // Without a key the route does not exist.
+    ServerHarness plain;
+    httplib::Client other("127.0.0.1", plain.server().port());
+    EXPECT_EQ(other.Post("/payment/webhook", notice, "application/json")->status, 404);
 }
 
 }  // namespace
