@@ -118,6 +118,7 @@ int RunUiGallery(const std::vector<std::string>& arguments) {
         auto* sdl = static_cast<Engine::SdlRenderer*>(renderer.get());
         engine.AddPhaseHook(Engine::FramePhase::PlatformEvents, [&input, sdl] {
             SDL_Event event;
+            input.SyncWithWindow(sdl->Window(), sdl->ScreenSize());
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) Engine::Application::Quit();
                 if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) {

@@ -6,6 +6,14 @@
 
 namespace Velmora::Engine {
 
+void SdlInputSource::SyncWithWindow(SDL_Window* window, Vector2 framePixels) {
+    if (!window) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w > 0 && h > 0) scale_ = {framePixels.x / w, framePixels.y / h};
+    screenSize_ = framePixels;
+}
+
 bool SdlInputSource::Handle(const SDL_Event& event) {
     auto mouse = [&](int x, int y) {
         return Vector2{static_cast<float>(x) * scale_.x, static_cast<float>(y) * scale_.y};

@@ -3,6 +3,7 @@
 #include "engine/input/input_system.hpp"
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace Velmora::Engine {
 
@@ -17,6 +18,9 @@ class SdlInputSource {
     void SetScale(Vector2 windowToScreen) { scale_ = windowToScreen; }
     // Finger positions arrive normalised; they are multiplied by this size.
     void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
+
+    // Reads the window's size against the frame's pixel size (high-density displays, resizes).
+    void SyncWithWindow(SDL_Window* window, Vector2 framePixels);
 
     // True when the event was a pointer event (and was queued).
     bool Handle(const SDL_Event& event);
