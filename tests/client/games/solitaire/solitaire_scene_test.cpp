@@ -1,0 +1,361 @@
+#include "client/games/solitaire/solitaire_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/core/events/event_manager.hpp"
+#include "client/games/solitaire/card.hpp"
+#include "client/games/solitaire/card_visual.hpp"
+#include "client/games/solitaire/model/bot_planner.hpp"
+#include "client/games/solitaire/model/print_deal.hpp"
+#include "client/games/solitaire/solitaire_bot.hpp"
+#include "client/games/solitaire/solitaire_manager.hpp"
+#include "client/match/core/match_session.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/virtual_clock.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input_injector.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/log/log.hpp"
+#include "engine/random/shared_random.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "engine/tween/tween_manager.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace Velmora::Solitaire {
+namespace {
+
+// Every score the game sends, and the quests it tracks, in order.
+struct BusLog {
+    std::vector<std::pair<std::string, int>> scores;
+    int quests = 0;
+    int stopTimer = 0;
+    int endGame = 0;
+    void OnAddScore(const std::string& key, int points) { scores.emplace_back(key, points); }
+    void OnTrackQuest(std::tuple<QuestType, QuestData, int>) { ++quests; }
+    void OnStopTimer() { ++stopTimer; }
+    void OnEndGame() { ++endGame; }
+    int Total() const {
+        int total = 0;
+        for (const auto& [key, points] : scores) total += points;
+        return total;
+    }
+    int CountOf(const std::string& key, bool nonZero = true) const {
+        int n = 0;
+        for (const auto& [k, points] : scores) n += (k == key && (!nonZero || points != 0));
+        return n;
+    }
+};
+
+// The solitaire scene on a headless engine: a 1080 x 1920 null screen on the 60 fps
+// virtual clock, with the tweens and the UI event system running.
+class SolitaireSceneTest : public ::testing::Test {
+  protected:
+    static constexpr int kFps = 60;
+
+    void SetUp() override {
+        Engine::Log::SetStderrEnabled(false);
+        Engine::InputSystem::Main().Reset();
+        Engine::UiSystem::Main().SetRenderer(&renderer);
+        Engine::UiSystem::Main().Events().Reset();
+        engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
+        Engine::UiSystem::Main().Install(*engine);
+        engine->AddPhaseHook(Engine::FramePhase::Tweens, [] {
+            Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
+                                                Engine::Time::UnscaledDeltaTime());
+        });
+        Engine::World::SetReleasedListener(
+            [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
+        MatchSession::Install(nullptr);
+        auto& bus = log;
+        EventManager::Get<GameEvent::OnAddScore>().Subscribe(&bus, &BusLog::OnAddScore);
+        EventManager::Get<GameEvent::TrackQuest>().Subscribe(&bus, &BusLog::OnTrackQuest);
+        EventManager::Get<GameEvent::OnStopTimer>().Subscribe(&bus, &BusLog::OnStopTimer);
+        EventManager::Get<GameEvent::OnEndGame>().Subscribe(&bus, &BusLog::OnEndGame);
+
+        Engine::World::BeginBuild();
+        scene = BuildSolitaireScene();
+        Engine::World::EndBuild({scene.root});
+        manager = scene.manager;
+        Frames(1);
+    }
+
+    void TearDown() override {
+        EventManager::Get<GameEvent::OnAddScore>().Unsubscribe(&log, &BusLog::OnAddScore);
+        EventManager::Get<GameEvent::TrackQuest>().Unsubscribe(&log, &BusLog::OnTrackQuest);
+        EventManager::Get<GameEvent::OnStopTimer>().Unsubscribe(&log, &BusLog::OnStopTimer);
+        EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(&log, &BusLog::OnEndGame);
+        Engine::TweenManager::Main().KillAll();
+        engine->Shutdown();
+        engine.reset();
+        Engine::Scheduler::Main().Clear();
+        Engine::World::SetReleasedListener({});
+        Engine::UiSystem::Main().SetRenderer(nullptr);
+        Engine::InputSystem::Main().Reset();
+        Engine::Time::SetTimeScale(1.0f);
+        Engine::Log::SetStderrEnabled(true);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine->RunFrame();
+    }
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * kFps + 0.5)); }
+    void RunInput() {
+        for (int i = 0; i < 200 && !injector.IsIdle(); ++i) Frames(1);
+        Frames(2);
+    }
+    void StartGame(int seed) {
+        Engine::SharedRandom::Seed(seed);
+        EventManager::Get<GameEvent::OnStartGame>().Invoke(nullptr);
+    }
+    void StartAndDeal(int seed) {
+        StartGame(seed);
+        for (int i = 0; i < 10 * kFps && !manager->IsReady(); ++i) Frames(1);
+        ASSERT_TRUE(manager->IsReady());
+        Seconds(0.5);  // visuals settle
+    }
+    Engine::Vector2 CardPoint(int card) {
+        SolitaireBot aim;
+        aim.SetManager(manager);
+        return aim.CardPoint(card);
+    }
+    Engine::Vector2 PilePoint(int pile) {
+        SolitaireBot aim;
+        aim.SetManager(manager);
+        return aim.PilePoint(pile);
+    }
+    const SolitaireBoard& Board() const { return manager->Game().Board(); }
+    std::string DealText() const {
+        std::ostringstream out;
+        const SolitaireBoard& b = Board();
+        int number = 1;
+        for (int column : b.TableauPiles()) {
+            out << "column " << number++ << ':';
+            for (int card : b.Pile(column).cards)
+                out << ' '
+                    << (b.Card(card).isFaceUp ? CardText(b.Card(card).suit, b.Card(card).type)
+                                              : std::string("##"));
+            out << '\n';
+        }
+        out << "stock:";
+        const auto& stock = b.Pile(b.StockPile()).cards;
+        for (auto it = stock.rbegin(); it != stock.rend(); ++it)
+            out << ' ' << CardText(b.Card(*it).suit, b.Card(*it).type);
+        out << '\n';
+        return out.str();
+    }
+    // A move the planner would make right now.
+    BotAction PlannedMove() const {
+        BotPlanner planner;
+        return planner.Choose(manager->Game());
+    }
+
+    Engine::NullRenderer renderer{{1080.0f, 1920.0f}};
+    std::unique_ptr<Engine::Engine> engine;
+    Engine::InputInjector injector;
+    SolitaireScene scene;
+    SolitaireManager* manager = nullptr;
+    BusLog log;
+};
+
+TEST_F(SolitaireSceneTest, DealIsTheToolsDealAndTheShuffleIsTheFirstDrawAfterOneSecond) {
+    constexpr int kSeed = 4242;
+    Engine::SharedRandom::Seed(kSeed);
+    const auto seeded = Engine::SharedRandom::State();
+    StartGame(kSeed);
+    Seconds(0.9);
+    EXPECT_EQ(Engine::SharedRandom::State(), seeded) << "nothing draws before the shuffle";
+    EXPECT_FALSE(manager->IsReady());
+    int frames = 0;
+    while (!manager->IsReady() && frames < 10 * kFps) {
+        Frames(1);
+        ++frames;
+    }
+    // 1 s, then 28 cards 50 ms apart.
+    EXPECT_NEAR(0.9 + frames / double(kFps), 2.4, 0.1);
+    Engine::RandomGenerator reference(kSeed);
+    for (int i = 0; i < 51; ++i) reference.NextUInt32();
+    EXPECT_EQ(Engine::SharedRandom::State(), reference.GetState()) << "exactly 51 draws";
+    std::ostringstream tool;
+    PrintDeal(kSeed, tool);
+    EXPECT_EQ(DealText(), tool.str());
+    EXPECT_TRUE(Board().IsConsistent());
+}
+
+TEST_F(SolitaireSceneTest, StockClicksBeforeTheDealChangeNothing) {
+    StartGame(7);
+    Frames(2);
+    for (int i = 0; i < 4; ++i) {
+        injector.Tap(PilePoint(Board().StockPile()));
+        RunInput();
+        Seconds(0.2);
+    }
+    EXPECT_EQ(manager->RefillCount(), 0);
+    EXPECT_EQ(log.CountOf("Score_Solitaire_Malus"), 0);
+    for (int i = 0; i < 10 * kFps && !manager->IsReady(); ++i) Frames(1);
+    Engine::RandomGenerator reference(7);
+    for (int i = 0; i < 51; ++i) reference.NextUInt32();
+    EXPECT_EQ(Engine::SharedRandom::State(), reference.GetState()) << "the shuffle drew alone";
+    std::ostringstream tool;
+    PrintDeal(7, tool);
+    EXPECT_EQ(DealText(), tool.str());
+}
+
+TEST_F(SolitaireSceneTest, DragThroughTheEventSystemMovesTheRunOrPutsItBack) {
+    // Seeds are tried until the deal offers a column-to-column move.
+    for (int seed = 1; seed < 40; ++seed) {
+        if (seed > 1) {
+            EventManager::Get<GameEvent::ResetGame>().Invoke();
+            Frames(2);
+        }
+        StartAndDeal(seed);
+        const BotAction move = PlannedMove();
+        if (move.kind != BotAction::Kind::Move ||
+            Board().Card(move.card).pile == Board().WastePile())
+            continue;
+        const int source = Board().Card(move.card).pile;
+        // Refused first: onto the stock, which takes nothing.
+        injector.Swipe(CardPoint(move.card), PilePoint(Board().StockPile()), 6);
+        RunInput();
+        EXPECT_EQ(Board().Card(move.card).pile, source);
+        EXPECT_FALSE(Card::CardAlreadyDragged);
+        const auto back = manager->CardAt(move.card)->BoardPosition();
+        const auto p = Board().Card(move.card).position;
+        EXPECT_NEAR(back.x, p.x * SolitaireManager::kPixelsPerUnit, 0.01f) << "put back";
+        EXPECT_NEAR(back.y, p.y * SolitaireManager::kPixelsPerUnit, 0.01f);
+
+        injector.Swipe(CardPoint(move.card), PilePoint(move.pile), 6);
+        RunInput();
+        EXPECT_EQ(Board().Card(move.card).pile, move.pile) << "seed " << seed;
+        EXPECT_TRUE(Board().IsConsistent());
+        return;
+    }
+    FAIL() << "no deal with a column move";
+}
+
+TEST_F(SolitaireSceneTest, DoubleTapWithinPointFourSecondsAutoMoves) {
+    for (int seed = 1; seed < 60; ++seed) {
+        if (seed > 1) {
+            EventManager::Get<GameEvent::ResetGame>().Invoke();
+            Frames(2);
+        }
+        StartAndDeal(seed);
+        const BotAction move = PlannedMove();
+        if (move.kind != BotAction::Kind::Move) continue;
+        const int source = Board().Card(move.card).pile;
+        // 0.5 s apart: two single taps, nothing moves.
+        injector.Tap(CardPoint(move.card));
+        RunInput();
+        Seconds(0.5);
+        injector.Tap(CardPoint(move.card));
+        RunInput();
+        EXPECT_EQ(Board().Card(move.card).pile, source);
+        Seconds(0.5);
+        injector.Tap(CardPoint(move.card));
+        Frames(6);
+        injector.Tap(CardPoint(move.card));
+        RunInput();
+        EXPECT_NE(Board().Card(move.card).pile, source) << "seed " << seed;
+        return;
+    }
+    FAIL() << "no deal with a move";
+}
+
+TEST_F(SolitaireSceneTest, TapsDrawTheStockAndASingleClickOnItsAreaRefills) {
+    StartAndDeal(11);
+    const int stock = Board().StockPile();
+    std::vector<int> firstPass;
+    while (Board().HasCards(stock)) {
+        firstPass.push_back(Board().GetTopCard(stock));
+        injector.Tap(CardPoint(Board().GetTopCard(stock)));
+        RunInput();
+        Seconds(0.35);
+    }
+    EXPECT_EQ(Board().Pile(Board().WastePile()).cards.size(), 24u);
+    injector.Tap(PilePoint(stock));
+    RunInput();
+    Seconds(1.0);  // 50 ms + 24 x 20 ms
+    EXPECT_EQ(manager->RefillCount(), 1);
+    ASSERT_EQ(Board().Pile(stock).cards.size(), 24u);
+    EXPECT_EQ(Board().GetTopCard(stock), firstPass.front()) << "the next pass draws the same order";
+    for (int card : Board().Pile(stock).cards) EXPECT_FALSE(Board().Card(card).isFaceUp);
+}
+
+TEST_F(SolitaireSceneTest, HintCostsOnceWhileTheShakeRuns) {
+    StartAndDeal(5);
+    scene.hintButton->Click();
+    scene.hintButton->Click();
+    EXPECT_EQ(log.CountOf("Score_Solitaire_Hint", false), 1 + 1) << "Initialize lists it once at 0";
+    EXPECT_TRUE(manager->IsHintRunning());
+    Seconds(1.1);
+    EXPECT_FALSE(manager->IsHintRunning());
+    scene.hintButton->Click();
+    EXPECT_EQ(log.CountOf("Score_Solitaire_Hint", false), 3);
+    EXPECT_EQ(log.quests, 2);
+}
+
+TEST_F(SolitaireSceneTest, AfterTheEndNoDragNoAutoMoveNoDraw) {
+    StartAndDeal(3);
+    EventManager::Get<GameEvent::OnEndGame>().Invoke();
+    const BotAction move = PlannedMove();
+    EXPECT_EQ(move.kind, BotAction::Kind::Wait);
+    const int stockTop = Board().GetTopCard(Board().StockPile());
+    injector.Tap(CardPoint(stockTop));
+    RunInput();
+    EXPECT_EQ(Board().Card(stockTop).pile, Board().StockPile());
+    for (int column : Board().TableauPiles()) {
+        const int top = Board().GetTopCard(column);
+        const int before = Board().Card(top).pile;
+        injector.Swipe(CardPoint(top), PilePoint(Board().FoundationPiles()[0]), 6);
+        RunInput();
+        EXPECT_EQ(Board().Card(top).pile, before);
+    }
+}
+
+TEST_F(SolitaireSceneTest, ResetClearsTheGameAndDealsAFreshDeck) {
+    StartAndDeal(9);
+    EventManager::Get<GameEvent::OnEndGame>().Invoke();
+    EventManager::Get<GameEvent::ResetGame>().Invoke();
+    Frames(2);
+    EXPECT_FALSE(manager->IsReady());
+    EXPECT_EQ(manager->Cards().size(), 52u);
+    StartAndDeal(9);
+    EXPECT_TRUE(manager->Game().CanDraw());
+    EXPECT_NE(PlannedMove().kind, BotAction::Kind::Wait);
+}
+
+// The bot plays through touches only until the game ends by itself or the time runs out.
+class SolitaireBotScene : public SolitaireSceneTest {
+  public:
+    std::vector<std::pair<std::string, int>> Play(int seed, int& actions) {
+        Engine::GameObject& botObject = Engine::GameObject::Create("SolitaireBot");
+        SolitaireBot& bot = botObject.AddComponent<SolitaireBot>();
+        bot.SetManager(manager);
+        StartAndDeal(seed);
+        for (int i = 0; i < 240 * kFps && log.endGame == 0 && !manager->IsWinning(); ++i) Frames(1);
+        Seconds(5);  // the finish and the bonus
+        actions = bot.ActionCount();
+        return log.scores;
+    }
+};
+
+TEST_F(SolitaireBotScene, PlaysThroughTouchesAndScores) {
+    int actions = 0;
+    const auto scores = Play(21, actions);
+    EXPECT_GT(actions, 10);
+    EXPECT_GT(log.Total(), 0);
+    EXPECT_EQ(log.CountOf("Score_Solitaire_Hint"), 0) << "the bot never asks for hints";
+    EXPECT_TRUE(Board().IsConsistent());
+}
+
+}  // namespace
+}  // namespace Velmora::Solitaire
