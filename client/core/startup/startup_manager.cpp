@@ -205,6 +205,7 @@ void StartupManager::CheckAppTutorial() {
         return;
     }
     if (SessionManager* session = SessionManager::Instance()) session->SetTutorialState(true);
+    Log::Info("Menu tutorial started");
     EventManager::Get<GameEvent::OnStartTutorial>().Invoke(nullptr);
 }
 

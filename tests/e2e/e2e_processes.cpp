@@ -1,0 +1,185 @@
+#include "tests/e2e/e2e_processes.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace Velmora::Testing {
+namespace {
+
+std::vector<char*> Argv(std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+bool WaitWithCap(pid_t pid, double capSeconds, int& status) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(capSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
+}  // namespace
+
+std::filesystem::path FreshFolder(const std::string& name) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::filesystem::path folder = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
+                                   ("velmora-e2e-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+ServerProcess::ServerProcess(const std::filesystem::path& folder)
+    : database_(folder / "server.db") {
+    std::filesystem::create_directories(folder);
+    int out[2];
+    if (pipe(out) != 0) return;
+    std::vector<std::string> arguments{VELMORA_SERVER_BINARY,
+                                       "--port",
+                                       "0",
+                                       "--db",
+                                       database_.string(),
+                                       "--catalogue",
+                                       std::string(VELMORA_SOURCE_DIR) + "/content/catalogue",
+                                       "--fast-passwords"};
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        int err = open((folder / "server.err").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (err >= 0) dup2(err, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        auto argv = Argv(arguments);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* stream = fdopen(out[0], "r");
+    char line[512];
+    // The server prints its address once it serves; stdout stays open for later lines.
+    while (stream && std::fgets(line, sizeof line, stream)) {
+        std::string text(line);
+        const std::string prefix = "listening on ";
+        if (text.rfind(prefix, 0) == 0) {
+            url_ = text.substr(prefix.size());
+            while (!url_.empty() && (url_.back() == '\n' || url_.back() == '\r')) url_.pop_back();
+            break;
+        }
+    }
+    // Keep reading the pipe in the background so the server never blocks on a full pipe.
+    std::thread([stream] {
+        char rest[512];
+        while (stream && std::fgets(rest, sizeof rest, stream)) {
+        }
+        if (stream) std::fclose(stream);
+    }).detach();
+}
+
+ServerProcess::~ServerProcess() {
+    Stop();
+}
+
+void ServerProcess::Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    if (!WaitWithCap(pid_, 10, status)) kill(pid_, SIGKILL);
+    pid_ = -1;
+}
+
+ClientRun RunClient(const std::filesystem::path& dataDir, const std::vector<std::string>& extra,
+                    double capSeconds) {
+    std::filesystem::create_directories(dataDir);
+    const auto logFile = dataDir / "velmora.log";
+    std::error_code ignored;
+    auto logStart = std::filesystem::file_size(logFile, ignored);
+    if (ignored) logStart = 0;
+    const auto outFile = dataDir / "client.out";
+    const auto errFile = dataDir / "client.err";
+    std::vector<std::string> arguments{VELMORA_CLIENT_BINARY, "--headless", "--data-dir",
+                                       dataDir.string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+
+    ClientRun run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        auto argv = Argv(arguments);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    WaitWithCap(pid, capSeconds, status);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadText(outFile);
+    run.err = ReadText(errFile);
+    std::string log = ReadText(logFile);
+    run.log = log.size() > logStart ? log.substr(logStart) : std::string();
+    auto lastLine = run.out.find_last_of('\n', run.out.size() > 1 ? run.out.size() - 2 : 0);
+    std::string line = lastLine == std::string::npos ? run.out : run.out.substr(lastLine + 1);
+    run.ready = nlohmann::json::parse(line, nullptr, false);
+    if (run.ready.is_discarded()) run.ready = nullptr;
+    return run;
+}
+
+long long QueryInt(const std::filesystem::path& database, const std::string& sql) {
+    sqlite3* db = nullptr;
+    long long value = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            value = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+int Count(const std::string& text, const std::string& piece) {
+    int count = 0;
+    for (auto at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+    auto json = nlohmann::json::parse(ReadText(file), nullptr, false);
+    return json.is_discarded() ? nlohmann::json() : json;
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace Velmora::Testing

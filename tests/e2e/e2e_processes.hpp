@@ -1,0 +1,58 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace Velmora::Testing {
+
+// A velmora-server process on a free loopback port with its own database.
+class ServerProcess {
+  public:
+    explicit ServerProcess(const std::filesystem::path& folder);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool Started() const { return !url_.empty(); }
+    const std::string& Url() const { return url_; }
+    const std::filesystem::path& Database() const { return database_; }
+    void Stop();
+
+  private:
+    pid_t pid_ = -1;
+    std::string url_;
+    std::filesystem::path database_;
+};
+
+struct ClientRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    // The last stdout line as JSON (null when it is not JSON).
+    nlohmann::json ready;
+    // What this run added to the data folder's log.
+    std::string log;
+};
+
+// Runs the headless client to its end (killed after `capSeconds`).
+ClientRun RunClient(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
+                    double capSeconds = 60);
+
+// A fresh folder under the test temporary directory.
+std::filesystem::path FreshFolder(const std::string& name);
+
+// The single integer a query returns (-1 on error).
+long long QueryInt(const std::filesystem::path& database, const std::string& sql);
+
+// Non-overlapping occurrences.
+int Count(const std::string& text, const std::string& piece);
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+void WriteText(const std::filesystem::path& file, const std::string& text);
+std::string ReadText(const std::filesystem::path& file);
+
+}  // namespace Velmora::Testing
