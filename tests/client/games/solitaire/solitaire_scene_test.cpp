@@ -12,6 +12,7 @@
 #include "client/games/solitaire/card_visual.hpp"
 #include "client/games/solitaire/model/bot_planner.hpp"
 #include "client/games/solitaire/model/print_deal.hpp"
+#include "client/games/solitaire/no_more_moves_notice.hpp"
 #include "client/games/solitaire/solitaire_bot.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
 #include "client/match/core/match_session.hpp"
@@ -347,6 +348,70 @@ class SolitaireBotScene : public SolitaireSceneTest {
         return log.scores;
     }
 };
+
+enum class Ending { Won, Blocked, Neither };
+
+// The planner played straight on the model: what the bot in the scene must reproduce.
+Ending ModelEnding(int seed) {
+    Engine::RandomGenerator random(seed);
+    SolitaireGame game;
+    game.CreateFullDeck();
+    game.Deal(&random);
+    BotPlanner planner;
+    for (int i = 0; i < 2000; ++i) {
+        const BotAction action = planner.Choose(game);
+        if (action.kind == BotAction::Kind::Wait) break;
+        if (action.kind == BotAction::Kind::Draw) game.DrawCard();
+        if (action.kind == BotAction::Kind::Refill) game.Refill();
+        if (action.kind == BotAction::Kind::Move) game.MoveCard(action.card, action.pile);
+        planner.Record(action);
+        if (game.IsWinning()) return Ending::Won;
+        if (game.NoMoreMoves()) return Ending::Blocked;
+    }
+    return Ending::Neither;
+}
+
+int FirstSeedEnding(Ending ending) {
+    for (int seed = 1; seed <= 200; ++seed)
+        if (ModelEnding(seed) == ending) return seed;
+    return -1;
+}
+
+TEST_F(SolitaireBotScene, AWonGameFinishesByItselfAndEndsOnceWithTheClearBonus) {
+    const int seed = FirstSeedEnding(Ending::Won);
+    ASSERT_GT(seed, 0);
+    MatchSession::Current().SetCurrentTimer(100.0f);
+    int actions = 0;
+    Play(seed, actions);
+    EXPECT_EQ(log.stopTimer, 1);
+    EXPECT_EQ(log.endGame, 1);
+    for (int foundation : Board().FoundationPiles())
+        EXPECT_EQ(Board().Pile(foundation).cards.size(), 13u);
+    // 100 s left at 5 points a second.
+    EXPECT_EQ(log.scores.back(), (std::pair<std::string, int>{"FinalScore_TimeScore", 500}));
+    EXPECT_EQ(log.CountOf("Score_Solitaire_Foundations"), 52 + 4);
+}
+
+TEST_F(SolitaireBotScene, ABlockedGameStopsTheClockPaysTheBonusAt2sAndEndsAt3s) {
+    const int seed = FirstSeedEnding(Ending::Blocked);
+    ASSERT_GT(seed, 0);
+    MatchSession::Current().SetCurrentTimer(40.0f);
+    Engine::GameObject& botObject = Engine::GameObject::Create("SolitaireBot");
+    botObject.AddComponent<SolitaireBot>().SetManager(manager);
+    StartAndDeal(seed);
+    for (int i = 0; i < 600 * kFps && !manager->Game().NoMoreMoves(); ++i) Frames(1);
+    ASSERT_TRUE(manager->Game().NoMoreMoves());
+    EXPECT_TRUE(scene.noMoreMoves->IsShowing());
+    EXPECT_EQ(log.stopTimer, 1);
+    EXPECT_FALSE(manager->Game().CanDraw());
+    Seconds(1.9);
+    EXPECT_EQ(log.CountOf("FinalScore_TimeScore"), 0);
+    Seconds(0.2);
+    EXPECT_EQ(log.CountOf("FinalScore_TimeScore"), 1);
+    EXPECT_EQ(log.endGame, 0);
+    Seconds(1.0);
+    EXPECT_EQ(log.endGame, 1);
+}
 
 TEST_F(SolitaireBotScene, PlaysThroughTouchesAndScores) {
     int actions = 0;
