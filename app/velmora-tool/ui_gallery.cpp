@@ -161,6 +161,7 @@ void ListAndGrid(GameObject& canvas) {
         Image& row = UiFactory::CreatePanel("Row", list.Content()->GetGameObject(),
                                             i == 2 ? theme.primaryDark : Color{1, 1, 1, 0.05f}, 18);
         RectOf(row).SetFixed({0, 1}, {600, 84});
+        if (i == 2) row.SetGlow(theme.accent, 0.8f);
         Text& text = UiFactory::CreateText(
             "Label", row.GetGameObject(),
             "<b>#" + std::to_string(i + 1) + "</b>  Player " + std::to_string(i + 1) +

@@ -17,7 +17,8 @@ class Camera;
 // seen through an orthographic camera (the main camera unless one is set).
 class Canvas : public Component {
   public:
-    enum class RenderMode { ScreenSpace, World };
+    // CameraSpace draws like ScreenSpace: a flat overlay in front of the camera.
+    enum class RenderMode { ScreenSpace, CameraSpace, World };
     RenderMode Mode() const { return mode_; }
     void SetRenderMode(RenderMode mode) { mode_ = mode; }
     Camera* WorldCamera() const { return camera_; }

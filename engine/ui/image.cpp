@@ -52,6 +52,17 @@ void Image::Draw(UiDrawContext& ctx) {
     }
     if (fillMethod_ != FillMethod::None) bounds = Filled(bounds, fillMethod_, fillAmount_);
     if (bounds.width <= 0 || bounds.height <= 0) return;
+    if (glowStrength_ > 0.0f) {
+        // Rings of falling opacity outside the shape.
+        float reach = 18.0f * m.AxisScale().y;
+        for (int i = 3; i >= 1; --i) {
+            float grow = reach * i / 3.0f;
+            Color glow = WithAlpha(glowColor_, ctx.alpha * glowStrength_ * (0.45f / i));
+            r.FillRoundedRect({bounds.x - grow, bounds.y - grow, bounds.width + 2 * grow,
+                               bounds.height + 2 * grow},
+                              cornerRadius_ * m.AxisScale().y + grow, glow);
+        }
+    }
 
     if (sprite_.IsValid()) {
         Rect dest = bounds;

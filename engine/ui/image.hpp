@@ -27,6 +27,12 @@ class Image : public Graphic {
     float CornerRadius() const { return cornerRadius_; }
     // The colour at the bottom edge; the top edge uses the image's colour.
     void SetGradientBottom(std::optional<Color> bottom) { gradientBottom_ = bottom; }
+    // A soft halo around the shape; strength 0 turns it off, 1 is full.
+    void SetGlow(Color color, float strength) {
+        glowColor_ = color;
+        glowStrength_ = strength < 0 ? 0 : (strength > 1 ? 1 : strength);
+    }
+    float GlowStrength() const { return glowStrength_; }
     void SetOutline(Color color, float width) {
         outlineColor_ = color;
         outlineWidth_ = width;
@@ -51,6 +57,8 @@ class Image : public Graphic {
     FillMethod fillMethod_ = FillMethod::None;
     float fillAmount_ = 1.0f;
     bool preserveAspect_ = false;
+    Color glowColor_ = Color::White();
+    float glowStrength_ = 0.0f;
 };
 
 // A texture drawn with a texture rectangle: UvRect's offset scrolls the picture and its size

@@ -4,6 +4,7 @@
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
+#include "engine/ui/localized_text.hpp"
 #include "engine/ui/particle_effect.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
@@ -202,6 +203,25 @@ TEST_F(WidgetTest, InputFieldTakesTextOnlyWhileFocused) {
     injector.Tap({540, 1260});
     RunInput();
     EXPECT_FALSE(password.IsFocused());
+}
+
+TEST_F(WidgetTest, LocalizedTextFollowsTheSelectedLocaleWhileEnabled) {
+    Localization& l10n = Localization::Main();
+    ASSERT_TRUE(l10n.Load(Localization::DefaultDirectory()));
+    l10n.SelectCode("en");
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Text& text = UiFactory::CreateText("Age", canvas, "", 40, Color::White());
+    auto& localized = text.GetGameObject().AddComponent<LocalizedText>();
+    localized.SetReference({"Menu_General", "Results_HoursAgo"}, {{"duration", "2"}});
+    EXPECT_EQ(text.GetText(), "2 hours ago");
+    l10n.SelectCode("fr");
+    EXPECT_EQ(text.GetText(), "il y a 2 heures");
+    text.GetGameObject().SetActive(false);
+    l10n.SelectCode("en");
+    EXPECT_EQ(text.GetText(), "il y a 2 heures") << "a disabled text does not listen";
+    text.GetGameObject().SetActive(true);
+    EXPECT_EQ(text.GetText(), "2 hours ago") << "refreshed when enabled again";
+    l10n.ClearSelection();
 }
 
 TEST_F(WidgetTest, TypewriterTypesSkipsAndReportsShown) {
