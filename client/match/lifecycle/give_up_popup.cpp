@@ -12,11 +12,9 @@
 namespace Velmora {
 
 void GiveUpPopup::SetReferences(GameManager* gameManager, PauseManager* pauseManager,
-                                Engine::GameObject* window, Engine::Text* pauseTimer,
-                                std::string pauseTimerLabel) {
+                                Engine::Text* pauseTimer, std::string pauseTimerLabel) {
     _gameManager = gameManager;
     _pauseManager = pauseManager;
-    _window = window;
     _pauseTimer = pauseTimer;
     _pauseTimerLS = std::move(pauseTimerLabel);
 }
@@ -40,7 +38,7 @@ void GiveUpPopup::Show() {
     }
     _isShowing = true;
     MatchInputGate::SetBlockedByPopup(true);
-    if (_window) _window->SetActive(true);
+    Popup::Show();
 }
 
 void GiveUpPopup::Hide() {
@@ -57,7 +55,7 @@ void GiveUpPopup::Hide() {
             _gameManager->ToggleInputs(true);
         }
     }
-    if (_window) _window->SetActive(false);
+    Popup::Hide();
 }
 
 void GiveUpPopup::LeaveGame() {

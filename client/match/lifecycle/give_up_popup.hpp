@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/component.hpp"
+#include "client/ui/popup.hpp"
 
 namespace Velmora::Engine {
 class GameObject;
@@ -17,22 +17,20 @@ class PauseManager;
 // The give-up popup: while it is up with pause allowance left the game is frozen
 // (time scale 0) and input is off; once the allowance has run out only input stays
 // off and the match runs on underneath. Leaving ends the match with the score so far.
-class GiveUpPopup : public Engine::Component {
+class GiveUpPopup : public Popup {
   public:
     static constexpr float kBackgroundAlpha = 0.909f;
 
-    // Scene wiring. `window` is shown and hidden with the popup (may be null).
     void SetReferences(GameManager* gameManager, PauseManager* pauseManager,
-                       Engine::GameObject* window, Engine::Text* pauseTimer,
-                       std::string pauseTimerLabel);
+                       Engine::Text* pauseTimer, std::string pauseTimerLabel);
 
     // The allowance text: "hh:mm:ss", negative values as 0.
     static std::string FormatAllowance(float seconds);
     bool IsShowing() const { return _isShowing; }
     const std::string& AllowanceText() const { return allowanceText_; }
 
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
     // Bound to the leave button.
     void LeaveGame();
 
@@ -42,7 +40,6 @@ class GiveUpPopup : public Engine::Component {
   private:
     GameManager* _gameManager = nullptr;
     PauseManager* _pauseManager = nullptr;
-    Engine::GameObject* _window = nullptr;
     Engine::Text* _pauseTimer = nullptr;
     std::string _pauseTimerLS;
     bool _isShowing = false;

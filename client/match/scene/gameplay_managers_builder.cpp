@@ -64,11 +64,9 @@ GameplayManagers BuildGameplayManagers() {
     built.startTimerUI->SetTargets(built.countdownText, built.countdownBackdrop, nullptr);
 
     Engine::GameObject& popupRoot = UI::CreateRect("GiveUpPopup", canvas);
-    Engine::GameObject& window = UI::CreateRect("Window", popupRoot);
     Engine::Image& shade =
-        UI::CreateImage("Background", window, {0, 0, 0, GiveUpPopup::kBackgroundAlpha});
-    (void)shade;
-    Engine::Image& panel = UI::CreatePanel("Panel", window, theme.panel, theme.cornerRadius);
+        UI::CreateImage("Background", popupRoot, {0, 0, 0, GiveUpPopup::kBackgroundAlpha});
+    Engine::Image& panel = UI::CreatePanel("Panel", popupRoot, theme.panel, theme.cornerRadius);
     Place(panel.GetGameObject(), {0.5f, 0.5f}, {900, 700});
     Engine::Text& title =
         UI::CreateText("Title", panel.GetGameObject(), "Give up?", 60, theme.text);
@@ -82,10 +80,11 @@ GameplayManagers BuildGameplayManagers() {
     built.leaveButton =
         &UI::CreateButton("LeaveButton", panel.GetGameObject(), "Leave", theme.danger);
     Place(built.leaveButton->GetGameObject(), {0.5f, 0.15f}, {600, theme.controlHeight});
-    window.SetActive(false);
     built.giveUpPopup = &popupRoot.AddComponent<GiveUpPopup>();
-    built.giveUpPopup->SetReferences(built.gameManager, built.pauseManager, &window, &allowance,
-                                     "Pause");
+    built.giveUpPopup->SetReferences(built.gameManager, built.pauseManager, &allowance, "Pause");
+    built.giveUpPopup->SetElementToAnimate(&panel.GetGameObject());
+    built.giveUpPopup->SetBackgroundToFade(&shade);
+    popupRoot.SetActive(false);
 
     built.gameManager->SetReferences(built.scoringManager, built.timerManager, built.questChecker,
                                      built.giveUpButton);
