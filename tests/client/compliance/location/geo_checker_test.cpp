@@ -177,13 +177,14 @@ TEST_F(GeoCheckerFlowTest,
 
 TEST_F(GeoCheckerFlowTest, AServiceThatNeverFinishesInitialisingGivesThePopupAfterTenWaits) {
     location_.readyAfterChecks = -1;
+    const double start = Engine::Time::UnscaledTime();
     Check();
     ASSERT_TRUE(RunUntilDecided());
     EXPECT_EQ(ErrorPopup::LastMessage(), GeoChecker::kLocationServicesMessage);
     EXPECT_TRUE(location_.stopped);
     // One second before the permission, then ten one-second waits.
-    EXPECT_GE(Engine::Time::UnscaledTime(), 11.0);
-    EXPECT_LT(Engine::Time::UnscaledTime(), 12.5);
+    EXPECT_GE(Engine::Time::UnscaledTime() - start, 11.0);
+    EXPECT_LT(Engine::Time::UnscaledTime() - start, 12.5);
     EXPECT_TRUE(geocoder_.Received().empty());
 }
 
