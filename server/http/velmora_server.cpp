@@ -196,9 +196,11 @@ void VelmoraServer::SweepLoop() {
 }
 
 void VelmoraServer::Stop() {
+    // A second caller (a signal watcher and main, say) waits until the first is done.
+    std::lock_guard stop_lock(stop_mutex_);
+    if (stopped_) return;
     {
         std::lock_guard lock(sweep_mutex_);
-        if (stopping_) return;
         stopping_ = true;
     }
     sweep_wake_.notify_all();
@@ -211,6 +213,7 @@ void VelmoraServer::Stop() {
         } catch (const std::exception&) {
         }
     }
+    stopped_ = true;
 }
 
 }  // namespace Velmora::Server

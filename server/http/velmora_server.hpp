@@ -65,6 +65,8 @@ class VelmoraServer {
     std::mutex sweep_mutex_;
     std::condition_variable sweep_wake_;
     bool stopping_ = false;
+    std::mutex stop_mutex_;
+    bool stopped_ = false;
 };
 
 }  // namespace Velmora::Server
