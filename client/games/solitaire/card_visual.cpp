@@ -105,7 +105,13 @@ void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
     showsFace_ = card.IsFaceUp();
     _frontCard->GetTransform().SetLocalScale({showsFace_ ? 1.0f : 0.0f, 1, 1});
     _backCard->GetTransform().SetLocalScale({showsFace_ ? 0.0f : 1.0f, 1, 1});
+    _frontCard->SetActive(showsFace_);
+    _backCard->SetActive(!showsFace_);
     SnapToCard();
+}
+
+bool CardVisual::FaceVisible() const {
+    return _frontCard && _frontCard->ActiveSelf();
 }
 
 void CardVisual::SnapToCard() {
@@ -166,15 +172,21 @@ void CardVisual::SetIndex(int) {
 void CardVisual::Flip(bool isFaceUp) {
     sideFlipTween.Complete();
     sideUnflipTween.Complete();
+    sideShowTween_.Complete();
     if (isFaceUp == showsFace_) return;
     showsFace_ = isFaceUp;
-    Engine::Transform& leaving = (isFaceUp ? _backCard : _frontCard)->GetTransform();
-    Engine::Transform& arriving = (isFaceUp ? _frontCard : _backCard)->GetTransform();
-    // A quarter turn about the vertical axis shows as the width going to zero.
-    sideFlipTween =
-        Engine::Tweens::ScaleX(leaving, 0.0f, kHalfFlipSeconds).SetEase(Engine::Ease::Linear);
-    arriving.SetLocalScale({0.0f, 1.0f, 1.0f});
-    sideUnflipTween = Engine::Tweens::ScaleX(arriving, 1.0f, kHalfFlipSeconds)
+    Engine::GameObject* leaving = isFaceUp ? _backCard : _frontCard;
+    Engine::GameObject* arriving = isFaceUp ? _frontCard : _backCard;
+    // A quarter turn about the vertical axis shows as the width going to zero; each side is
+    // hidden while it is edge-on, so its marks never show on the wrong side.
+    sideFlipTween = Engine::Tweens::ScaleX(leaving->GetTransform(), 0.0f, kHalfFlipSeconds)
+                        .SetEase(Engine::Ease::Linear)
+                        .OnComplete([leaving] { leaving->SetActive(false); });
+    arriving->GetTransform().SetLocalScale({0.0f, 1.0f, 1.0f});
+    sideShowTween_ = Engine::Tweens::DelayedCall(kHalfFlipSeconds, [arriving] {
+                         arriving->SetActive(true);
+                     }).SetTarget(this);
+    sideUnflipTween = Engine::Tweens::ScaleX(arriving->GetTransform(), 1.0f, kHalfFlipSeconds)
                           .SetEase(Engine::Ease::Linear)
                           .SetDelay(kHalfFlipSeconds);
 }
@@ -208,6 +220,7 @@ Engine::TweenHandle CardVisual::Shake() {
 void CardVisual::OnDestroy() {
     sideFlipTween.Kill();
     sideUnflipTween.Kill();
+    sideShowTween_.Kill();
     selectTween_.Kill();
     Engine::Tweens::KillTarget(this);
 }

@@ -49,6 +49,8 @@ class CardVisual : public Engine::Component {
     void SnapToCard();
 
     bool ShowsFace() const { return showsFace_; }
+    // The side that is drawn now (the other one is hidden or turning away).
+    bool FaceVisible() const;
     float Tilt() const { return tilt_; }
     Card* ParentCard() const { return _parentCard; }
     Engine::RectTransform* Rect() const;
@@ -75,6 +77,7 @@ class CardVisual : public Engine::Component {
     Engine::Vector2 position_{};
     Engine::TweenHandle sideFlipTween;
     Engine::TweenHandle sideUnflipTween;
+    Engine::TweenHandle sideShowTween_;
     Engine::TweenHandle selectTween_;
     float tilt_ = 0.0f;
     bool showsFace_ = true;

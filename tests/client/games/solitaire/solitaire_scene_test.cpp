@@ -1,7 +1,11 @@
 #include "client/games/solitaire/solitaire_scene.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +30,7 @@
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
@@ -332,6 +337,46 @@ TEST_F(SolitaireSceneTest, ResetClearsTheGameAndDealsAFreshDeck) {
     StartAndDeal(9);
     EXPECT_TRUE(manager->Game().CanDraw());
     EXPECT_NE(PlannedMove().kind, BotAction::Kind::Wait);
+}
+
+TEST_F(SolitaireSceneTest, DealDrawsReadableCardsWithOurRenderer) {
+    StartAndDeal(12345);
+    auto sdl = Engine::SdlRenderer::CreateOffscreen(1080, 1920);
+    ASSERT_TRUE(sdl);
+    Engine::UiSystem::Main().SetRenderer(sdl.get());
+    sdl->BeginFrame(Engine::Color::Black());
+    Engine::UiSystem::Main().Draw(*sdl);
+    sdl->EndFrame();
+    const char* wanted = std::getenv("VELMORA_SOLITAIRE_SCREENSHOT");
+    const std::filesystem::path file =
+        wanted ? std::filesystem::path(wanted)
+               : std::filesystem::temp_directory_path() / "velmora-solitaire-deal.png";
+    ASSERT_TRUE(sdl->SaveScreenshot(file));
+    Engine::UiSystem::Main().SetRenderer(&renderer);
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(picture);
+    auto pixel = [picture](int x, int y) {
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
+        const std::uint8_t* p = row + x * 4;
+        return Engine::Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    };
+    // The first column's face-up card: a light face with dark ink on it.
+    const Engine::Vector2 at = CardPoint(Board().GetTopCard(Board().TableauPiles()[0]));
+    int light = 0, ink = 0;
+    for (int dy = -80; dy <= 80; dy += 4)
+        for (int dx = -60; dx <= 60; dx += 4) {
+            const Engine::Color c = pixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+            const float luminance = (c.r + c.g + c.b) / 3.0f;
+            light += luminance > 0.85f;
+            ink += luminance < 0.35f || (c.r > 0.6f && c.g < 0.3f);
+        }
+    SDL_FreeSurface(picture);
+    EXPECT_GT(light, 200);
+    EXPECT_GT(ink, 10);
+    if (!wanted) std::filesystem::remove(file);
 }
 
 // The bot plays through touches only until the game ends by itself or the time runs out.
