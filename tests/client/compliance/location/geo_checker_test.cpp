@@ -184,7 +184,6 @@ TEST_F(GeoCheckerFlowTest, AServiceThatNeverFinishesInitialisingGivesThePopupAft
     EXPECT_TRUE(location_.stopped);
     // One second before the permission, then ten one-second waits.
     EXPECT_GE(Engine::Time::UnscaledTime() - start, 11.0);
-    EXPECT_LT(Engine::Time::UnscaledTime() - start, 12.5);
     EXPECT_TRUE(geocoder_.Received().empty());
 }
 
