@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "client/games/match3/model/color_clear.hpp"
 #include "client/games/match3/model/gem_factory.hpp"
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
@@ -19,6 +20,9 @@ Match3Board::~Match3Board() = default;
 
 int Match3Board::Initialize(const BoardSettingsSO* forceBoard) {
     ResetGame();
+    // A match that ended during the start of a board clear froze the clear's end; a new
+    // board starts with no clear starting.
+    ColorClear::EndBoardClear();
     int index = -1;
     const BoardSettingsSO* board = forceBoard;
     if (!board) {

@@ -1,0 +1,219 @@
+#include "client/games/match3/match3_manager.hpp"
+
+#include <tuple>
+
+#include "client/core/events/event_manager.hpp"
+#include "client/games/match3/camera_manager.hpp"
+#include "client/games/match3/match3_board_view.hpp"
+#include "client/match/core/match_session.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
+
+namespace Velmora::Match3 {
+
+Match3Manager* Match3Manager::instance_ = nullptr;
+
+namespace {
+
+// The item a destroyed gem of a colour type counts for; the others count only as fruit.
+std::optional<QuestData> QuestItem(int gemType) {
+    switch (gemType) {
+        case 0:
+            return QuestData::MATCH3_STRAWBERRY;
+        case 1:
+            return QuestData::MATCH3_LEMON;
+        case 2:
+            return QuestData::SHARED_BLUE;
+        case 3:
+            return QuestData::MATCH3_KIWI;
+        case 4:
+            return QuestData::MATCH3_CREAM;
+        default:
+            return std::nullopt;
+    }
+}
+
+void Track(QuestData item) {
+    EventManager::Get<GameEvent::TrackQuest>().Invoke(
+        std::make_tuple(QuestType::DESTROY_ITEM_NB, item, 1));
+}
+
+Velmora::Match3ScoringCategories TableCategory(Match3ScoringCategories category) {
+    return static_cast<Velmora::Match3ScoringCategories>(static_cast<int>(category));
+}
+
+Match3ScoringValues ModelValues(const Match3ScoringSettingsSO& table) {
+    auto info = [](const auto& entry) {
+        return ScoringInfo{
+            static_cast<Match3ScoringCategories>(static_cast<int>(entry.scoringCategory)),
+            entry.scoreToAdd};
+    };
+    Match3ScoringValues values;
+    values._match3 = info(table._match3);
+    values._match4Bonus = info(table._match4Bonus);
+    values._match5Bonus = info(table._match5Bonus);
+    values._wrongSwap = info(table._wrongSwap);
+    for (const auto& step : table._combos) {
+        values._combos.push_back({step.combo.first, step.combo.second, step.mult});
+    }
+    return values;
+}
+
+bool InTutorial() {
+    return MatchSession::Current().IsInTutorial();
+}
+
+}  // namespace
+
+void Match3Manager::SetContent(std::unique_ptr<Match3Content> content) {
+    content_ = std::move(content);
+    RebuildBoard();
+}
+
+void Match3Manager::SetScoringSettings(Match3ScoringSettingsSO settings) {
+    _match3ScoringSettings = std::move(settings);
+    scoringValues_ = ModelValues(_match3ScoringSettings);
+    RebuildBoard();
+}
+
+void Match3Manager::RebuildBoard() {
+    if (!content_) return;
+    board_ = std::make_unique<Match3Board>(content_->Settings, scoringValues_, this);
+    if (view_) view_->SetBoard(board_.get());
+}
+
+void Match3Manager::SetView(Match3BoardView* view) {
+    view_ = view;
+    presentation_ = view;
+    if (view_) view_->SetBoard(board_.get());
+}
+
+void Match3Manager::Awake() {
+    if (instance_ && instance_ != this) {
+        Engine::World::Destroy(GetGameObject());
+        return;
+    }
+    instance_ = this;
+}
+
+void Match3Manager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void Match3Manager::OnEnable() {
+    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &Match3Manager::OnStartGame);
+    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &Match3Manager::OnEndGame);
+    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &Match3Manager::ResetGame);
+}
+
+void Match3Manager::OnDisable() {
+    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &Match3Manager::OnStartGame);
+    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &Match3Manager::OnEndGame);
+    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this, &Match3Manager::ResetGame);
+}
+
+void Match3Manager::Initialize(GameSO* gameData) {
+    if (!board_) {
+        Engine::Log::Error("Match3Manager: no content, no board");
+        return;
+    }
+    _gameData = gameData;
+    gameEnded_ = false;
+    _match3ScoringSettings.Initialize();
+    boardIndex_ = board_->Initialize(_forceBoard);
+    if (_cameraManager) _cameraManager->Initialize(board_->Bounds());
+    if (view_) view_->BoardBuilt();
+    if (!InTutorial()) EventManager::Get<GameEvent::OnStartInitialTimer>().Invoke(_gameData);
+}
+
+void Match3Manager::InitializeTutorial(const BoardSettingsSO* tutorialBoard) {
+    _forceBoard = tutorialBoard;
+    Initialize(nullptr);
+}
+
+void Match3Manager::ResetGame() {
+    _forceBoard = nullptr;
+    gameEnded_ = false;
+    if (board_) board_->ResetGame();
+    if (view_) view_->Clear();
+    if (_cameraManager) _cameraManager->Reset();
+}
+
+void Match3Manager::LockBoardDefinitely() {
+    gameEnded_ = true;
+    if (board_) board_->LockBoardDefinitely();
+}
+
+void Match3Manager::ProcessSwap(Cell startSwipe, Cell endSwipe) {
+    if (!board_) return;
+    board_->ProcessSwap(startSwipe, endSwipe);
+    if (InTutorial()) {
+        EventManager::Get<GameEvent::OnTutorialAction>().Invoke(WaitForAction::SwapGem);
+    }
+}
+
+void Match3Manager::ProcessActivation(Cell cellToActivate) {
+    if (board_) board_->ProcessActivation(cellToActivate);
+}
+
+Cell Match3Manager::WorldToCell(Engine::Vector3 worldPosition) const {
+    return Match3::WorldToCell({worldPosition.x, worldPosition.y});
+}
+
+void Match3Manager::Update() {
+    if (board_ && board_->BoardInitialized()) board_->Update(Engine::Time::DeltaTime());
+}
+
+void Match3Manager::ToggleInputs(bool on) {
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(on);
+}
+
+void Match3Manager::SendScore(const ScoringInfo& info, int points, Engine::Vector2 position) {
+    // The table raises the points and shows (and draws the drift of) the floating number.
+    const Engine::Vector3 at{position.x, position.y, 0.0f};
+    Velmora::Match3ScoringSettingsSO::ScoringInfo entry{TableCategory(info.scoringCategory),
+                                                        info.scoreToAdd};
+    _match3ScoringSettings.SendScore(entry, points, at);
+}
+
+void Match3Manager::PlaySound(Sound sound) {
+    if (presentation_) presentation_->PlaySound(sound);
+}
+
+void Match3Manager::GemCreated(const Gem& gem) {
+    if (presentation_) presentation_->GemCreated(gem);
+}
+
+void Match3Manager::GemDestroyed(const Gem& gem) {
+    if (presentation_) presentation_->GemDestroyed(gem);
+}
+
+void Match3Manager::GemDisappearing(const Gem& gem, const Engine::Vector2* flyTo) {
+    Track(QuestData::MATCH3_FRUITS);
+    if (const auto item = QuestItem(gem.GemType())) Track(*item);
+    if (presentation_) presentation_->GemDisappearing(gem, flyTo);
+}
+
+void Match3Manager::GemLanded(const Gem& gem) {
+    if (presentation_) presentation_->GemLanded(gem);
+}
+
+void Match3Manager::GemTargetedByColor(const Gem& gem) {
+    if (presentation_) presentation_->GemTargetedByColor(gem);
+}
+
+void Match3Manager::BonusActivated(const Gem& gem) {
+    if (presentation_) presentation_->BonusActivated(gem);
+}
+
+void Match3Manager::LineSweepStarted(Cell cell, Cell direction) {
+    if (presentation_) presentation_->LineSweepStarted(cell, direction);
+}
+
+void Match3Manager::LineHit(const Gem& gem) {
+    if (presentation_) presentation_->LineHit(gem);
+}
+
+}  // namespace Velmora::Match3
