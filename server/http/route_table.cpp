@@ -86,7 +86,8 @@ std::variant<Caller, Reply> RouteTable::Identify(const RouteSpec& spec, RequestC
     std::variant<Caller, Reply> result = Caller{};
     switch (spec.caller) {
         case CallerKind::None:
-            caller_key = "public";
+            // No caller to tell requests apart: the path (with its ids) stands in.
+            caller_key = "public:" + context.request.path;
             return Caller{};
         case CallerKind::Device:
             caller_key = "device:" + identity.DeviceHash(context.device_uid);
