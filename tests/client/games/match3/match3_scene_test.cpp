@@ -1,0 +1,257 @@
+#include "client/games/match3/match3_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/core/events/event_manager.hpp"
+#include "client/games/match3/camera_manager.hpp"
+#include "client/games/match3/input_reader.hpp"
+#include "client/games/match3/match3_auto_player.hpp"
+#include "client/games/match3/match3_board_view.hpp"
+#include "client/games/match3/match3_manager.hpp"
+#include "client/games/match3/model/board_printer.hpp"
+#include "client/games/match3/model/line_clear.hpp"
+#include "client/games/match3/model/match3_bot.hpp"
+#include "client/match/core/match_session.hpp"
+#include "client/match/lifecycle/match_input_gate.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/virtual_clock.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input_injector.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/log/log.hpp"
+#include "engine/random/shared_random.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/tasks/scheduler.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace Velmora::Match3 {
+namespace {
+
+struct BusLog {
+    std::vector<std::pair<std::string, int>> scores;
+    int initialTimer = 0;
+    int quests = 0;
+    int resets = 0;
+    std::vector<bool> toggles;
+    void OnAddScore(const std::string& key, int points) { scores.emplace_back(key, points); }
+    void OnStartInitialTimer(GameSO*) { ++initialTimer; }
+    void OnTrackQuest(std::tuple<QuestType, QuestData, int>) { ++quests; }
+    void OnResetScore() { ++resets; }
+    void OnToggle(bool on) { toggles.push_back(on); }
+    int Total() const {
+        int total = 0;
+        for (const auto& [key, points] : scores) total += points;
+        return total;
+    }
+    int CountOf(const std::string& key) const {
+        int n = 0;
+        for (const auto& [k, points] : scores) n += (k == key && points != 0);
+        return n;
+    }
+};
+
+// The match-3 scene on a headless engine: a 1080 x 1920 null screen at 60 frames per second.
+class Match3SceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::Log::SetStderrEnabled(false);
+        Engine::InputSystem::Main().Reset();
+        Engine::InputSystem::Main().Press().Disable();
+        Engine::InputSystem::Main().Position().Disable();
+        Engine::UiSystem::Main().SetRenderer(&renderer);
+        engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
+        Engine::UiSystem::Main().Install(*engine);
+        MatchSession::Install(nullptr);
+        MatchInputGate::SetBlockedByPopup(false);
+        LineClear::ResetShared();
+        EventManager::Get<GameEvent::OnAddScore>().Subscribe(&bus, &BusLog::OnAddScore);
+        EventManager::Get<GameEvent::OnStartInitialTimer>().Subscribe(&bus,
+                                                                      &BusLog::OnStartInitialTimer);
+        EventManager::Get<GameEvent::TrackQuest>().Subscribe(&bus, &BusLog::OnTrackQuest);
+        EventManager::Get<GameEvent::ResetScore>().Subscribe(&bus, &BusLog::OnResetScore);
+        EventManager::Get<GameEvent::ToggleInputs>().Subscribe(&bus, &BusLog::OnToggle);
+
+        Engine::World::BeginBuild();
+        scene = BuildMatch3Scene();
+        Engine::World::EndBuild({scene.root});
+        Frames(1);
+    }
+
+    void TearDown() override {
+        EventManager::Get<GameEvent::OnAddScore>().Unsubscribe(&bus, &BusLog::OnAddScore);
+        EventManager::Get<GameEvent::OnStartInitialTimer>().Unsubscribe(
+            &bus, &BusLog::OnStartInitialTimer);
+        EventManager::Get<GameEvent::TrackQuest>().Unsubscribe(&bus, &BusLog::OnTrackQuest);
+        EventManager::Get<GameEvent::ResetScore>().Unsubscribe(&bus, &BusLog::OnResetScore);
+        EventManager::Get<GameEvent::ToggleInputs>().Unsubscribe(&bus, &BusLog::OnToggle);
+        engine->Shutdown();
+        engine.reset();
+        Engine::Scheduler::Main().Clear();
+        Engine::UiSystem::Main().SetRenderer(nullptr);
+        Engine::InputSystem::Main().Reset();
+        Engine::Time::SetTimeScale(1.0f);
+        Engine::Log::SetStderrEnabled(true);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine->RunFrame();
+    }
+    void StartMatch(int seed) {
+        Engine::SharedRandom::Seed(seed);
+        EventManager::Get<GameEvent::OnStartGame>().Invoke(nullptr);
+        EventManager::Get<GameEvent::OnStartTimer>().Invoke(nullptr);
+        Frames(1);
+    }
+    void RunInput() {
+        for (int i = 0; i < 200 && !injector.IsIdle(); ++i) Frames(1);
+        Frames(1);
+    }
+    void WaitQuiet() {
+        for (int i = 0; i < 3000 && !Board().IsQuiescent(); ++i) Frames(1);
+    }
+    Match3Board& Board() { return scene.manager->Board(); }
+    Engine::Vector3 World(Cell c) const {
+        const Vector2 p = c.Centre();
+        return {p.x, p.y, 0.0f};
+    }
+    const Engine::Camera& Camera() const { return scene.camera->BoardCamera(); }
+    // A swap that the board keeps, from the bot's own search.
+    std::optional<BotMove> FirstSwap() {
+        for (const BotMove& move : Match3Bot::ValidMoves(Board())) {
+            if (move.kind == BotMove::Kind::Swap) return move;
+        }
+        return std::nullopt;
+    }
+
+    Engine::NullRenderer renderer;
+    std::unique_ptr<Engine::Engine> engine;
+    Engine::InputInjector injector;
+    BusLog bus;
+    Match3Scene scene;
+};
+
+TEST_F(Match3SceneTest, StartBuildsTheSeededBoardListsTheCategoriesAndStartsTheCountIn) {
+    StartMatch(42);
+    EXPECT_EQ(bus.initialTimer, 1);
+    EXPECT_EQ(bus.resets, 1);
+    // The breakdown starts with the four keys at 0, in category order.
+    ASSERT_GE(bus.scores.size(), 4u);
+    const std::vector<std::pair<std::string, int>> first(bus.scores.begin(),
+                                                         bus.scores.begin() + 4);
+    EXPECT_EQ(first, (std::vector<std::pair<std::string, int>>{{"Score_Match_Match3", 0},
+                                                               {"Score_Match_Match4", 0},
+                                                               {"Score_Match_Match5", 0},
+                                                               {"Score_Match_Malus", 0}}));
+    // The same board the tool prints for the seed.
+    std::ostringstream printed;
+    ASSERT_TRUE(PrintBoard(42, printed));
+    std::ostringstream shown;
+    shown << "board " << scene.manager->BoardIndex() << '\n';
+    WriteBoardGrid(Board(), shown);
+    EXPECT_EQ(shown.str(), printed.str());
+    EXPECT_EQ(scene.view->GemCount(), Board().CellOrder().size());
+}
+
+TEST_F(Match3SceneTest, TheCameraFramesEveryColumnWithAMargin) {
+    StartMatch(42);
+    const CellBounds bounds = Board().Bounds();
+    const float columns = static_cast<float>(bounds.size.x + 1);
+    const Engine::Camera& camera = Camera();
+    const float halfWidth = camera.OrthographicSize() * camera.Aspect();
+    EXPECT_NEAR(halfWidth * 2.0f, columns + 2.0f * CameraManager::kSideMargin, 1e-3f);
+    // The board's left and right edges are inside the screen, 0.3 units from its sides.
+    const Engine::Vector3 left =
+        camera.WorldToScreen({static_cast<float>(bounds.position.x), camera.Position().y, 0.0f});
+    const Engine::Vector3 right = camera.WorldToScreen(
+        {static_cast<float>(bounds.position.x + bounds.size.x + 1), camera.Position().y, 0.0f});
+    const float margin = CameraManager::kSideMargin / camera.UnitsPerPixel();
+    EXPECT_NEAR(left.x, margin, 1.0f);
+    EXPECT_NEAR(right.x, camera.ScreenSize().x - margin, 1.0f);
+}
+
+TEST_F(Match3SceneTest, ASwipeSwapsATapIsNoSwapAndInputIsClosedBeforeTheClock) {
+    Engine::SharedRandom::Seed(7);
+    EventManager::Get<GameEvent::OnStartGame>().Invoke(nullptr);
+    Frames(1);
+    const auto move = FirstSwap();
+    ASSERT_TRUE(move);
+    // Before OnStartTimer the reader is off: the swipe does nothing.
+    injector.SwipeWorld(Camera(), World(move->from), World(move->to), 3);
+    RunInput();
+    EXPECT_EQ(Board().CurrentSwapState(), SwapState::None);
+    EXPECT_TRUE(Board().IsQuiescent());
+
+    EventManager::Get<GameEvent::OnStartTimer>().Invoke(nullptr);
+    // A short drag inside the cell is a tap on a plain gem: nothing moves.
+    Engine::Vector3 near = World(move->from);
+    near.x += 0.3f;
+    injector.SwipeWorld(Camera(), World(move->from), near, 3);
+    RunInput();
+    EXPECT_TRUE(Board().IsQuiescent());
+    EXPECT_EQ(bus.CountOf("Score_Match_Malus"), 0);
+
+    const std::int64_t moving = Board().FindCell(move->from)->ContainingGem->Id();
+    injector.SwipeWorld(Camera(), World(move->from), World(move->to), 3);
+    for (int i = 0; i < 200 && !injector.IsIdle(); ++i) Frames(1);
+    Frames(8);
+    const BoardCell* to = Board().FindCell(move->to);
+    const Gem* there = to->ContainingGem ? to->ContainingGem : to->IncomingGem;
+    ASSERT_NE(there, nullptr);
+    EXPECT_EQ(there->Id(), moving);
+    EXPECT_GT(bus.Total(), 0);
+    WaitQuiet();
+}
+
+TEST_F(Match3SceneTest, TheGiveUpPopupKeepsInputShutWhateverTheBoardRaises) {
+    StartMatch(3);
+    ASSERT_TRUE(scene.input->InputsActive());
+    MatchInputGate::SetBlockedByPopup(true);
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(false);
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(true);
+    EXPECT_FALSE(scene.input->InputsActive());
+    MatchInputGate::SetBlockedByPopup(false);
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(true);
+    EXPECT_TRUE(scene.input->InputsActive());
+}
+
+TEST_F(Match3SceneTest, TheAutoPlayerScoresWithoutAWrongSwapAndTheEndFreezesTheBoard) {
+    StartMatch(2024);
+    Match3AutoPlayer& bot = scene.manager->GetGameObject().AddComponent<Match3AutoPlayer>();
+    bot.SetManager(scene.manager);
+    Frames(60 * 60);
+    EXPECT_GT(bot.MoveCount(), 10);
+    EXPECT_GT(bus.Total(), 0);
+    EXPECT_EQ(bus.CountOf("Score_Match_Malus"), 0);
+    EXPECT_GT(bus.quests, 0);
+
+    EventManager::Get<GameEvent::OnEndGame>().Invoke();
+    EXPECT_TRUE(scene.manager->HasGameEnded());
+    EXPECT_FALSE(scene.input->InputsActive());
+    const int moves = bot.MoveCount();
+    const std::size_t scores = bus.scores.size();
+    Frames(120);
+    EXPECT_EQ(bot.MoveCount(), moves);
+    EXPECT_LE(bus.scores.size(), scores + 0) << "a frozen board sends nothing more";
+}
+
+TEST_F(Match3SceneTest, ResetGameTearsTheBoardDownAndANewStartBuildsAgain) {
+    StartMatch(5);
+    EventManager::Get<GameEvent::ResetGame>().Invoke();
+    EXPECT_FALSE(Board().BoardInitialized());
+    EXPECT_TRUE(Board().CellOrder().empty());
+    Frames(1);
+    EXPECT_EQ(scene.view->GemCount(), 0u);
+    StartMatch(5);
+    EXPECT_TRUE(Board().BoardInitialized());
+    EXPECT_EQ(scene.view->GemCount(), Board().CellOrder().size());
+}
+
+}  // namespace
+}  // namespace Velmora::Match3
