@@ -55,8 +55,15 @@ std::string GlobalVariables::GetRegionalPrice(std::string_view price) {
     return RegionalPrice(CurrentRegion, price);
 }
 
+std::string GlobalVariables::NumberText(float value) {
+    std::string text = Engine::Json::FloatText(value);
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
+        text.resize(text.size() - 2);
+    return text;
+}
+
 std::string GlobalVariables::GetRegionalPrice(float price) {
-    return GetRegionalPrice(Engine::Json::FloatText(price));
+    return GetRegionalPrice(NumberText(price));
 }
 
 }  // namespace Velmora

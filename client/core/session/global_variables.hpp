@@ -52,6 +52,9 @@ class GlobalVariables {
     static std::string GetRegionalPrice(std::string_view price);
     // The number in its shortest text form (2.5, 10), then as above.
     static std::string GetRegionalPrice(float price);
+    // A number in its shortest text form, without a decimal part when it has none
+    // (2.5, 10, 1200).
+    static std::string NumberText(float value);
     // The formatter for a given region (CurrentRegion never changes).
     static std::string RegionalPrice(std::string_view region, std::string_view price);
 };

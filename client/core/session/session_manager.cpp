@@ -118,7 +118,8 @@ Engine::Task<> SessionManager::SendSave(int accountID, int matchID, int totalSco
     SessionManager* session = instance_;
     if (!session) co_return;
     session->_isMatchSaved = true;
-    if (saved) session->GetSaveMatchRewards(*saved);
+    // A failure reply parses too (state false): it carries no level to apply.
+    if (saved && saved->state) session->GetSaveMatchRewards(*saved);
 }
 
 void SessionManager::GetSaveMatchRewards(const ::Velmora::SaveMatch& saveMatch) {

@@ -195,6 +195,8 @@ Engine::Task<> StartupManager::CheckLastMatch() {
     }
     prefs.SetInt(GlobalVariables::LastMatchOngoingKey, 0);
     prefs.Save();
+    // A failure reply parses too (state false): it carries no level to apply.
+    if (!saved->state) co_return;
     if (SessionManager* session = SessionManager::Instance()) session->GetSaveMatchRewards(*saved);
 }
 

@@ -5,7 +5,6 @@
 #include "client/backend/account/account_manager.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/session/global_variables.hpp"
-#include "engine/json/json_text.hpp"
 #include "engine/ui/text.hpp"
 
 namespace Velmora {
@@ -19,7 +18,7 @@ std::string CurrencyUpdater::HardCurrencyText(const Account& account) {
 }
 
 std::string CurrencyUpdater::SoftCurrencyText(const Account& account) {
-    return Engine::Json::FloatText(account.soft_currency_amount);
+    return GlobalVariables::NumberText(account.soft_currency_amount);
 }
 
 void CurrencyUpdater::UpdateCurrencies(Account* updatedAccount) {

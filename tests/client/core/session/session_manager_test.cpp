@@ -1,0 +1,133 @@
+#include "client/core/session/session_manager.hpp"
+
+#include <gtest/gtest.h>
+
+#include "client/backend/account/account_manager.hpp"
+#include "client/backend/pipeline/environment_config.hpp"
+#include "client/core/session/global_variables.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/random/shared_random.hpp"
+#include "tests/client/core/scenes/client_test_loop.hpp"
+#include "tests/engine/net/fault_server.hpp"
+
+namespace Velmora {
+namespace {
+
+Ref<JoinMatch> Joined(int matchId, int seed) {
+    auto join = std::make_shared<JoinMatch>();
+    join->match = std::make_shared<Match>();
+    join->match->match_id = matchId;
+    join->match->match_seed = seed;
+    return join;
+}
+
+class SessionManagerTest : public ::testing::Test {
+  protected:
+    SessionManagerTest() {
+        AccountManager::Instance().Reset();
+        Engine::PreferenceStore::Main().DeleteAll();
+        session_ = &Engine::GameObject::Create("Session").AddComponent<SessionManager>();
+    }
+    ~SessionManagerTest() override {
+        EnvironmentConfig::OverrideServerUrl(std::nullopt);
+        AccountManager::Instance().Reset();
+    }
+    Testing::ClientTestLoop loop_;
+    SessionManager* session_ = nullptr;
+};
+
+TEST_F(SessionManagerTest, OneInstanceAndASecondDestroysItself) {
+    EXPECT_EQ(SessionManager::Instance(), session_);
+    auto& second = Engine::GameObject::Create("Another").AddComponent<SessionManager>();
+    loop_.RunFrames(1);
+    EXPECT_EQ(SessionManager::Instance(), session_);
+    EXPECT_NE(SessionManager::Instance(), &second);
+}
+
+TEST_F(SessionManagerTest, MatchSeedIsTheJoinedMatchsOrAFreshDraw) {
+    for (int i = 0; i < 200; ++i) {
+        int seed = session_->GetMatchSeed();
+        ASSERT_GE(seed, 0);
+        ASSERT_LT(seed, 1000);
+    }
+    session_->JoinMatch(Joined(7, 123456));
+    EXPECT_EQ(session_->GetMatchSeed(), 123456);
+    std::vector<int> first;
+    for (int i = 0; i < 5; ++i) first.push_back(Engine::SharedRandom::RangeInt(0, 1 << 30));
+    session_->JoinMatch(Joined(8, 123456));
+    std::vector<int> second;
+    for (int i = 0; i < 5; ++i) second.push_back(Engine::SharedRandom::RangeInt(0, 1 << 30));
+    EXPECT_EQ(first, second) << "the same seed deals the same values";
+    EXPECT_FALSE(session_->IsMatchSaved());
+    session_->ResetMatchData();
+    EXPECT_FALSE(session_->MatchData());
+}
+
+TEST_F(SessionManagerTest, StartupDataFillsTheCachesAndLinksTheGameDescriptions) {
+    auto match3 = std::make_shared<GameSO>();
+    match3->_IDGame = 1;
+    auto unknown = std::make_shared<GameSO>();
+    unknown->_IDGame = 99;
+    session_->SetAvailableGames({match3, unknown});
+    auto data = std::make_shared<StartupData>();
+    data->info = std::make_shared<Account>();
+    data->info->id = 31;
+    data->is_guest = true;
+    auto game = std::make_shared<Game>();
+    game->game_id = 1;
+    data->games_and_templates = RefList<Game>{game};
+    data->owned_cosmetics = RefList<Cosmetic>{std::make_shared<Cosmetic>()};
+    auto parse = session_->ParseStartupData(data);
+    ASSERT_TRUE(loop_.RunUntil([&] { return parse.IsDone(); }));
+    ASSERT_TRUE(AccountManager::Instance().CurrentAccount);
+    EXPECT_EQ(AccountManager::Instance().CurrentAccount->id, 31);
+    EXPECT_TRUE(AccountManager::Instance().CurrentAccount->IsGuestAccount);
+    EXPECT_EQ(match3->ServerData(), game);
+    EXPECT_FALSE(unknown->ServerData());
+    EXPECT_EQ(session_->OwnedCosmetics().size(), 1u);
+    EXPECT_TRUE(session_->EquippedCosmetics().empty());
+    EXPECT_FALSE(session_->IsSessionReady());
+}
+
+TEST_F(SessionManagerTest, AFailedSaveStillMarksTheMatchSavedAndKeepsTheLevel) {
+    Testing::FaultServer backend;
+    backend.Script("POST", "/guests/31/matches/save", {Testing::ScriptedReply{500, "{}"}});
+    EnvironmentConfig::OverrideServerUrl(backend.BaseUrl());
+    auto account = std::make_shared<Account>();
+    account->id = 31;
+    account->level = 4;
+    account->IsGuestAccount = true;
+    AccountManager::Instance().CurrentAccount = account;
+    Engine::PreferenceStore::Main().SetInt(GlobalVariables::LastMatchOngoingKey, 1);
+    session_->JoinMatch(Joined(7, 1));
+    session_->SaveMatch(1200, 95.5f, std::nullopt);
+    ASSERT_TRUE(loop_.RunUntil([&] { return session_->IsMatchSaved(); }));
+    EXPECT_EQ(Engine::PreferenceStore::Main().GetInt(GlobalVariables::LastMatchOngoingKey), 0);
+    EXPECT_EQ(account->level, 4);
+    EXPECT_FALSE(backend.Received("POST", "/guests/31/matches/save").empty());
+}
+
+TEST_F(SessionManagerTest, ASavedMatchAppliesTheNewLevel) {
+    Testing::FaultServer backend;
+    backend.Script("POST", "/guests/31/matches/save",
+                   {Testing::ScriptedReply{
+                       200, R"({"state":true,"match_id":7,"new_level":5,"accumulated_xp":640})"}});
+    EnvironmentConfig::OverrideServerUrl(backend.BaseUrl());
+    auto account = std::make_shared<Account>();
+    account->id = 31;
+    account->IsGuestAccount = true;
+    AccountManager::Instance().CurrentAccount = account;
+    session_->JoinMatch(Joined(7, 1));
+    session_->SaveMatch(1200, 95.5f, std::nullopt);
+    ASSERT_TRUE(loop_.RunUntil([&] { return session_->IsMatchSaved(); }));
+    EXPECT_EQ(account->level, 5);
+    EXPECT_EQ(account->accumulated_xp, 640);
+    auto sent = backend.Received("POST", "/guests/31/matches/save");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body.find("tracked_quests"), std::string::npos);
+    EXPECT_NE(sent[0].body.find("\"match_id\":7"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Velmora
