@@ -107,6 +107,15 @@ TEST_F(PopupTest, StartsHiddenAndShowsWithAnimation) {
     EXPECT_NEAR(dim->Alpha(), 0.909f, 1e-4);
 }
 
+TEST_F(PopupTest, ALaterInformationPopupRemovesItself) {
+    MenuOverlays second = MenuOverlays::Build();
+    Frames();
+    EXPECT_EQ(InformationPopup::Instance(), popup);
+    InformationPopup::Instance()->DisplayInformation("still the first");
+    EXPECT_EQ(popup->Description(), "still the first");
+    (void)second;
+}
+
 TEST_F(PopupTest, HidingTwiceWhileClosingRunsTheHidingOnce) {
     int hides = 0;
     popup->DisplayError("Connection lost");
