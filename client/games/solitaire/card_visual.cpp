@@ -127,7 +127,8 @@ void CardVisual::SmoothFollow(float deltaTime) {
     const float fraction = std::min(1.0f, std::max(0.0f, followSpeed * deltaTime));
     position_ = {MoveTowards(position_.x, target.x, fraction),
                  MoveTowards(position_.y, target.y, fraction)};
-    Rect()->SetAnchoredPosition(position_ + Vector2{shakeOffset_.x, shakeOffset_.y});
+    Rect()->SetAnchoredPosition(
+        position_ + Vector2{shakeOffset_.x + jumpOffset_.x, shakeOffset_.y + jumpOffset_.y});
 }
 
 void CardVisual::FollowRotation(float deltaTime) {
@@ -207,6 +208,14 @@ void CardVisual::BeginKingEffect() {
     Engine::Image* glow = _glowFilter;
     glow->SetColor(Engine::Color{1.0f, 0.95f, 0.55f, 0.0f});
     Engine::Tweens::Fade(*glow, 1.0f, 0.4f).SetLoops(4, Engine::LoopType::Yoyo);
+}
+
+void CardVisual::Jump(float delay) {
+    jumpOffset_ = {};
+    Engine::Tweens::Jump([this] { return jumpOffset_; }, [this](Vector3 v) { jumpOffset_ = v; },
+                         {0, 0, 0}, 0.2f * SolitaireManager::kPixelsPerUnit, 0.2f, 1)
+        .SetDelay(delay)
+        .SetTarget(this);
 }
 
 Engine::TweenHandle CardVisual::Shake() {

@@ -45,6 +45,8 @@ class CardVisual : public Engine::Component {
     void BeginKingEffect();
     // The hint: a punch of the visual's position; the handle tells when it is over.
     Engine::TweenHandle Shake();
+    // One hop in place (the wave of a column that received cards).
+    void Jump(float delay);
     // Jumps to the card at once (a new deal).
     void SnapToCard();
 
@@ -74,6 +76,7 @@ class CardVisual : public Engine::Component {
     Engine::Vector3 _movementDelta{};
     Engine::Vector3 _rotationDelta{};
     Engine::Vector3 shakeOffset_{};
+    Engine::Vector3 jumpOffset_{};
     Engine::Vector2 position_{};
     Engine::TweenHandle sideFlipTween;
     Engine::TweenHandle sideUnflipTween;

@@ -1,5 +1,6 @@
 #include "client/games/solitaire/solitaire_bot.hpp"
 
+#include "client/core/events/event_manager.hpp"
 #include "client/games/solitaire/card.hpp"
 #include "client/games/solitaire/pile.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
@@ -40,18 +41,42 @@ Vector2 SolitaireBot::PilePoint(int pile) const {
         rect, rect.CanvasPosition() + manager_->PileBoardPosition(pile));
 }
 
+void SolitaireBot::OnEnable() {
+    EventManager::Get<GameEvent::OnStartTimer>().Subscribe(this, &SolitaireBot::OnStartTimer);
+    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &SolitaireBot::OnEndGame);
+}
+
+void SolitaireBot::OnDisable() {
+    EventManager::Get<GameEvent::OnStartTimer>().Unsubscribe(this, &SolitaireBot::OnStartTimer);
+    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &SolitaireBot::OnEndGame);
+}
+
 bool SolitaireBot::CanAct() const {
     if (!manager_ || !manager_->IsReady() || manager_->IsWinning()) return false;
+    if (waitForClock_ && !clockRunning_) return false;
     if (Card::CardAlreadyDragged || !injector_.IsIdle()) return false;
     return Engine::Time::UnscaledTime() >= nextActionAt_;
 }
 
+void SolitaireBot::ConfirmPending() {
+    const SolitaireBoard& board = manager_->Game().Board();
+    const bool done =
+        (pending_.kind == BotAction::Kind::Move &&
+         board.Card(pending_.card).pile == pending_.pile) ||
+        (pending_.kind == BotAction::Kind::Refill && manager_->RefillCount() > pendingRefills_) ||
+        pending_.kind == BotAction::Kind::Draw;
+    if (done) planner_.Record(pending_);
+    pending_ = {};
+}
+
 void SolitaireBot::Update() {
     if (!CanAct()) return;
+    if (pending_.kind != BotAction::Kind::Wait) ConfirmPending();
     const BotAction action = planner_.Choose(manager_->Game());
     if (action.kind == BotAction::Kind::Wait) return;
     Perform(action);
-    planner_.Record(action);
+    pending_ = action;
+    pendingRefills_ = manager_->RefillCount();
     ++actions_;
     nextActionAt_ = Engine::Time::UnscaledTime() + kActionSpacingSeconds;
 }

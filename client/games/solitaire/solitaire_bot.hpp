@@ -5,6 +5,10 @@
 #include "engine/input/input_injector.hpp"
 #include "engine/math/vector.hpp"
 
+namespace Velmora {
+class GameSO;
+}
+
 namespace Velmora::Solitaire {
 
 class SolitaireManager;
@@ -20,22 +24,37 @@ class SolitaireBot : public Engine::Component {
     static constexpr int kDragFrames = 6;
 
     void SetManager(SolitaireManager* manager) { manager_ = manager; }
+    // In a match the bot starts with the clock (a countdown backdrop may take taps before
+    // it); a scene without a clock lets it start as soon as the deal is ready.
+    void SetWaitForClock(bool wait) { waitForClock_ = wait; }
     int ActionCount() const { return actions_; }
 
     // Screen points the bot aims at, from the logical card and pile rectangles.
     Engine::Vector2 CardPoint(int card) const;
     Engine::Vector2 PilePoint(int pile) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+
+    void OnStartTimer(GameSO*) { clockRunning_ = true; }
+    void OnEndGame() { clockRunning_ = false; }
 
   private:
     bool CanAct() const;
     void Perform(const BotAction& action);
+    // The planner learns only what the board shows was done: a gesture the UI did not
+    // deliver (a popup over the board) is chosen again.
+    void ConfirmPending();
 
     SolitaireManager* manager_ = nullptr;
     BotPlanner planner_;
     Engine::InputInjector injector_;
+    BotAction pending_{};
+    int pendingRefills_ = 0;
     double nextActionAt_ = 0.0;
+    bool waitForClock_ = true;
+    bool clockRunning_ = false;
     int actions_ = 0;
 };
 

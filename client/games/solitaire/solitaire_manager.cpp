@@ -373,6 +373,9 @@ void SolitaireManager::ProcessEvents() {
             case Kind::HintShown:
                 Track(QuestType::COMPLETE_CONDITION, QuestData::SOLITAIRE_HINT);
                 break;
+            case Kind::Wave:
+                BeginWaveAnimation(event.pile);
+                break;
             case Kind::FinishStarted:
                 StartCoroutine(FinishRoutine());
                 break;
@@ -384,6 +387,17 @@ void SolitaireManager::ProcessEvents() {
         }
     }
     SyncCards();
+}
+
+void SolitaireManager::BeginWaveAnimation(int pile) {
+    const SolitaireBoard& board = game_.Board();
+    if (board.Pile(pile).type != PileType::Tableau) return;
+    const auto& cards = board.Pile(pile).cards;
+    float delay = 0.1f;
+    for (auto it = cards.rbegin(); it != cards.rend() && board.Card(*it).isFaceUp; ++it) {
+        if (CardVisual* visual = cards_[*it]->GetCardVisual()) visual->Jump(delay);
+        delay += 0.05f;
+    }
 }
 
 void SolitaireManager::SyncCards() {

@@ -103,6 +103,7 @@ class SolitaireManager : public Engine::Component {
     void DestroyCards();
     void ProcessEvents();
     void SyncCards();
+    void BeginWaveAnimation(int pile);
     Engine::Vector3 ScorePosition(const BoardEvent& event) const;
     void SendScore(const BoardEvent& event);
     void NoMoreMoves();

@@ -4,6 +4,7 @@
 
 #include "client/games/solitaire/no_more_moves_notice.hpp"
 #include "client/games/solitaire/pile.hpp"
+#include "client/games/solitaire/solitaire_bot.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
@@ -51,7 +52,7 @@ Settings LoadOrDefault(std::string_view name) {
 
 }  // namespace
 
-SolitaireScene BuildSolitaireScene() {
+SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options) {
     SolitaireScene scene;
     Engine::GameObject& root = UiFactory::CreateCanvas("SolitaireCanvas", 0);
     scene.root = &root;
@@ -105,6 +106,11 @@ SolitaireScene BuildSolitaireScene() {
     manager.Wire(std::move(refs));
     scene.manager = &manager;
     popup.SetActive(false);
+    if (options.autoplay) {
+        Engine::GameObject& botObject = Engine::GameObject::Create("SolitaireBot", &root);
+        scene.bot = &botObject.AddComponent<SolitaireBot>();
+        scene.bot->SetManager(&manager);
+    }
     return scene;
 }
 

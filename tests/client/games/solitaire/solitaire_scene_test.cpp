@@ -386,6 +386,7 @@ class SolitaireBotScene : public SolitaireSceneTest {
         Engine::GameObject& botObject = Engine::GameObject::Create("SolitaireBot");
         SolitaireBot& bot = botObject.AddComponent<SolitaireBot>();
         bot.SetManager(manager);
+        bot.SetWaitForClock(false);
         StartAndDeal(seed);
         for (int i = 0; i < 240 * kFps && log.endGame == 0 && !manager->IsWinning(); ++i) Frames(1);
         Seconds(5);  // the finish and the bonus
@@ -442,7 +443,9 @@ TEST_F(SolitaireBotScene, ABlockedGameStopsTheClockPaysTheBonusAt2sAndEndsAt3s) 
     ASSERT_GT(seed, 0);
     MatchSession::Current().SetCurrentTimer(40.0f);
     Engine::GameObject& botObject = Engine::GameObject::Create("SolitaireBot");
-    botObject.AddComponent<SolitaireBot>().SetManager(manager);
+    SolitaireBot& bot = botObject.AddComponent<SolitaireBot>();
+    bot.SetManager(manager);
+    bot.SetWaitForClock(false);
     StartAndDeal(seed);
     for (int i = 0; i < 600 * kFps && !manager->Game().NoMoreMoves(); ++i) Frames(1);
     ASSERT_TRUE(manager->Game().NoMoreMoves());
@@ -456,6 +459,18 @@ TEST_F(SolitaireBotScene, ABlockedGameStopsTheClockPaysTheBonusAt2sAndEndsAt3s) 
     EXPECT_EQ(log.endGame, 0);
     Seconds(1.0);
     EXPECT_EQ(log.endGame, 1);
+}
+
+TEST_F(SolitaireBotScene, InAMatchTheBotStartsWithTheClock) {
+    Engine::GameObject& botObject = Engine::GameObject::Create("SolitaireBot");
+    SolitaireBot& bot = botObject.AddComponent<SolitaireBot>();
+    bot.SetManager(manager);
+    StartAndDeal(21);
+    Seconds(2.0);
+    EXPECT_EQ(bot.ActionCount(), 0);
+    EventManager::Get<GameEvent::OnStartTimer>().Invoke(nullptr);
+    Seconds(2.0);
+    EXPECT_GT(bot.ActionCount(), 0);
 }
 
 TEST_F(SolitaireBotScene, PlaysThroughTouchesAndScores) {
