@@ -1,5 +1,10 @@
 #include "client/match/scene/gameplay_managers_builder.hpp"
 
+#include "client/core/scenes/scene_catalogue.hpp"
+#include "client/match/display/connectivity_issue_popup.hpp"
+#include "client/match/display/final_score_screen.hpp"
+#include "client/match/display/gameplay_ui.hpp"
+#include "client/match/display/no_more_move_popup.hpp"
 #include "client/match/lifecycle/game_manager.hpp"
 #include "client/match/lifecycle/give_up_popup.hpp"
 #include "client/match/lifecycle/pause_manager.hpp"
@@ -12,6 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/typewriter.hpp"
 #include "engine/ui/ui_factory.hpp"
 
 namespace Velmora {
@@ -25,9 +31,110 @@ void Place(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 s
     }
 }
 
+Engine::Button& MakeButton(const char* name, Engine::GameObject& parent, const char* label,
+                           Engine::Color color, Engine::Vector2 anchor) {
+    Engine::Button& button = Engine::UiFactory::CreateButton(name, parent, label, color);
+    Place(button.GetGameObject(), anchor, {600, Engine::UiFactory::Theme().controlHeight});
+    return button;
+}
+
+void BuildOverlay(GameplayManagers& built, Engine::GameObject& canvas, GameSceneSO* menu) {
+    namespace UI = Engine::UiFactory;
+    const Engine::UiTheme& theme = UI::Theme();
+    GameplayUI::Wiring wiring;
+    wiring.scoringManager = built.scoringManager;
+    wiring.menuToLoad = menu;
+    wiring.exitButton = built.giveUpButton;
+
+    Engine::GameObject& panel = UI::CreateRect("ScoreTimerContainer", canvas);
+    Place(panel, {0.5f, 0.95f}, {700, 110});
+    wiring.scoreTimerContainer = &panel;
+    built.scoreText = &UI::CreateText("Score", panel, "0", 56, theme.text);
+    Place(built.scoreText->GetGameObject(), {0.25f, 0.5f}, {300, 100});
+    wiring.score = built.scoreText;
+    Engine::GameObject& textTimer = UI::CreateRect("TextTimerContainer", panel);
+    Place(textTimer, {0.75f, 0.5f}, {300, 100});
+    built.clockText = &UI::CreateText("Timer", textTimer, "00:00", 56, theme.text);
+    wiring.textTimerContainer = &textTimer;
+    wiring.timer = built.clockText;
+    Engine::GameObject& barTimer = UI::CreateRect("BarTimerContainer", panel);
+    Place(barTimer, {0.75f, 0.5f}, {300, 40});
+    UI::CreateImage("BarBackground", barTimer, theme.track);
+    built.clockBar = &UI::CreateImage("BarFill", barTimer, theme.accent);
+    built.clockBar->SetFillMethod(Engine::FillMethod::Horizontal);
+    wiring.barTimerContainer = &barTimer;
+    wiring.barFill = built.clockBar;
+    built.skipTutorialButton =
+        &MakeButton("SkipTutorialButton", canvas, "Skip", theme.primary, {0.5f, 0.08f});
+    built.skipTutorialButton->GetGameObject().SetActive(false);
+    wiring.skipTutorialButton = built.skipTutorialButton;
+
+    Engine::GameObject& finalRoot = UI::CreateRect("FinalScoreScreen", canvas);
+    UI::CreateImage("Shade", finalRoot, {0, 0, 0, 0.8f});
+    Engine::Image& window = UI::CreatePanel("Window", finalRoot, theme.panel, theme.cornerRadius);
+    Place(window.GetGameObject(), {0.5f, 0.55f}, {900, 400});
+    Engine::GameObject& rows = UI::CreateRect("ScoreDetailsContainer", window.GetGameObject());
+    Engine::Text& totalLabel =
+        UI::CreateText("FinalScoreTitle", window.GetGameObject(), "", 48, theme.text);
+    Place(totalLabel.GetGameObject(), {0.5f, 0.15f}, {800, 70});
+    auto& totalTypewriter = totalLabel.GetGameObject().AddComponent<Engine::Typewriter>();
+    Engine::Text& total =
+        UI::CreateText("FinalScore", window.GetGameObject(), "0", 72, theme.accent);
+    Place(total.GetGameObject(), {0.5f, 0.05f}, {800, 90});
+    built.leaderboardButton =
+        &MakeButton("LeaderboardButton", finalRoot, "Leaderboard", theme.primary, {0.5f, 0.2f});
+    built.menuButton = &MakeButton("MenuButton", finalRoot, "Menu", theme.panel, {0.5f, 0.1f});
+    built.finalScoreScreen = &finalRoot.AddComponent<FinalScoreScreen>();
+    built.finalScoreScreen->SetReferences(
+        &rows, window.GetGameObject().GetComponent<Engine::RectTransform>(), &totalTypewriter,
+        &total);
+    wiring.finalScoreScreen = built.finalScoreScreen;
+
+    Engine::GameObject& connectivityRoot = UI::CreateRect("ConnectivityIssuePopup", canvas);
+    Engine::Image& connectivityShade = UI::CreateImage(
+        "Background", connectivityRoot, {0, 0, 0, ConnectivityIssuePopup::kBackgroundAlpha});
+    Engine::Image& connectivityPanel =
+        UI::CreatePanel("Panel", connectivityRoot, theme.panel, theme.cornerRadius);
+    Place(connectivityPanel.GetGameObject(), {0.5f, 0.5f}, {900, 600});
+    Engine::Text& message =
+        UI::CreateText("Message", connectivityPanel.GetGameObject(),
+                       "No connection: your result is not saved yet.", theme.fontSize, theme.text);
+    Place(message.GetGameObject(), {0.5f, 0.75f}, {800, 160});
+    built.retryButton = &MakeButton("RetryButton", connectivityPanel.GetGameObject(), "Retry",
+                                    theme.primary, {0.5f, 0.35f});
+    built.connectivityCloseButton = &MakeButton("CloseButton", connectivityPanel.GetGameObject(),
+                                                "Menu", theme.danger, {0.5f, 0.15f});
+    built.connectivityIssuePopup = &connectivityRoot.AddComponent<ConnectivityIssuePopup>();
+    built.connectivityIssuePopup->SetReferences(built.retryButton, menu);
+    built.connectivityIssuePopup->SetElementToAnimate(&connectivityPanel.GetGameObject());
+    built.connectivityIssuePopup->SetBackgroundToFade(&connectivityShade);
+    connectivityRoot.SetActive(false);
+    wiring.internetIssuePopup = built.connectivityIssuePopup;
+
+    Engine::GameObject& noMoveRoot = UI::CreateRect("NoMoreMovePopup", canvas);
+    Engine::Image& noMoveShade = UI::CreateImage("Background", noMoveRoot, {0, 0, 0, 0.7f});
+    Engine::Text& noMoveTitle = UI::CreateText("Title", noMoveRoot, "", 80, theme.text);
+    auto& noMoveTypewriter = noMoveTitle.GetGameObject().AddComponent<Engine::Typewriter>();
+    built.noMoreMovePopup = &noMoveRoot.AddComponent<NoMoreMovePopup>();
+    built.noMoreMovePopup->SetReferences(&noMoveShade, &noMoveTypewriter);
+    noMoveRoot.SetActive(false);
+
+    built.gameplayUI = &canvas.AddComponent<GameplayUI>();
+    built.gameplayUI->SetWiring(wiring);
+
+    GameplayUI* overlay = built.gameplayUI;
+    ConnectivityIssuePopup* connectivity = built.connectivityIssuePopup;
+    built.leaderboardButton->OnClick().AddListener([overlay] { overlay->ShowLeaderboard(); });
+    built.menuButton->OnClick().AddListener([overlay] { overlay->ReturnToMainMenu(); });
+    built.skipTutorialButton->OnClick().AddListener([overlay] { overlay->SkipTutorial(); });
+    built.retryButton->OnClick().AddListener([connectivity] { connectivity->RetrySavingMatch(); });
+    built.connectivityCloseButton->OnClick().AddListener([connectivity] { connectivity->Hide(); });
+    connectivity->SetLeaderboardEvent([overlay] { overlay->ShowLeaderboard(); });
+}
+
 }  // namespace
 
-GameplayManagers BuildGameplayManagers() {
+GameplayManagers BuildGameplayManagers(GameSceneSO* menuToLoad) {
     namespace UI = Engine::UiFactory;
     const Engine::UiTheme& theme = UI::Theme();
     GameplayManagers built;
@@ -85,6 +192,8 @@ GameplayManagers BuildGameplayManagers() {
     built.giveUpPopup->SetElementToAnimate(&panel.GetGameObject());
     built.giveUpPopup->SetBackgroundToFade(&shade);
     popupRoot.SetActive(false);
+
+    BuildOverlay(built, canvas, menuToLoad ? menuToLoad : &SceneCatalogue::Main().MainMenu());
 
     built.gameManager->SetReferences(built.scoringManager, built.timerManager, built.questChecker,
                                      built.giveUpButton);

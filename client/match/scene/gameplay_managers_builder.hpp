@@ -9,6 +9,11 @@ class Text;
 
 namespace Velmora {
 
+class GameSceneSO;
+class ConnectivityIssuePopup;
+class FinalScoreScreen;
+class GameplayUI;
+class NoMoreMovePopup;
 class GameManager;
 class GiveUpPopup;
 class PauseManager;
@@ -33,12 +38,26 @@ struct GameplayManagers {
     Engine::Text* countdownText = nullptr;
     Engine::Image* countdownBackdrop = nullptr;
     Engine::Image* endTimerFeedback = nullptr;
+    GameplayUI* gameplayUI = nullptr;
+    FinalScoreScreen* finalScoreScreen = nullptr;
+    Engine::Button* leaderboardButton = nullptr;
+    Engine::Button* menuButton = nullptr;
+    Engine::Button* skipTutorialButton = nullptr;
+    Engine::Text* clockText = nullptr;
+    Engine::Image* clockBar = nullptr;
+    Engine::Text* scoreText = nullptr;
+    ConnectivityIssuePopup* connectivityIssuePopup = nullptr;
+    Engine::Button* retryButton = nullptr;
+    Engine::Button* connectivityCloseButton = nullptr;
+    NoMoreMovePopup* noMoreMovePopup = nullptr;
 };
 
 // Builds the gameplay managers in the scene being built (call it from the scene's
 // builder). Components are added in the order their handlers must run on the bus:
 // the score keeper and the quest tracker before the game manager, so the breakdown
 // and the quests are final when the match ends.
-GameplayManagers BuildGameplayManagers();
+// `menuToLoad` is where the final screen and the connectivity popup lead back to
+// (the catalogue's main menu when null).
+GameplayManagers BuildGameplayManagers(GameSceneSO* menuToLoad = nullptr);
 
 }  // namespace Velmora
