@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/games/match3/model/swipe.hpp"
 #include "engine/random/shared_random.hpp"
 #include "tests/client/games/match3/board_fixture.hpp"
 
@@ -39,7 +40,10 @@ class Resolution : public ::testing::Test {
             EXPECT_FALSE(cell->Locked);
             EXPECT_EQ(cell->ContainingGem->CurrentMatch, nullptr);
             EXPECT_EQ(cell->ContainingGem->CurrentCell(), c);
-            EXPECT_EQ(cell->ContainingGem->Position(), c.Centre());
+            // Arrival is judged on the first gem of a swap, so its partner may rest a
+            // rounding error away from the centre.
+            EXPECT_NEAR(cell->ContainingGem->Position().x, c.Centre().x, 1e-5f);
+            EXPECT_NEAR(cell->ContainingGem->Position().y, c.Centre().y, 1e-5f);
             EXPECT_EQ(cell->ContainingGem->CurrentState(), Gem::State::Still);
         }
         EXPECT_EQ(board->GemsCreated() - board->GemsDestroyed(),
@@ -238,6 +242,50 @@ TEST_F(Resolution, EndOfMatchFreezesTheBoardMidCascade) {
         ++i;
     }
     EXPECT_EQ(SharedRandom::State(), state);
+}
+
+TEST_F(Resolution, AFourLineLeavesALineBonusAtTheSwappedCellAndScoresNothing) {
+    Build({
+        "SSSSS",  //
+        "23123",  //
+        "31030",  //
+        "00102",  // swapping (2,0) up makes 0 0 0 0 on the bottom row
+    });
+    Swipe({2, 0}, {2, 1});
+    RunFrames(*board, 6);
+    EXPECT_TRUE(signals.scores.empty());
+    EXPECT_EQ(signals.flying, 3) << "the other three fly into the new bonus";
+    RunFrames(*board, 19);
+    const Gem* bonus = board->FindCell({2, 0})->ContainingGem;
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->Template().Name, "LineBonus");
+    EXPECT_TRUE(bonus->Usable());
+    EXPECT_FALSE(bonus->Used());
+    RunUntilQuiet(*board);
+    ExpectSettled();
+}
+
+TEST(Swipe, DominantAxisDecidesTiesAreVerticalShortMovesAreTaps) {
+    struct Case {
+        Vector2 from;
+        Vector2 to;
+        std::optional<Cell> direction;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {1.5f, 0.5f}, Directions::Right},
+        {{0.5f, 0.5f}, {-0.5f, 0.7f}, Directions::Left},
+        {{0.5f, 0.5f}, {0.6f, 1.5f}, Directions::Up},
+        {{0.5f, 0.5f}, {0.4f, -0.5f}, Directions::Down},
+        {{0.5f, 0.5f}, {1.0f, 1.0f}, Directions::Up},     // exact diagonal: vertical
+        {{0.5f, 0.5f}, {0.0f, 0.0f}, Directions::Down},   // exact diagonal down
+        {{0.5f, 0.5f}, {0.99f, 0.5f}, std::nullopt},      // 0.49: a tap
+        {{0.5f, 0.5f}, {1.0f, 0.5f}, Directions::Right},  // 0.5: a swipe
+        {{0.5f, 0.5f}, {0.8f, 0.8f}, std::nullopt},       // 0.42 diagonal: a tap
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SwipeDirection(c.from, c.to), c.direction) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(IsTap(c.from, c.to), !c.direction.has_value());
+    }
 }
 
 }  // namespace
