@@ -12,7 +12,7 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     target_ = graphic;
-    if (target_) baseColor_ = target_->GetColor();
+    if (target_) baseColor_ = lastWritten_ = target_->GetColor();
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
@@ -29,9 +29,12 @@ void Selectable::LateUpdate() {
     if (!target_ || !transition_) return;
     Color tint = !IsInteractable() ? disabledTint_ : (pressed_ ? pressedTint_ : normalTint_);
     Color current = target_->GetColor();
+    // A colour someone else set since our last write becomes the new base colour.
+    if (current.r != lastWritten_.r || current.g != lastWritten_.g || current.b != lastWritten_.b)
+        baseColor_ = current;
     // Keep the alpha others animate; tint only the colour.
-    target_->SetColor(
-        {baseColor_.r * tint.r, baseColor_.g * tint.g, baseColor_.b * tint.b, current.a});
+    lastWritten_ = {baseColor_.r * tint.r, baseColor_.g * tint.g, baseColor_.b * tint.b, current.a};
+    target_->SetColor(lastWritten_);
 }
 
 void Button::OnPointerClick(PointerEventData&) {

@@ -9,7 +9,8 @@ namespace Velmora::Engine {
 class Graphic;
 
 // Tints its target graphic by state (normal, pressed, disabled). Interactable when its own
-// flag is set and no opacity group above forbids it.
+// flag is set and no opacity group above forbids it. A colour set on the target from outside
+// is kept as the colour the tints apply to.
 class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {
   public:
     bool Interactable() const { return interactable_; }
@@ -39,6 +40,7 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
     bool transition_ = true;
     Graphic* target_ = nullptr;
     Color baseColor_ = Color::White();
+    Color lastWritten_ = Color::White();
     Color normalTint_ = Color::White();
     Color pressedTint_{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledTint_{0.45f, 0.47f, 0.55f, 1.0f};

@@ -222,6 +222,23 @@ TEST_F(EventSystemTest, RaycastSkipsWhatWasDestroyedSinceTheLastPass) {
     EXPECT_EQ(UiSystem::Main().RaycastTop(onScreen.Center()), nullptr);
 }
 
+TEST_F(EventSystemTest, ButtonTintKeepsAColourSetFromOutside) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    Button& button = UiFactory::CreateButton("Tab", canvas, "Tab", Color::White());
+    Image* image = button.GetGameObject().GetComponent<Image>();
+    Frames();
+    image->SetColor({1, 0, 0, 1});  // a screen marks the selected tab
+    Frames(2);
+    EXPECT_EQ(image->GetColor(), (Color{1, 0, 0, 1}));
+    button.SetInteractable(false);
+    Frames();
+    EXPECT_LT(image->GetColor().r, 1.0f) << "disabled tint applies to the new colour";
+    EXPECT_EQ(image->GetColor().g, 0.0f);
+    button.SetInteractable(true);
+    Frames();
+    EXPECT_EQ(image->GetColor(), (Color{1, 0, 0, 1}));
+}
+
 TEST_F(EventSystemTest, ButtonListenersCanBeReplacedAndRemoved) {
     GameObject& canvas = UiFactory::CreateCanvas("Canvas");
     Button& button = UiFactory::CreateButton("B", canvas, "B", Color::White());
