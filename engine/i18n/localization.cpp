@@ -128,6 +128,11 @@ bool Localization::Has(std::string_view table, std::string_view key) const {
     return !locales_.empty() && Find(locales_.front().code, table, key);
 }
 
+bool Localization::HasOwn(std::string_view locale, std::string_view table,
+                          std::string_view key) const {
+    return Find(std::string(locale), table, key) != nullptr;
+}
+
 std::string Localization::Get(std::string_view table, std::string_view key,
                               const LocalizationArgs& args) const {
     const std::string* text = nullptr;

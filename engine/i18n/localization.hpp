@@ -58,6 +58,8 @@ class Localization {
     std::string Get(std::string_view table, std::string_view key,
                     const LocalizationArgs& args = {}) const;
     bool Has(std::string_view table, std::string_view key) const;
+    // Whether that locale's own table has the key (no fallback).
+    bool HasOwn(std::string_view locale, std::string_view table, std::string_view key) const;
 
     // Replaces {name} by its value; unknown variables and lone braces stay as written.
     static std::string Format(std::string_view pattern, const LocalizationArgs& args);

@@ -107,6 +107,22 @@ TEST(LocalizationLoad, ShippedTablesLoadWithEnglishFirst) {
     ASSERT_FALSE(l10n.AvailableLocales().empty());
     EXPECT_EQ(l10n.AvailableLocales().front().code, "en");
     EXPECT_EQ(l10n.Get("Menu_General", "Results_HoursAgo", {{"duration", "2"}}), "2 hours ago");
+    // Every locale has every key the fallback has, so no player sees a bare key.
+    for (const Locale& locale : l10n.AvailableLocales()) {
+        for (const char* table : {"Menu_General", "Game_General"}) {
+            std::ifstream in(Localization::DefaultDirectory() / "en" /
+                             (std::string(table) + ".json"));
+            std::string line;
+            while (std::getline(in, line)) {
+                auto open = line.find('"');
+                auto close = line.find('"', open + 1);
+                if (open == std::string::npos || close == std::string::npos) continue;
+                std::string key = line.substr(open + 1, close - open - 1);
+                EXPECT_TRUE(l10n.HasOwn(locale.code, table, key))
+                    << locale.code << " " << table << "/" << key;
+            }
+        }
+    }
 }
 
 }  // namespace
