@@ -101,7 +101,8 @@ Engine::Task<> FinalScoreScreen::CountUp(Engine::Text& text, int points, float d
                       .SetEase(Engine::Ease::OutQuart)
                       .SetTarget(this);
     Engine::TweenHandle tween = countTween_;
-    co_await Engine::Until([tween] { return !tween.IsActive(); });
+    auto counted = [tween] { return !tween.IsActive(); };
+    co_await Engine::Until(counted);
     text.SetText(std::to_string(points));
     if (_counterSFX) EventManager::Get<GameEvent::OnSFXStopRequested>().Invoke(_counterSFX);
 }

@@ -4,6 +4,7 @@
 #include "client/match/lifecycle/game_manager.hpp"
 #include "client/match/lifecycle/give_up_popup.hpp"
 #include "client/match/lifecycle/pause_manager.hpp"
+#include "client/match/scene/placeholder_game_controller.hpp"
 #include "client/match/scoring/scoring_manager.hpp"
 #include "client/match/timer/timer_manager.hpp"
 #include "client/meta/quests/quest_checker.hpp"
@@ -414,6 +415,33 @@ TEST_F(MatchLifecycleTest, SameSeedAndSamePlayGiveTheSameRecording) {
     const std::string other = play(32);
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
+}
+
+}  // namespace
+}  // namespace Velmora::Testing
+
+namespace Velmora::Testing {
+namespace {
+
+// A game scene that holds only the stand-in controller still plays a whole match.
+TEST_F(MatchLifecycleTest, ThePlaceholderControllerPlaysAWholeMatchOnTheClock) {
+    session->Join(4, 4);
+    game._gameName = "Solitaire";
+    game._gameDuration = 30.0f;
+    Engine::World::BeginBuild();
+    managers = BuildGameplayManagers();
+    Engine::GameObject& scene = Engine::GameObject::Create("SolitaireGame");
+    auto& placeholder = scene.AddComponent<PlaceholderGameController>();
+    Engine::World::EndBuild({managers.root, &scene});
+    recorder.Start();
+    RunFrames(1);
+    EventManager::Get<GameEvent::OnSceneReady>().Invoke(AsScene(game));
+    EXPECT_EQ(managers.scoringManager->GetScoreDetails().size(), 6u);
+    ASSERT_TRUE(RunUntil([&] { return placeholder.IsInputOn(); }, kFps * 10));
+    ASSERT_TRUE(RunUntil([this] { return !session->saves.empty(); }, kFps * 40));
+    EXPECT_TRUE(placeholder.HasEnded());
+    EXPECT_NEAR(session->saves[0].duration, 30.0f, 1.0f / kFps);
+    EXPECT_EQ(session->saves[0].score, 0);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "client/core/events/event_payload_types.hpp"
+#include "engine/core/component.hpp"
+
+namespace Velmora {
+
+// Stands in for a game that has not landed yet: it keeps the game-controller contract
+// (lists the game's scoring categories at 0 and starts the count-in on OnStartGame,
+// stops on OnEndGame) and builds nothing, so a whole match runs on the clock alone.
+class PlaceholderGameController : public Engine::Component {
+  public:
+    bool IsInputOn() const { return inputOn_; }
+    bool HasEnded() const { return ended_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Bus handlers.
+    void OnStartGame(GameSO* game);
+    void OnStartTimer(GameSO* game);
+    void OnToggleInputs(bool state);
+    void OnEndGame();
+    void OnResetGame();
+
+  private:
+    bool inputOn_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace Velmora
