@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -377,6 +379,51 @@ TEST_F(SolitaireSceneTest, DealDrawsReadableCardsWithOurRenderer) {
     EXPECT_GT(light, 200);
     EXPECT_GT(ink, 10);
     if (!wanted) std::filesystem::remove(file);
+}
+
+TEST_F(SolitaireSceneTest, VisualsGlideTiltWithinBoundsAndTurnInTwoHalves) {
+    StartAndDeal(12345);
+    // The first column's top card, dragged quickly down and to the right, onto the empty
+    // felt, and held there.
+    const int card = Board().GetTopCard(Board().TableauPiles()[0]);
+    CardVisual* visual = manager->CardAt(card)->GetCardVisual();
+    const Engine::Vector2 from = CardPoint(card);
+    injector.Press(from);
+    for (int i = 1; i <= 4; ++i) {
+        injector.WaitFrame();
+        injector.Move(from + Engine::Vector2{150.0f * i, 150.0f * i});
+    }
+    float strongest = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        strongest = std::max(strongest, std::abs(visual->Tilt()));
+        EXPECT_LE(std::abs(visual->Tilt()), 80.0f);
+    }
+    EXPECT_TRUE(manager->CardAt(card)->IsDragging());
+    EXPECT_GT(strongest, 1.0f) << "a lagging visual leans";
+    injector.Release();  // over nothing that accepts it: the card goes back at once
+    Frames(2);
+    ASSERT_EQ(Board().Card(card).pile, Board().TableauPiles()[0]);
+    const auto p = Board().Card(card).position;
+    EXPECT_NEAR(manager->CardAt(card)->BoardPosition().x, p.x * SolitaireManager::kPixelsPerUnit,
+                0.01f);
+    EXPECT_GT(
+        std::abs(visual->Rect()->AnchoredPosition().x - p.x * SolitaireManager::kPixelsPerUnit),
+        5.0f)
+        << "the visual is still gliding back";
+    Seconds(1.0);
+    EXPECT_NEAR(visual->Rect()->AnchoredPosition().x, p.x * SolitaireManager::kPixelsPerUnit, 1.0f);
+    EXPECT_LT(std::abs(visual->Tilt()), 1.0f) << "straightens when it stops";
+
+    // A draw turns the stock's top card: the back leaves first, the face comes after.
+    const int top = Board().GetTopCard(Board().StockPile());
+    CardVisual* drawn = manager->CardAt(top)->GetCardVisual();
+    EXPECT_FALSE(drawn->FaceVisible());
+    manager->DrawCard();
+    Frames(3);
+    EXPECT_FALSE(drawn->FaceVisible()) << "first half: the back turns away";
+    Seconds(0.3);
+    EXPECT_TRUE(drawn->FaceVisible());
 }
 
 // The bot plays through touches only until the game ends by itself or the time runs out.
