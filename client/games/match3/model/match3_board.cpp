@@ -110,6 +110,16 @@ void Match3Board::RegisterCell(Cell cellPosition, const GemTemplate* startingGem
     if (!HasCell(cellPosition)) {
         cellData_.emplace(cellPosition, BoardCell{});
         cellOrder_.push_back(cellPosition);
+        // Keep the bounds holding every cell, so a search works before SetupBoundaries.
+        if (cellOrder_.size() == 1) {
+            bounds_ = {cellPosition, {0, 0}};
+        } else {
+            const int minX = std::min(bounds_.position.x, cellPosition.x);
+            const int minY = std::min(bounds_.position.y, cellPosition.y);
+            const int maxX = std::max(bounds_.position.x + bounds_.size.x, cellPosition.x);
+            const int maxY = std::max(bounds_.position.y + bounds_.size.y, cellPosition.y);
+            bounds_ = {{minX, minY}, {maxX - minX, maxY - minY}};
+        }
     }
     if (startingGem) GenerateGem(cellPosition, startingGem);
 }

@@ -1,6 +1,5 @@
 // Match detection of Match3Board: flood fill, bonus shapes, the line, and the created match.
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "client/games/match3/model/match3_board.hpp"
@@ -30,15 +29,25 @@ bool SortedContains(const std::vector<Cell>& sorted, Cell cell) {
 // a group counts as the last one depends on this order.
 std::vector<Cell> Match3Board::FloodFill(Cell start, int type) const {
     std::vector<Cell> group;
-    std::set<Cell> visited;
+    // Every cell lies inside the bounds, so a flat grid over them marks the visited ones.
+    const int width = bounds_.size.x + 1;
+    const int height = bounds_.size.y + 1;
+    std::vector<char> visited(static_cast<std::size_t>(width * height), 0);
+    auto slot = [&](Cell c) -> char* {
+        const int x = c.x - bounds_.position.x;
+        const int y = c.y - bounds_.position.y;
+        if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+        return &visited[static_cast<std::size_t>(y * width + x)];
+    };
     std::vector<Cell> queue{start};
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const Cell c = queue[head];
         group.push_back(c);
-        visited.insert(c);
+        if (char* mark = slot(c)) *mark = 1;
         for (Cell step : Neighbours) {
             const Cell next = c + step;
-            if (visited.count(next)) continue;
+            const char* mark = slot(next);
+            if (!mark || *mark) continue;
             const BoardCell* cell = FindCell(next);
             if (!cell || !cell->CanMatch()) continue;
             const Gem* gem = cell->ContainingGem;
@@ -56,11 +65,12 @@ MatchFinding Match3Board::FindMatch(Cell startCell) const {
     finding.group = FloodFill(startCell, start->ContainingGem->GemType());
     const std::vector<Cell>& group = finding.group;
 
+    const std::vector<Cell> members = SortedUnique(group);
     std::size_t bestSize = 0;
     bool anyFit = false;
     for (const GemTemplate* bonus : bonusAvailable_) {
         for (const MatchShape& shape : bonus->Shapes) {
-            if (!shape.FitIn(group, finding.shapeCells)) continue;
+            if (!shape.FitInSorted(members, finding.shapeCells)) continue;
             const std::size_t size = shape.Cells.size();
             if (!anyFit || size > bestSize) {
                 anyFit = true;
@@ -72,13 +82,17 @@ MatchFinding Match3Board::FindMatch(Cell startCell) const {
         }
     }
 
-    const std::vector<Cell> members = SortedUnique(group);
-    for (Cell c : group) {
-        for (Cell step : Neighbours) {
-            if (SortedContains(members, c + step)) continue;
+    // The line is the last run of three or more found walking the group in order, cell by
+    // cell and direction by direction: the first one found walking both backwards.
+    for (auto c = group.rbegin(); c != group.rend(); ++c) {
+        for (auto step = Neighbours.rbegin(); step != Neighbours.rend(); ++step) {
+            if (SortedContains(members, *c + *step)) continue;
             std::vector<Cell> walk;
-            for (Cell w = c; SortedContains(members, w); w = w - step) walk.push_back(w);
-            if (walk.size() >= 3) finding.line = std::move(walk);
+            for (Cell w = *c; SortedContains(members, w); w = w - *step) walk.push_back(w);
+            if (walk.size() >= 3) {
+                finding.line = std::move(walk);
+                return finding;
+            }
         }
     }
     return finding;

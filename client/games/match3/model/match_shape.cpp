@@ -48,10 +48,16 @@ void MatchShape::Rebuild() {
 }
 
 bool MatchShape::FitIn(const std::vector<Cell>& cellList, std::vector<Cell>& matchedCells) const {
-    if (cellList.empty()) return false;
     std::vector<Cell> members = cellList;
     std::sort(members.begin(), members.end());
     members.erase(std::unique(members.begin(), members.end()), members.end());
+    return FitInSorted(members, matchedCells);
+}
+
+bool MatchShape::FitInSorted(const std::vector<Cell>& members,
+                             std::vector<Cell>& matchedCells) const {
+    const std::vector<Cell>& cellList = members;
+    if (cellList.empty()) return false;
     int minX = cellList.front().x, minY = cellList.front().y;
     int maxX = minX, maxY = minY;
     for (Cell c : cellList) {

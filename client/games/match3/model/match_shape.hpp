@@ -26,6 +26,8 @@ class MatchShape {
     // Tests the shape on every window over cellList; on a fit appends the cells of the
     // fitting orientation to matchedCells and answers true.
     bool FitIn(const std::vector<Cell>& cellList, std::vector<Cell>& matchedCells) const;
+    // The same test with cellList already sorted and without duplicates.
+    bool FitInSorted(const std::vector<Cell>& members, std::vector<Cell>& matchedCells) const;
 };
 
 }  // namespace Velmora::Match3
