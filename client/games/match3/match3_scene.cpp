@@ -4,6 +4,7 @@
 
 #include "client/games/match3/camera_manager.hpp"
 #include "client/games/match3/input_reader.hpp"
+#include "client/games/match3/match3_auto_player.hpp"
 #include "client/games/match3/match3_board_view.hpp"
 #include "client/games/match3/match3_manager.hpp"
 #include "client/games/match3/model/match3_content.hpp"
@@ -16,7 +17,7 @@
 
 namespace Velmora::Match3 {
 
-Match3Scene BuildMatch3Scene() {
+Match3Scene BuildMatch3Scene(Match3SceneOptions options) {
     Match3Scene scene;
     Engine::GameObject& root = Engine::GameObject::Create("Match3Game");
     scene.root = &root;
@@ -47,12 +48,18 @@ Match3Scene BuildMatch3Scene() {
     input.SetManager(&manager);
     input.SetCamera(&camera.BoardCamera());
     scene.input = &input;
+
+    if (options.autoplay) {
+        Engine::GameObject& botObject = Engine::GameObject::Create("Match3AutoPlayer", &root);
+        scene.bot = &botObject.AddComponent<Match3AutoPlayer>();
+        scene.bot->SetManager(&manager);
+    }
     return scene;
 }
 
-void RegisterMatch3Scene() {
+void RegisterMatch3Scene(Match3SceneOptions options) {
     Engine::SceneRegistry::Register(std::string(kSceneName),
-                                    [](Engine::Scene&) { BuildMatch3Scene(); });
+                                    [options](Engine::Scene&) { BuildMatch3Scene(options); });
 }
 
 }  // namespace Velmora::Match3

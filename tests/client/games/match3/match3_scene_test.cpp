@@ -222,6 +222,13 @@ TEST_F(Match3SceneTest, TheGiveUpPopupKeepsInputShutWhateverTheBoardRaises) {
 }
 
 TEST_F(Match3SceneTest, TheAutoPlayerScoresWithoutAWrongSwapAndTheEndFreezesTheBoard) {
+    Engine::World::BeginBuild();
+    const Match3Scene withBot = BuildMatch3Scene({.autoplay = true});
+    Engine::World::EndBuild({withBot.root});
+    ASSERT_NE(withBot.bot, nullptr);
+    EXPECT_EQ(Match3Manager::Instance(), scene.manager) << "a second manager destroys itself";
+    Engine::World::Destroy(*withBot.root);
+    Frames(1);
     StartMatch(2024);
     Match3AutoPlayer& bot = scene.manager->GetGameObject().AddComponent<Match3AutoPlayer>();
     bot.SetManager(scene.manager);
