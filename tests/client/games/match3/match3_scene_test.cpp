@@ -1,7 +1,12 @@
 #include "client/games/match3/match3_scene.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -9,6 +14,7 @@
 
 #include "client/core/events/event_manager.hpp"
 #include "client/games/match3/camera_manager.hpp"
+#include "client/games/match3/gem_art.hpp"
 #include "client/games/match3/input_reader.hpp"
 #include "client/games/match3/match3_auto_player.hpp"
 #include "client/games/match3/match3_board_view.hpp"
@@ -28,6 +34,8 @@
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/scene/world_renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -65,7 +73,12 @@ class Match3SceneTest : public ::testing::Test {
         Engine::InputSystem::Main().Reset();
         Engine::InputSystem::Main().Press().Disable();
         Engine::InputSystem::Main().Position().Disable();
-        Engine::UiSystem::Main().SetRenderer(&renderer);
+        if (UseSdl()) {
+            sdl = Engine::SdlRenderer::CreateOffscreen(540, 960);
+            ASSERT_TRUE(sdl);
+        }
+        Engine::UiSystem::Main().SetRenderer(sdl ? static_cast<Engine::Renderer*>(sdl.get())
+                                                 : &renderer);
         engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
         Engine::UiSystem::Main().Install(*engine);
         MatchSession::Install(nullptr);
@@ -130,7 +143,10 @@ class Match3SceneTest : public ::testing::Test {
         return std::nullopt;
     }
 
+    virtual bool UseSdl() const { return false; }
+
     Engine::NullRenderer renderer;
+    std::unique_ptr<Engine::SdlRenderer> sdl;
     std::unique_ptr<Engine::Engine> engine;
     Engine::InputInjector injector;
     BusLog bus;
@@ -258,6 +274,54 @@ TEST_F(Match3SceneTest, ResetGameTearsTheBoardDownAndANewStartBuildsAgain) {
     StartMatch(5);
     EXPECT_TRUE(Board().BoardInitialized());
     EXPECT_EQ(scene.view->GemCount(), Board().CellOrder().size());
+}
+
+// The same scene drawn by our SDL renderer into an offscreen picture.
+class Match3SceneDrawTest : public Match3SceneTest {
+  protected:
+    bool UseSdl() const override { return true; }
+};
+
+TEST_F(Match3SceneDrawTest, TheBoardIsDrawnGemByGemInsideTheScreen) {
+    StartMatch(2024);
+    Frames(2);
+    sdl->BeginFrame(Engine::Color::Black());
+    Engine::WorldRenderer::Draw(*sdl, Camera());
+    sdl->EndFrame();
+    const char* wanted = std::getenv("VELMORA_MATCH3_SCREENSHOT");
+    const std::filesystem::path file =
+        wanted ? std::filesystem::path(wanted)
+               : std::filesystem::temp_directory_path() / "velmora-match3-board.png";
+    ASSERT_TRUE(sdl->SaveScreenshot(file));
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(picture);
+    auto pixel = [picture](Engine::Vector3 at) {
+        const int x = static_cast<int>(at.x);
+        const int y = static_cast<int>(at.y);
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
+        const std::uint8_t* p = row + x * 4;
+        return Engine::Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    };
+    // Every gem's centre shows its type's colour, inside the picture.
+    int matching = 0;
+    for (Cell c : Board().CellOrder()) {
+        const Engine::Vector3 at = Camera().WorldToScreen(World(c));
+        ASSERT_GT(at.x, 0.0f);
+        ASSERT_LT(at.x, 540.0f);
+        ASSERT_GT(at.y, 0.0f);
+        ASSERT_LT(at.y, 960.0f);
+        const Engine::Color want = GemArt::ColourOf(Board().FindCell(c)->ContainingGem->GemType());
+        const Engine::Color got = pixel(at);
+        if (std::fabs(got.r - want.r) < 0.08f && std::fabs(got.g - want.g) < 0.08f &&
+            std::fabs(got.b - want.b) < 0.08f) {
+            ++matching;
+        }
+    }
+    SDL_FreeSurface(picture);
+    EXPECT_GE(matching, static_cast<int>(Board().CellOrder().size()) * 9 / 10);
 }
 
 }  // namespace
