@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -93,18 +94,24 @@ int RunClient(const App::ClientOptions& options) {
     Engine::UiSystem::Main().Install(engine);
     ClientStartup startup;
     bool screenshotTaken = false;
+    std::optional<std::chrono::steady_clock::time_point> usableSince;
     if (renderer) {
-        engine.AddPhaseHook(
-            Engine::FramePhase::Render, [&renderer, &startup, &options, &screenshotTaken] {
-                // The picture is taken before it is shown, once the menu is usable.
-                if (options.screenshot && !screenshotTaken && startup.IsMenuUsable()) {
+        engine.AddPhaseHook(Engine::FramePhase::Render, [&renderer, &startup, &options,
+                                                         &screenshotTaken, &usableSince] {
+            // Taken once the menu is usable and the loading screen has faded out.
+            if (options.screenshot && !screenshotTaken && startup.IsMenuUsable()) {
+                auto now = std::chrono::steady_clock::now();
+                if (!usableSince) usableSince = now;
+                if (now - *usableSince >= std::chrono::seconds(1)) {
                     screenshotTaken = true;
                     if (!renderer->SaveScreenshot(*options.screenshot)) {
                         Log::Error("Screenshot not saved: " + options.screenshot->string());
                     }
                 }
-                renderer->EndFrame();
-            });
+            }
+            renderer->EndFrame();
+        });
+        if (options.screenshot) startup.SetQuitGate([&screenshotTaken] { return screenshotTaken; });
     }
     InstallEngineServices(engine, dataDir);
     engine.SetFrameLimiter(!options.headless || options.realtime);

@@ -106,11 +106,24 @@ TEST(VelmoraCliTest, HelpGoesToStdoutAndBadOptionsFailWithOneLine) {
         std::string message;
     };
     for (const Case& c : {Case{{"--bogus"}, "unknown option --bogus"},
-                          Case{{"--headless", "--frames", "-1"}, "positive whole number"}}) {
+                          Case{{"--headless", "--frames", "-1"}, "positive whole number"},
+                          Case{{"--headless", "--timeout", "0"}, "positive whole number"}}) {
         Outcome bad = RunClient(c.arguments, temp.Path());
         EXPECT_EQ(bad.exitCode, 2);
         EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
         EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+    }
+}
+
+TEST(VelmoraCliTest, UnusableCoordinatesAreRefusedWithTheExpectedForm) {
+    TempFolder temp;
+    for (const char* location : {"48.85", "91,0", "north,south"}) {
+        Outcome bad = RunClient({"--headless", "--frames", "5", "--data-dir",
+                                 (temp.Path() / "data").string(), "--location", location},
+                                temp.Path());
+        EXPECT_EQ(bad.exitCode, 2) << location;
+        EXPECT_NE(bad.err.find("--location needs LAT,LON"), std::string::npos) << bad.err;
+        EXPECT_EQ(bad.out, "");
     }
 }
 

@@ -104,8 +104,30 @@ void ServerProcess::Stop() {
     pid_ = -1;
 }
 
+namespace {
+ClientRun Run(const std::filesystem::path& dataDir, std::vector<std::string> arguments,
+              double capSeconds);
+}
+
 ClientRun RunClient(const std::filesystem::path& dataDir, const std::vector<std::string>& extra,
                     double capSeconds) {
+    std::vector<std::string> arguments{VELMORA_CLIENT_BINARY, "--headless", "--data-dir",
+                                       dataDir.string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return Run(dataDir, std::move(arguments), capSeconds);
+}
+
+ClientRun RunWindowedClient(const std::filesystem::path& dataDir,
+                            const std::vector<std::string>& extra, double capSeconds) {
+    std::vector<std::string> arguments{"/usr/bin/xvfb-run", "-a", VELMORA_CLIENT_BINARY,
+                                       "--data-dir", dataDir.string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return Run(dataDir, std::move(arguments), capSeconds);
+}
+
+namespace {
+ClientRun Run(const std::filesystem::path& dataDir, std::vector<std::string> arguments,
+              double capSeconds) {
     std::filesystem::create_directories(dataDir);
     const auto logFile = dataDir / "velmora.log";
     std::error_code ignored;
@@ -113,9 +135,6 @@ ClientRun RunClient(const std::filesystem::path& dataDir, const std::vector<std:
     if (ignored) logStart = 0;
     const auto outFile = dataDir / "client.out";
     const auto errFile = dataDir / "client.err";
-    std::vector<std::string> arguments{VELMORA_CLIENT_BINARY, "--headless", "--data-dir",
-                                       dataDir.string()};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
 
     ClientRun run;
     pid_t pid = fork();
@@ -141,6 +160,7 @@ ClientRun RunClient(const std::filesystem::path& dataDir, const std::vector<std:
     if (run.ready.is_discarded()) run.ready = nullptr;
     return run;
 }
+}  // namespace
 
 long long QueryInt(const std::filesystem::path& database, const std::string& sql) {
     sqlite3* db = nullptr;

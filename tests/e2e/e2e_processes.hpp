@@ -41,6 +41,9 @@ struct ClientRun {
 // Runs the headless client to its end (killed after `capSeconds`).
 ClientRun RunClient(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
                     double capSeconds = 60);
+// The windowed client on a virtual X display (xvfb-run).
+ClientRun RunWindowedClient(const std::filesystem::path& dataDir,
+                            const std::vector<std::string>& arguments, double capSeconds = 60);
 
 // A fresh folder under the test temporary directory.
 std::filesystem::path FreshFolder(const std::string& name);

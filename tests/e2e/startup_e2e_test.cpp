@@ -230,5 +230,20 @@ TEST_F(StartupEndToEnd, AStartUpThatNeverSucceedsExitsThreeWithTheLastPopup) {
     EXPECT_EQ(HumanGuests(*server_), 0);
 }
 
+TEST_F(StartupEndToEnd, AWindowedRunShowsTheMenuOnceReady) {
+    if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "no xvfb-run";
+    const auto picture = folder_ / "menu.png";
+    auto arguments = ReadyRunAgainst(server_->Url());
+    arguments.insert(arguments.end(), {"--screenshot", picture.string()});
+    ClientRun run = RunWindowedClient(client_, arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(run.ready.is_object()) << run.out;
+    const std::string png = ReadText(picture);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // A menu with four buttons and a bar, not a blank or covered screen.
+    EXPECT_GT(png.size(), 10000u);
+}
+
 }  // namespace
 }  // namespace Velmora::Testing

@@ -155,8 +155,11 @@ void ClientStartup::WatchFrame() {
     }
     if (!options_.quitWhenReady || reported_) return;
     if (IsMenuUsable()) {
+        // Measured when the menu became usable, even if the run goes on for a picture.
+        if (readyLine_.empty()) readyLine_ = ReadyLine();
+        if (quitGate_ && !quitGate_()) return;
         reported_ = true;
-        std::cout << ReadyLine() << std::endl;
+        std::cout << readyLine_ << std::endl;
         Engine::Application::Quit();
         return;
     }

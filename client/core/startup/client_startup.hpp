@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ class ClientStartup {
     // Session ready and the loading bar closed.
     bool IsMenuUsable() const;
 
+    // With quitWhenReady: the run ends only once this also holds (a picture still to take).
+    void SetQuitGate(std::function<bool()> gate) { quitGate_ = std::move(gate); }
+
     // {"ready_ms":…,"requests":…,"account_id":…,"is_guest":…}
     std::string ReadyLine() const;
 
@@ -58,6 +62,8 @@ class ClientStartup {
     std::chrono::steady_clock::time_point launched_;
     std::uintmax_t logOffset_ = 0;
     std::optional<std::chrono::steady_clock::time_point> popupSince_;
+    std::function<bool()> quitGate_;
+    std::string readyLine_;
     bool reported_ = false;
     int exitCode_ = 0;
 };
