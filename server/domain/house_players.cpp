@@ -16,11 +16,14 @@ int64_t HousePlayers::CreateHousePlayer(Transaction& tx) const {
     do {
         id = Crypto::RandomId();
     } while (tx.QueryInt("SELECT COUNT(*) FROM players WHERE id = ?", {id}) > 0);
-    std::string login = "House_" + std::to_string(number);
+    std::string login = "House_";
+    login += std::to_string(number);
+    std::string login_key = "house:";
+    login_key += std::to_string(id);
     tx.Execute(
         "INSERT INTO players (id, is_guest, is_house, login, login_key, created_at)"
         " VALUES (?, 0, 1, ?, ?, ?)",
-        {id, login, "house:" + std::to_string(id), context_.Now()});
+        {id, login, login_key, context_.Now()});
     tx.Execute(
         "INSERT OR IGNORE INTO player_cosmetics (player_id, cosmetic_id, equipped)"
         " SELECT ?, id, 1 FROM cosmetics WHERE is_default = 1",

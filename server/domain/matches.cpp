@@ -45,6 +45,11 @@ Reply Refusal(int status, const std::string& message) {
 }  // namespace
 
 Json Matches::TemplateRecord(Transaction& tx, const Row& t) const {
+    {
+        std::lock_guard lock(template_cache_mutex_);
+        auto cached = template_cache_.find(t.Int("id"));
+        if (cached != template_cache_.end()) return cached->second;
+    }
     Json rewards = Json::array();
     for (const Row& r :
          tx.Query("SELECT rank, soft_cents, hard_cents FROM template_rewards WHERE template_id = ?"
@@ -56,7 +61,7 @@ Json Matches::TemplateRecord(Transaction& tx, const Row& t) const {
                                {"premium_rewards", Reward(rank, r.Int("hard_cents"), "premium")}});
     }
     std::string type = t.Text("entry_price_type");
-    return Json{{"id_template", t.Int("id")},
+    Json record{{"id_template", t.Int("id")},
                 {"name", t.Text("name")},
                 {"entry_price", Money::FromCents(t.Int("entry_price_cents"))},
                 {"entry_price_02", Money::FromCents(t.Int("entry_price_02_cents"))},
@@ -69,6 +74,9 @@ Json Matches::TemplateRecord(Transaction& tx, const Row& t) const {
                 {"end_date", nullptr},
                 {"type", t.Text("type")},
                 {"rewards", rewards}};
+    std::lock_guard lock(template_cache_mutex_);
+    template_cache_.emplace(t.Int("id"), record);
+    return record;
 }
 
 Json Matches::GamesAndTemplates(Transaction& tx, int64_t player_id) const {

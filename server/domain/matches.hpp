@@ -1,5 +1,8 @@
 #pragma once
 
+#include <mutex>
+#include <unordered_map>
+
 #include "server/domain/body_reader.hpp"
 #include "server/domain/house_players.hpp"
 #include "server/domain/levels.hpp"
@@ -48,6 +51,9 @@ class Matches {
     Levels& levels_;
     Quests& quests_;
     HousePlayers house_;
+    // Templates and their prizes do not change while the server runs.
+    mutable std::mutex template_cache_mutex_;
+    mutable std::unordered_map<int64_t, Json> template_cache_;
 };
 
 }  // namespace Velmora::Server
