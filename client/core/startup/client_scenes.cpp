@@ -23,6 +23,7 @@
 #include "engine/core/prefab_registry.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_registry.hpp"
+#include "engine/i18n/localization.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -265,6 +266,18 @@ void RegisterClientScenes() {
     for (const auto& game : SceneCatalogue::Main().Games()) {
         Engine::SceneRegistry::Register(game->sceneReference, BuildEmptyGameScene);
     }
+    // Game scenes show their flavour text while they load (their logos come with the game art).
+    LoadingScreen::SetGameInfoResolver([](GameSceneSO* scene) -> std::optional<LoadingGameInfo> {
+        auto* game = dynamic_cast<GameSO*>(scene);
+        if (!game) return std::nullopt;
+        LoadingGameInfo info;
+        if (!game->GameFlavorText().empty() &&
+            Engine::Localization::Main().Has("Menu_General", game->GameFlavorText())) {
+            info.flavorText =
+                Engine::Localization::Main().Get("Menu_General", game->GameFlavorText());
+        }
+        return info;
+    });
     RegisterCurrencyIcon(kHardIconPrefab, {0.24f, 0.78f, 0.45f, 1});
     RegisterCurrencyIcon(kSoftIconPrefab, {1.0f, 0.78f, 0.2f, 1});
 }
