@@ -1,0 +1,121 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "client/games/bubble/model/board_model.hpp"
+#include "client/games/bubble/model/grid_geometry.hpp"
+#include "client/games/bubble/model/level_settings_so.hpp"
+#include "client/match/scoring/bubble_scoring_settings_so.hpp"
+#include "engine/core/component.hpp"
+#include "engine/tasks/task.hpp"
+
+namespace Velmora {
+class GameSO;
+}
+
+namespace Velmora::Bubble {
+
+class Bubble;
+class CameraManager;
+class CannonContainer;
+class ColorManager;
+class ExplosiveBubble;
+class SpawnContainer;
+
+// The bubble game's controller: the board, the level flow and the resolution of every
+// landing (matches, pops, specials, hanging bubbles, board clears).
+class BubbleManager : public Engine::Component {
+  public:
+    static BubbleManager* Instance() { return instance_; }
+
+    struct SceneRefs {
+        CameraManager* camera = nullptr;
+        CannonContainer* cannon = nullptr;
+        SpawnContainer* spawn = nullptr;
+        ColorManager* colors = nullptr;
+        Engine::Vector2 spawnPoint{};
+        Engine::Vector3 boardScorePivot{};
+    };
+    void Wire(SceneRefs refs) { refs_ = refs; }
+    void SetSettings(BubbleSettingsSO settings) { _bubbleSettings = std::move(settings); }
+    void SetScoring(BubbleScoringSettingsSO scoring) {
+        _bubbleScoringSettings = std::move(scoring);
+    }
+    const BubbleSettingsSO& Settings() const { return _bubbleSettings; }
+    const BubbleScoringSettingsSO& BubbleScoring() const { return _bubbleScoringSettings; }
+    CannonContainer* Cannon() const { return refs_.cannon; }
+    SpawnContainer* Spawn() const { return refs_.spawn; }
+    CameraManager* Camera() const { return refs_.camera; }
+    ColorManager* Colors() const { return refs_.colors; }
+    Engine::Vector2 SpawnPoint() const { return refs_.spawnPoint; }
+
+    // The board: rows of cells, each row as wide as GetMaxRowWidth.
+    std::vector<std::vector<Bubble*>> AllBubbles;
+    bool IsReady = false;
+    std::vector<Bubble*> bubblesToDestroy;
+    std::vector<ExplosiveBubble*> explosiveBubbles;
+    std::vector<Bubble*> matchList;
+
+    const LevelSettingsSO* CurrentLevel() const { return _currentLevel; }
+    int LevelIndex() const { return _levelIndex; }
+    int LevelsCleared() const { return levelsCleared_; }
+    GridGeometry Geometry() const;
+    int GetMaxRowWidth(int y) const { return Geometry().GetMaxRowWidth(y); }
+    // The board as cells, for planning and checks.
+    BoardModel Snapshot() const;
+    int OccupiedCount() const;
+
+    void Initialize(GameSO* gameData);
+    void SetLevel(bool isStarting);
+    void GenerateLevel();
+    void FillNeighbours();
+    // Stores the bubble in its cell; an occupied cell is never overwritten (the bubble
+    // takes the nearest free cell instead).
+    void AddBubble(Bubble& bubble);
+    void RemoveBubble(Bubble& bubble);
+    void LockBoard();
+    void ResetGame();
+
+    void OnBubbleLaunchedStoppedHandler(std::tuple<Bubble*, Bubble*> bubbleTuple);
+    int CheckMatch(Bubble& bubble);
+    void AfterDeletionProcessSignal();
+
+    // Starts a sequence owned by the controller (RelaunchedGame stops them all).
+    void RunSequence(Engine::Task<> task);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    Engine::Task<> PostLaunch(Bubble* launchedBubble);
+    void FindMatches(Bubble& bubble, int color);
+    void ClearMatchMarks();
+    Engine::Task<> DestroyMarkedBubbles(Bubble* launchedBubble);
+    Engine::Task<> DestroyExplosiveBubbles(std::vector<ExplosiveBubble*> specials);
+    Engine::Task<> DestroySimpleBubbles(bool anyExplosive);
+    Engine::Task<> AfterDeletionProcess(int destroyCount);
+    Engine::Task<> CheckSeparatedBubbles();
+    std::vector<Bubble*> GetBubblesToFall();
+    Engine::Task<> WaitForFallingBubbles();
+    Engine::Task<> RelaunchedGame();
+    void DestroyAllBubbles();
+
+    inline static BubbleManager* instance_ = nullptr;
+    SceneRefs refs_;
+    BubbleSettingsSO _bubbleSettings;
+    BubbleScoringSettingsSO _bubbleScoringSettings;
+    GameSO* _gameData = nullptr;
+    const LevelSettingsSO* _currentLevel = nullptr;
+    int _levelIndex = -1;
+    int levelsCleared_ = 0;
+    bool ended_ = false;
+    std::vector<std::string> _panelClearAvailableFlavor{"Great!", "Superb!", "Stellar!"};
+    std::string caption_;
+};
+
+}  // namespace Velmora::Bubble

@@ -1,0 +1,165 @@
+#include "client/games/bubble/bubble_scene.hpp"
+
+#include <string>
+
+#include "client/core/utils/pool_object.hpp"
+#include "client/games/bubble/bubble_container.hpp"
+#include "client/games/bubble/bubble_layers.hpp"
+#include "client/games/bubble/bubble_manager.hpp"
+#include "client/games/bubble/bubble_view.hpp"
+#include "client/games/bubble/camera_manager.hpp"
+#include "client/games/bubble/color_bubble.hpp"
+#include "client/games/bubble/color_manager.hpp"
+#include "client/games/bubble/explosive_bubble.hpp"
+#include "client/games/bubble/input_reader.hpp"
+#include "client/games/bubble/object_trigger.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/prefab_registry.hpp"
+#include "engine/core/scene_registry.hpp"
+#include "engine/log/log.hpp"
+#include "engine/physics2d/body2d.hpp"
+#include "engine/physics2d/box_collider2d.hpp"
+#include "engine/physics2d/circle_collider2d.hpp"
+#include "engine/physics2d/physics2d_world.hpp"
+#include "engine/ui/ui_factory.hpp"
+
+namespace Velmora::Bubble {
+
+namespace {
+
+constexpr Engine::Vector2 kSpawnPoint{0.0f, 0.0f};
+constexpr Engine::Vector2 kVirtualScreen{1080.0f, 1920.0f};
+const char* const kTemplates[] = {"Bubble0",    "Bubble1",         "Bubble2",          "Bubble3",
+                                  "BombBubble", "DirectionBubble", "ColorChangeBubble"};
+
+template <class Kind, class... Args>
+Engine::PrefabFactory BubblePrefab(Args... args) {
+    return [args...](Engine::GameObject& root) {
+        auto& collider = root.AddComponent<Engine::CircleCollider2D>();
+        collider.SetRadius(kBubbleColliderRadius);
+        collider.SetTrigger(true);
+        root.AddComponent<Engine::Body2D>().SetBodyType(Engine::BodyType2D::Kinematic);
+        root.AddComponent<Kind>(args...);
+        root.SetTag(std::string(Tags::Bubble));
+        root.SetLayer(Layers::LaunchedBubble);
+    };
+}
+
+Engine::GameObject& Box(const char* name, Engine::GameObject& parent, Engine::Vector2 at,
+                        Engine::Vector2 size, int layer, std::string_view tag, bool trigger) {
+    Engine::GameObject& object = Engine::GameObject::Create(name, &parent);
+    object.GetTransform().SetPosition({at.x, at.y, 0.0f});
+    object.SetLayer(layer);
+    object.SetTag(std::string(tag));
+    auto& box = object.AddComponent<Engine::BoxCollider2D>();
+    box.SetSize(size);
+    box.SetTrigger(trigger);
+    return object;
+}
+
+template <class Settings>
+Settings LoadOrDefault(std::string_view name) {
+    auto loaded = Settings::Load(name);
+    if (!loaded) Engine::Log::Error("Bubble: cannot read " + std::string(name));
+    return loaded ? std::move(*loaded) : Settings{};
+}
+
+}  // namespace
+
+void RegisterBubblePrefabs() {
+    for (int color = 0; color < 4; ++color) {
+        Engine::PrefabRegistry::Register("Bubble" + std::to_string(color),
+                                         BubblePrefab<ColorBubble>(color));
+    }
+    Engine::PrefabRegistry::Register("BombBubble", BubblePrefab<BombBubble>());
+    Engine::PrefabRegistry::Register("DirectionBubble", BubblePrefab<DirectionBubble>());
+    Engine::PrefabRegistry::Register("ColorChangeBubble", BubblePrefab<ColorChangeBubble>());
+}
+
+BubbleScene BuildBubbleScene() {
+    RegisterBubblePrefabs();
+    auto& physics = Engine::Physics2DWorld::Get();
+    physics.SetLayerCollision(Layers::FallingBubble, Layers::FallingBubble, false);
+
+    BubbleScene scene;
+    Engine::GameObject& root = Engine::GameObject::Create("BubbleGame");
+    scene.root = &root;
+
+    Engine::GameObject& pools = Engine::GameObject::Create("Pools", &root);
+    // The template is set before the pool wakes, also when built outside a scene load.
+    pools.SetActive(false);
+    for (const char* name : kTemplates) {
+        Engine::GameObject::Create(std::string("Pool_") + name, &pools)
+            .AddComponent<PoolObject>()
+            .SetTemplate(name);
+    }
+    pools.SetActive(true);
+
+    Engine::GameObject& rig = Engine::GameObject::Create("CameraRig", &root);
+    CameraManager& camera = rig.AddComponent<CameraManager>();
+    camera.GetCamera().SetScreenSize(kVirtualScreen);
+    camera.GetCamera().SetOrthographicSize(9.4f);
+    camera.GetCamera().SetPosition({kSpawnPoint.x - 0.5f, kSpawnPoint.y + 1.5f - 9.4f, -10.0f});
+
+    Engine::GameObject& borders = Engine::GameObject::Create("Borders", &root);
+    Engine::GameObject& left =
+        Box("LeftBorder", borders, {-7, -8}, {2, 80}, Layers::Borders, Tags::Border, false);
+    Engine::GameObject& right =
+        Box("RightBorder", borders, {6, -8}, {2, 80}, Layers::Borders, Tags::Border, false);
+    Box("TopBorder", borders, {kSpawnPoint.x - 0.5f, kSpawnPoint.y + 1.5f}, {40, 2},
+        Layers::Borders, Tags::TopBorder, false);
+    camera.SetWalls(&left, &right);
+    Engine::GameObject& zone =
+        Box("DeathZone", borders, {kSpawnPoint.x - 0.5f, kSpawnPoint.y - kDeathZoneRow - 0.5f},
+            {40, 1}, Layers::Zones, "Untagged", true);
+    scene.deathZone = &zone.AddComponent<DeathZoneBorder>();
+    Box("BottomBorder", borders, {kSpawnPoint.x - 0.5f, kSpawnPoint.y - 24.0f}, {80, 2},
+        Layers::Zones, Tags::BottomBorder, true)
+        .AddComponent<BottomBorder>();
+
+    Engine::GameObject& cannonObject = Engine::GameObject::Create("Cannon", &root);
+    cannonObject.GetTransform().SetPosition({kSpawnPoint.x - 0.5f, kSpawnPoint.y - 15.5f, 0.0f});
+    CannonContainer& cannon = cannonObject.AddComponent<CannonContainer>();
+    Engine::GameObject& spawnObject = Engine::GameObject::Create("NextBubble", &root);
+    spawnObject.GetTransform().SetPosition({kSpawnPoint.x - 3.0f, kSpawnPoint.y - 16.3f, 0.0f});
+    SpawnContainer& spawn = spawnObject.AddComponent<SpawnContainer>();
+    cannon.SetSpawn(&spawn);
+    spawn.SetCannon(&cannon);
+    cannonObject.AddComponent<ColorUpdate>().Watch(&cannon);
+    spawnObject.AddComponent<ColorUpdate>().Watch(&spawn);
+    scene.cannon = &cannon;
+    scene.spawn = &spawn;
+
+    Engine::GameObject& managers = Engine::GameObject::Create("BubbleManagers", &root);
+    ColorManager& colors = managers.AddComponent<ColorManager>();
+    BubbleManager& manager = managers.AddComponent<BubbleManager>();
+    manager.SetSettings(LoadOrDefault<BubbleSettingsSO>(BubbleSettingsSO::kDefaultAsset));
+    manager.SetScoring(LoadOrDefault<BubbleScoringSettingsSO>("bubble/BubbleScoringSettings"));
+    BubbleManager::SceneRefs refs;
+    refs.camera = &camera;
+    refs.cannon = &cannon;
+    refs.spawn = &spawn;
+    refs.colors = &colors;
+    refs.spawnPoint = kSpawnPoint;
+    refs.boardScorePivot = {kSpawnPoint.x - 0.5f, kSpawnPoint.y - 6.0f, 0.0f};
+    manager.Wire(refs);
+    scene.manager = &manager;
+
+    InputReader& input = managers.AddComponent<InputReader>();
+    // Touches above the holders count.
+    input.SetPlayArea({0.0f, 0.0f, kVirtualScreen.x, kVirtualScreen.y * 0.86f});
+    scene.input = &input;
+
+    Engine::GameObject& canvas = Engine::UiFactory::CreateCanvas("BubbleBoardCanvas", -10);
+    Engine::GameObject& view = Engine::UiFactory::CreateRect("BoardView", canvas);
+    view.AddComponent<BoardView>().SetInput(&input);
+    return scene;
+}
+
+void RegisterBubbleScene() {
+    RegisterBubblePrefabs();
+    Engine::SceneRegistry::Register(std::string(kSceneName),
+                                    [](Engine::Scene&) { BuildBubbleScene(); });
+}
+
+}  // namespace Velmora::Bubble

@@ -1,0 +1,160 @@
+#include "client/games/bubble/bubble_view.hpp"
+
+#include <cmath>
+
+#include "client/games/bubble/bubble.hpp"
+#include "client/games/bubble/bubble_container.hpp"
+#include "client/games/bubble/bubble_manager.hpp"
+#include "client/games/bubble/bubble_scene.hpp"
+#include "client/games/bubble/bubble_utils.hpp"
+#include "client/games/bubble/camera_manager.hpp"
+#include "client/games/bubble/color_bubble.hpp"
+#include "client/games/bubble/input_reader.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace Velmora::Bubble {
+
+Engine::Color BubbleColor(int color) {
+    switch (color) {
+        case 0:
+            return {0.0f, 0.45f, 0.70f, 1.0f};  // blue
+        case 1:
+            return {0.60f, 0.37f, 0.20f, 1.0f};  // brown
+        case 2:
+            return {0.80f, 0.47f, 0.65f, 1.0f};  // pink
+        case 3:
+            return {0.94f, 0.94f, 0.94f, 1.0f};  // white
+        default:
+            return {0.5f, 0.5f, 0.5f, 1.0f};
+    }
+}
+
+namespace {
+
+struct Mapper {
+    const Engine::Camera& camera;
+    Engine::Vector2 scale;
+    Engine::Vector2 operator()(Engine::Vector2 world) const {
+        Engine::Vector3 s = camera.WorldToScreen({world.x, world.y, 0.0f});
+        return {s.x * scale.x, s.y * scale.y};
+    }
+};
+
+void DrawMark(Engine::Renderer& r, Engine::Vector2 c, float radius, int color) {
+    Engine::Color ink =
+        color == 3 ? Engine::Color{0.25f, 0.25f, 0.3f, 1.0f} : Engine::Color{1, 1, 1, 0.9f};
+    float t = radius * 0.16f;
+    switch (color) {
+        case 0:
+            r.FillCircle(c, radius * 0.22f, ink);
+            break;
+        case 1:
+            r.DrawLine({c.x - radius * 0.5f, c.y}, {c.x + radius * 0.5f, c.y}, ink, t);
+            break;
+        case 2:
+            r.DrawLine({c.x - radius * 0.4f, c.y - radius * 0.4f},
+                       {c.x + radius * 0.4f, c.y + radius * 0.4f}, ink, t);
+            r.DrawLine({c.x - radius * 0.4f, c.y + radius * 0.4f},
+                       {c.x + radius * 0.4f, c.y - radius * 0.4f}, ink, t);
+            break;
+        case 3:
+            r.OutlineCircle(c, radius * 0.45f, ink, t);
+            break;
+        default:
+            break;
+    }
+}
+
+void DrawBubble(Engine::Renderer& r, const Bubble& bubble, Engine::Vector2 c, float radius) {
+    float scale = bubble.GetTransform().LossyScale().x;
+    radius *= scale;
+    if (radius <= 0.5f) return;
+    BubbleCell cell = bubble.Cell();
+    Engine::Color outline{0.05f, 0.05f, 0.08f, 1.0f};
+    switch (cell.kind) {
+        case BubbleKind::Color:
+            r.FillCircle(c, radius, BubbleColor(cell.color));
+            r.OutlineCircle(c, radius, outline, radius * 0.08f);
+            DrawMark(r, c, radius, cell.color);
+            break;
+        case BubbleKind::Bomb: {
+            r.FillCircle(c, radius, {0.15f, 0.15f, 0.18f, 1.0f});
+            Engine::Color spark{1.0f, 0.8f, 0.2f, 1.0f};
+            for (int i = 0; i < 4; ++i) {
+                float a = 0.785398f * static_cast<float>(i);
+                Engine::Vector2 d{std::cos(a) * radius * 0.6f, std::sin(a) * radius * 0.6f};
+                r.DrawLine(c - d, c + d, spark, radius * 0.12f);
+            }
+            break;
+        }
+        case BubbleKind::Direction:
+            r.FillCircle(c, radius, {0.3f, 0.3f, 0.35f, 1.0f});
+            r.DrawLine({c.x - radius * 0.7f, c.y - radius * 0.2f},
+                       {c.x + radius * 0.7f, c.y - radius * 0.2f}, {1, 1, 1, 1}, radius * 0.14f);
+            r.DrawLine({c.x - radius * 0.7f, c.y + radius * 0.2f},
+                       {c.x + radius * 0.7f, c.y + radius * 0.2f}, {1, 1, 1, 1}, radius * 0.14f);
+            break;
+        case BubbleKind::ColorChange:
+            r.FillCircle(c, radius, {0.2f, 0.2f, 0.25f, 1.0f});
+            for (int i = 0; i < 4; ++i) {
+                float a = 1.570796f * static_cast<float>(i) + 0.785398f;
+                r.FillCircle(
+                    {c.x + std::cos(a) * radius * 0.45f, c.y + std::sin(a) * radius * 0.45f},
+                    radius * 0.22f, BubbleColor(i));
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+void BoardView::Awake() {
+    if (auto* rect = GetGameObject().GetComponent<Engine::RectTransform>()) rect->SetStretch();
+}
+
+void BoardView::Draw(Engine::UiDrawContext& context) {
+    CameraManager* cameraManager = CameraManager::Instance();
+    if (!cameraManager) return;
+    Engine::Renderer& r = context.renderer;
+    const Engine::Camera& camera = cameraManager->GetCamera();
+    Engine::Vector2 screen = r.ScreenSize();
+    Engine::Vector2 virtualScreen = camera.ScreenSize();
+    Mapper map{camera, {screen.x / virtualScreen.x, screen.y / virtualScreen.y}};
+    float unit = (map({1.0f, 0.0f}) - map({0.0f, 0.0f})).x;
+
+    auto [topRight, bottomLeft] = cameraManager->GetScreenBounds();
+    Engine::Color wall{0.35f, 0.4f, 0.6f, 1.0f};
+    r.DrawLine(map({bottomLeft.x - 0.5f, 2.0f}), map({bottomLeft.x - 0.5f, -30.0f}), wall,
+               unit * 0.08f);
+    r.DrawLine(map({topRight.x + 0.5f, 2.0f}), map({topRight.x + 0.5f, -30.0f}), wall,
+               unit * 0.08f);
+    float deathY = -static_cast<float>(kDeathZoneRow) + 0.5f;
+    r.DrawLine(map({bottomLeft.x - 0.5f, deathY}), map({topRight.x + 0.5f, deathY}),
+               {0.9f, 0.25f, 0.25f, 0.8f}, unit * 0.06f);
+
+    if (input_ && input_->IsAiming()) {
+        const RaycastData& path = input_->LastRaycast();
+        BubbleManager* manager = BubbleManager::Instance();
+        if (manager && manager->Cannon() && !path.hits.empty()) {
+            Engine::Vector2 from = manager->Cannon()->Center();
+            Engine::Color dot = path.IsLandable() ? Engine::Color{1, 1, 1, 0.85f}
+                                                  : Engine::Color{1, 0.3f, 0.3f, 0.6f};
+            for (const auto& hit : path.hits) {
+                Engine::Vector2 seg = hit.centroid - from;
+                float length = seg.Length();
+                Engine::Vector2 dir = seg.Normalized();
+                for (float s = 0.0f; s < length; s += 0.6f)
+                    r.FillCircle(map(from + dir * s), unit * 0.09f, dot);
+                from = hit.centroid;
+            }
+        }
+    }
+    for (Bubble* bubble : BubbleUtils::LiveBubbles()) {
+        Engine::Vector3 p = bubble->GetTransform().Position();
+        DrawBubble(r, *bubble, map({p.x, p.y}), unit * 0.48f);
+    }
+}
+
+}  // namespace Velmora::Bubble

@@ -1,0 +1,57 @@
+#include "client/games/bubble/color_bubble.hpp"
+
+#include <string>
+
+#include "client/core/events/event_manager.hpp"
+#include "client/games/bubble/color_manager.hpp"
+#include "engine/core/game_object.hpp"
+
+namespace Velmora::Bubble {
+
+void ColorBubble::OnEnable() {
+    Bubble::OnEnable();
+    if (_templateColor < 0) {
+        const std::string& name = GetGameObject().Name();
+        _templateColor =
+            !name.empty() && name.back() >= '0' && name.back() <= '9' ? name.back() - '0' : _color;
+    }
+    _color = _templateColor;
+}
+
+void ColorBubble::InitiateBubble(GridPosition position) {
+    Bubble::InitiateBubble(position);
+    if (ColorManager* colors = ColorManager::Instance()) colors->AddColor(_color);
+}
+
+void ColorBubble::Fall() {
+    Bubble::Fall();
+    if (ColorManager* colors = ColorManager::Instance()) colors->RemoveColor(_color);
+}
+
+void ColorBubble::DestroyBubble() {
+    bool falling = HasFlag(BubbleFlag::Falling);
+    bool wasPinned = HasFlag(BubbleFlag::Pinned);
+    Bubble::DestroyBubble();
+    if (!falling && wasPinned) {
+        if (ColorManager* colors = ColorManager::Instance()) colors->RemoveColor(_color);
+    }
+    TrackSpecificBubble();
+}
+
+void ColorBubble::ChangeColor(int newColor) {
+    if (ColorManager* colors = ColorManager::Instance()) {
+        colors->RemoveColor(_color);
+        colors->AddColor(newColor);
+    }
+    _color = newColor;
+}
+
+void ColorBubble::TrackSpecificBubble() {
+    static constexpr QuestData kQuest[] = {QuestData::SHARED_BLUE, QuestData::BUBBLE_BROWN,
+                                           QuestData::BUBBLE_PINK, QuestData::BUBBLE_WHITE};
+    if (_color < 0 || _color > 3) return;
+    EventManager::Get<GameEvent::TrackQuest>().Invoke(
+        std::tuple<QuestType, QuestData, int>{QuestType::DESTROY_ITEM_NB, kQuest[_color], 1});
+}
+
+}  // namespace Velmora::Bubble

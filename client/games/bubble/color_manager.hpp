@@ -1,0 +1,34 @@
+#pragma once
+
+#include "client/games/bubble/model/color_tally.hpp"
+#include "engine/core/component.hpp"
+
+namespace Velmora::Bubble {
+
+// The colour counts of the board (scene singleton) and the next colour for the cannon.
+class ColorManager : public Engine::Component {
+  public:
+    static ColorManager* Instance() { return instance_; }
+
+    void AddColor(int color) { tally_.AddColor(color); }
+    // Raises OnColorRemoved when the last bubble of the colour went.
+    void RemoveColor(int color);
+    void ResetColors() { tally_.ResetColors(); }
+    void ResetLastGenerated();
+    // Rebuilds the counts from the board's pinned colour bubbles, row by row.
+    void CorrectColors();
+    int GenerateColor();
+    int GetLargerColorGroup(int colorToIgnore) const {
+        return tally_.GetLargerColorGroup(colorToIgnore);
+    }
+    const ColorTally& Tally() const { return tally_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    inline static ColorManager* instance_ = nullptr;
+    ColorTally tally_;
+};
+
+}  // namespace Velmora::Bubble

@@ -1,0 +1,91 @@
+#include "client/games/bubble/input_reader.hpp"
+
+#include "client/core/events/event_manager.hpp"
+#include "client/games/bubble/bubble.hpp"
+#include "client/games/bubble/bubble_container.hpp"
+#include "client/games/bubble/bubble_manager.hpp"
+#include "client/games/bubble/camera_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/input/input_system.hpp"
+
+namespace Velmora::Bubble {
+
+void InputReader::OnEnable() {
+    EventManager::Get<GameEvent::OnStartTimer>().Subscribe(this, &InputReader::ActivateInputs);
+    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &InputReader::DesactivateInputs);
+    EventManager::Get<GameEvent::ToggleInputs>().Subscribe(this, &InputReader::ToggleInputs);
+}
+
+void InputReader::OnDisable() {
+    EventManager::Get<GameEvent::OnStartTimer>().Unsubscribe(this, &InputReader::ActivateInputs);
+    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &InputReader::DesactivateInputs);
+    EventManager::Get<GameEvent::ToggleInputs>().Unsubscribe(this, &InputReader::ToggleInputs);
+}
+
+// The touch actions are shared with other readers, so they are only ever turned on
+// here; this reader's own flag gates it.
+void InputReader::ActivateInputs(GameSO*) {
+    Engine::InputSystem::Main().Press().Enable();
+    active_ = true;
+}
+
+void InputReader::DesactivateInputs() {
+    active_ = false;
+    _down = false;
+    aimShown_ = false;
+}
+
+void InputReader::ToggleInputs(bool state) {
+    if (state) {
+        ActivateInputs(nullptr);
+    } else {
+        DesactivateInputs();
+    }
+}
+
+bool InputReader::CanPlay(Engine::Vector2 screen) const {
+    BubbleManager* manager = BubbleManager::Instance();
+    return _playArea.Contains(screen) && manager && manager->Cannon() &&
+           manager->Cannon()->ChargedBubble();
+}
+
+RaycastData InputReader::Cast(Engine::Vector2 world) const {
+    BubbleManager* manager = BubbleManager::Instance();
+    CannonContainer* cannon = manager->Cannon();
+    Engine::Vector2 origin = cannon->Center();
+    Engine::Vector2 d = (world - origin).Normalized();
+    const Engine::GameObject* held =
+        cannon->ChargedBubble() ? &cannon->ChargedBubble()->GetGameObject() : nullptr;
+    return RaycastManager::RaycastHit2D(origin, d, held);
+}
+
+void InputReader::Update() {
+    if (!active_) return;
+    Engine::InputSystem& input = Engine::InputSystem::Main();
+    bool pressed = input.Press().WasPressedThisFrame();
+    bool released = input.Press().WasReleasedThisFrame();
+    Engine::Vector2 screen = input.Position().Read();
+    CameraManager* camera = CameraManager::Instance();
+    if (!camera) return;
+    Engine::Vector3 t = camera->GetCamera().ScreenToWorld(screen);
+    Engine::Vector2 world{t.x, t.y};
+    if (pressed || (_down && !released)) {
+        _down = true;
+        aimShown_ = CanPlay(screen);
+        if (aimShown_) _lastRaycast = Cast(world);
+        return;
+    }
+    if (released) {
+        _down = false;
+        aimShown_ = false;
+        if (!CanPlay(screen)) return;
+        RaycastData result = Cast(world);
+        result.screenTouchPosition = screen;
+        result.worldTouchPosition = world;
+        BubbleManager* manager = BubbleManager::Instance();
+        Engine::Vector2 origin = manager->Cannon()->Center();
+        manager->Cannon()->LaunchBubble(result, origin, (world - origin).Normalized());
+    }
+}
+
+}  // namespace Velmora::Bubble

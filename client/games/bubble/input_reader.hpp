@@ -1,0 +1,42 @@
+#pragma once
+
+#include "client/games/bubble/raycast_manager.hpp"
+#include "engine/core/component.hpp"
+#include "engine/render/rect.hpp"
+
+namespace Velmora {
+class GameSO;
+}
+
+namespace Velmora::Bubble {
+
+// Aims while a touch is held and shoots on its release.
+class InputReader : public Engine::Component {
+  public:
+    // Screen rectangle where touches count.
+    void SetPlayArea(Engine::Rect area) { _playArea = area; }
+    Engine::Rect PlayArea() const { return _playArea; }
+    bool InputsActive() const { return active_; }
+    bool IsAiming() const { return _down && aimShown_; }
+    const RaycastData& LastRaycast() const { return _lastRaycast; }
+
+    void ActivateInputs(GameSO* game);
+    void DesactivateInputs();
+    void ToggleInputs(bool state);
+    bool CanPlay(Engine::Vector2 screen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+  private:
+    RaycastData Cast(Engine::Vector2 world) const;
+
+    Engine::Rect _playArea{};
+    RaycastData _lastRaycast;
+    bool _down = false;
+    bool active_ = false;
+    bool aimShown_ = false;
+};
+
+}  // namespace Velmora::Bubble
