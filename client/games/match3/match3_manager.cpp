@@ -10,6 +10,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "engine/services/haptics/haptics_service.hpp"
 
 namespace Velmora::Match3 {
 
@@ -179,6 +180,24 @@ void Match3Manager::SendScore(const ScoringInfo& info, int points, Engine::Vecto
 }
 
 void Match3Manager::PlaySound(Sound sound) {
+    // Each cue comes with its haptic; the sound cues play once the audio layer exists.
+    Engine::HapticPreset preset = Engine::HapticPreset::MediumImpact;
+    switch (sound) {
+        case Sound::Match3:
+            preset = Engine::HapticPreset::LightImpact;
+            break;
+        case Sound::Match5:
+            preset = Engine::HapticPreset::HeavyImpact;
+            break;
+        case Sound::WrongMove:
+            preset = Engine::HapticPreset::Failure;
+            break;
+        case Sound::Match4:
+        case Sound::LineActivation:
+        case Sound::ColorActivation:
+            break;
+    }
+    Engine::HapticsService::Current().PlayPreset(preset);
     if (presentation_) presentation_->PlaySound(sound);
 }
 

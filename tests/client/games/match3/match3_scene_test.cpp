@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/scene/world_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
+#include "engine/services/haptics/haptics_service.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -110,6 +112,7 @@ class Match3SceneTest : public ::testing::Test {
         Engine::UiSystem::Main().SetRenderer(nullptr);
         Engine::InputSystem::Main().Reset();
         Engine::Time::SetTimeScale(1.0f);
+        Engine::HapticsService::SetCurrent(nullptr);
         Engine::Log::SetStderrEnabled(true);
     }
 
@@ -245,6 +248,8 @@ TEST_F(Match3SceneTest, TheAutoPlayerScoresWithoutAWrongSwapAndTheEndFreezesTheB
     EXPECT_EQ(Match3Manager::Instance(), scene.manager) << "a second manager destroys itself";
     Engine::World::Destroy(*withBot.root);
     Frames(1);
+    Engine::RecordingHapticsService haptics(false);
+    Engine::HapticsService::SetCurrent(&haptics);
     StartMatch(2024);
     Match3AutoPlayer& bot = scene.manager->GetGameObject().AddComponent<Match3AutoPlayer>();
     bot.SetManager(scene.manager);
@@ -253,6 +258,10 @@ TEST_F(Match3SceneTest, TheAutoPlayerScoresWithoutAWrongSwapAndTheEndFreezesTheB
     EXPECT_GT(bus.Total(), 0);
     EXPECT_EQ(bus.CountOf("Score_Match_Malus"), 0);
     EXPECT_GT(bus.quests, 0);
+    const auto& played = haptics.Played();
+    EXPECT_NE(std::find(played.begin(), played.end(), "preset LightImpact"), played.end());
+    EXPECT_EQ(std::find(played.begin(), played.end(), "preset Failure"), played.end());
+    Engine::HapticsService::SetCurrent(nullptr);
 
     EventManager::Get<GameEvent::OnEndGame>().Invoke();
     EXPECT_TRUE(scene.manager->HasGameEnded());
