@@ -133,11 +133,12 @@ bool ClientStartup::IsMenuUsable() const {
 
 std::string ClientStartup::ReadyLine() const {
     auto elapsed = std::chrono::steady_clock::now() - launched_;
-    nlohmann::json line;
+    nlohmann::ordered_json line;
     line["ready_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     line["requests"] = CountLoggedRequests(options_.dataDir / "velmora.log", logOffset_);
     const auto& account = AccountManager::Instance().CurrentAccount;
-    line["account_id"] = account ? nlohmann::json(account->id) : nlohmann::json(nullptr);
+    line["account_id"] =
+        account ? nlohmann::ordered_json(account->id) : nlohmann::ordered_json(nullptr);
     line["is_guest"] = account ? account->IsGuestAccount : false;
     return line.dump();
 }
@@ -168,7 +169,8 @@ void ClientStartup::WatchFrame() {
         exitCode_ = kTimedOut;
         std::string popup = ErrorPopup::LastMessage();
         std::cerr << "velmora: the menu was not ready after " << options_.timeoutSeconds << " s"
-                  << (popup.empty() ? std::string() : "; last popup: " + popup) << '\n';
+                  << (popup.empty() ? std::string() : "; last popup: " + popup)
+                  << " (see velmora.log in the data folder)\n";
         Engine::Application::Quit();
     }
 }
