@@ -13,6 +13,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
+#include "engine/services/haptics/haptics_service.hpp"
 #include "engine/tasks/awaitables.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -43,6 +44,10 @@ bool InTutorial() {
 
 void Track(QuestType type, QuestData data) {
     EventManager::Get<GameEvent::TrackQuest>().Invoke(std::make_tuple(type, data, 1));
+}
+
+void Haptic(Engine::HapticPreset preset) {
+    Engine::HapticsService::Current().PlayPreset(preset);
 }
 
 void TutorialAction(WaitForAction action) {
@@ -246,6 +251,8 @@ void SolitaireManager::ResetGame() {
 Engine::Task<> SolitaireManager::FinishRoutine() {
     EventManager::Get<GameEvent::OnStopTimer>().Invoke();
     co_await Engine::RealSeconds(kFinishStartSeconds);
+    Engine::HapticsService::Current().PlayConstant(
+        0.5f, 0.0f, 0.08f * static_cast<float>(game_.Board().TableauPiles().size()));
     bool finished = true;
     while (game_.ColumnsHaveCards()) {
         bool moved = false;
@@ -347,6 +354,7 @@ void SolitaireManager::SendScore(const BoardEvent& event) {
 }
 
 void SolitaireManager::ProcessEvents() {
+    bool refillCharged = false;
     for (const BoardEvent& event : game_.Board().TakeEvents()) {
         Card* card = CardAt(event.card);
         CardVisual* visual = card ? card->GetCardVisual() : nullptr;
@@ -359,15 +367,31 @@ void SolitaireManager::ProcessEvents() {
                 break;
             case Kind::Score:
                 SendScore(event);
+                refillCharged = refillCharged || event.entry == ScoreEntry::StockPileMalus;
+                break;
+            case Kind::RefillStarted:
+                Haptic(refillCharged ? Engine::HapticPreset::Failure
+                                     : Engine::HapticPreset::LightImpact);
+                break;
+            case Kind::Drawn:
+                Haptic(Engine::HapticPreset::Selection);
+                break;
+            case Kind::CardRevealed:
+                Haptic(Engine::HapticPreset::MediumImpact);
+                break;
+            case Kind::MovedToColumn:
+                Haptic(Engine::HapticPreset::LightImpact);
                 break;
             case Kind::FoundationCompleted:
                 Track(QuestType::DESTROY_ITEM_NB, QuestData::SOLITAIRE_FONDATION);
                 if (visual) visual->BeginKingEffect();
                 break;
             case Kind::FirstOnFoundation:
+                Haptic(Engine::HapticPreset::Success);
                 if (visual) visual->BeginGlowAnimation();
                 break;
             case Kind::ColumnFirstEmptied:
+                Haptic(Engine::HapticPreset::MediumImpact);
                 Track(QuestType::DESTROY_ITEM_NB, QuestData::SOLITAIRE_COLUMNS);
                 break;
             case Kind::HintShown:

@@ -6,6 +6,7 @@
 #include "client/games/solitaire/pile.hpp"
 #include "client/games/solitaire/solitaire_bot.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
+#include "client/match/display/no_more_move_popup.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_registry.hpp"
@@ -85,7 +86,8 @@ SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options) {
     refs.hintButton = &hint;
     scene.hintButton = &hint;
 
-    Engine::GameObject& popup = UiFactory::CreateRect("NoMoreMovePopup", root);
+    // Stands in for the gameplay display's NoMoreMovePopup when that scene is not loaded.
+    Engine::GameObject& popup = UiFactory::CreateRect("SolitaireNoMoreMovesNotice", root);
     Engine::OpacityGroup& group = popup.AddComponent<Engine::OpacityGroup>();
     Engine::Image& backdrop = UiFactory::CreateImage("Backdrop", popup, {0, 0, 0, 0.6f});
     backdrop.SetRaycastTarget(true);  // the board under it takes no more input
@@ -95,7 +97,16 @@ SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options) {
     NoMoreMovesNotice& notice = popup.AddComponent<NoMoreMovesNotice>();
     notice.SetTargets(&group, &title);
     scene.noMoreMoves = &notice;
-    refs.showNoMoreMovePopup = [&notice] { notice.Show(); };
+    refs.showNoMoreMovePopup = [&notice] {
+        // The popup lives in the gameplay managers' scene, hidden until shown.
+        for (Engine::Component* component : Engine::World::LiveComponents()) {
+            if (auto* shared = dynamic_cast<NoMoreMovePopup*>(component)) {
+                shared->Show();
+                return;
+            }
+        }
+        notice.Show();
+    };
 
     Engine::GameObject& managerObject = Engine::GameObject::Create("SolitaireManager", &root);
     SolitaireManager& manager = managerObject.AddComponent<SolitaireManager>();
