@@ -28,6 +28,8 @@ Engine::Task<> ConnectivityIssuePopup::WaitForSave() {
     for (;;) {
         if (MatchSession::Current().IsMatchSaved()) {
             waiting_ = false;
+            // The leaderboard takes over: no way back to the menu from here.
+            Popup::Hide();
             if (_leaderboardEvent) _leaderboardEvent();
             co_return;
         }

@@ -142,6 +142,8 @@ TEST_F(DisplayTest, WithoutNetworkTheLeaderboardButtonOffersTheRetryAndKeepsTheF
     session->matchSaved = true;  // the backend answered
     RunFrames(3);
     EXPECT_TRUE(opened);
+    RunSeconds(0.5);
+    EXPECT_FALSE(managers.connectivityIssuePopup->GetGameObject().ActiveSelf());
     ASSERT_EQ(menu.loads.size(), 1u);
     EXPECT_TRUE(menu.loads[0].second);
 }
