@@ -81,12 +81,15 @@ void Match3BoardView::BoardBuilt() {
 void Match3BoardView::Clear() {
     for (auto& [id, visual] : gems_) Engine::World::Destroy(*visual.object);
     gems_.clear();
+    for (Sweep& sweep : sweeps_) Engine::World::Destroy(*sweep.object);
+    sweeps_.clear();
     for (Engine::GameObject* tile : tiles_) Engine::World::Destroy(*tile);
     tiles_.clear();
 }
 
 void Match3BoardView::OnDestroy() {
     gems_.clear();
+    sweeps_.clear();
     tiles_.clear();
 }
 
@@ -134,6 +137,25 @@ void Match3BoardView::GemTargetedByColor(const Gem& gem) {
 void Match3BoardView::BonusActivated(const Gem& gem) {
     auto found = gems_.find(gem.Id());
     if (found != gems_.end()) found->second.activatedAt = found->second.age;
+}
+
+void Match3BoardView::LineSweepStarted(Cell cell, Cell direction) {
+    if (!board_) return;
+    // A bright band over the swept row or column, fading out.
+    const CellBounds bounds = board_->Bounds();
+    const bool horizontal = direction.y == 0;
+    const Vector2 centre = cell.Centre();
+    const float length = static_cast<float>((horizontal ? bounds.size.x : bounds.size.y) + 1);
+    const float middle = horizontal ? static_cast<float>(bounds.position.x) + length * 0.5f
+                                    : static_cast<float>(bounds.position.y) + length * 0.5f;
+    Engine::GameObject& band = Engine::GameObject::Create("LineSweep", &GetGameObject());
+    band.GetTransform().SetPosition(horizontal ? Engine::Vector3{middle, centre.y, -0.5f}
+                                               : Engine::Vector3{centre.x, middle, -0.5f});
+    Engine::SpriteRenderer& sprite = band.AddComponent<Engine::SpriteRenderer>();
+    sprite.SetSize(horizontal ? Vector2{length, 0.5f} : Vector2{0.5f, length});
+    sprite.SetColor({1.0f, 1.0f, 1.0f, 0.6f});
+    sprite.SetSortingOrder(4);
+    sweeps_.push_back({&band, 0.0f});
 }
 
 void Match3BoardView::Place(Visual& visual) {
@@ -202,6 +224,16 @@ void Match3BoardView::LateUpdate() {
         visual.age += dt;
         Place(visual);
     }
+    constexpr float kSweepSeconds = 0.4f;
+    for (Sweep& sweep : sweeps_) {
+        sweep.age += dt;
+        if (auto* sprite = sweep.object->GetComponent<Engine::SpriteRenderer>()) {
+            sprite->SetColor(
+                {1.0f, 1.0f, 1.0f, 0.6f * (1.0f - Clamp01(sweep.age / kSweepSeconds))});
+        }
+        if (sweep.age >= kSweepSeconds) Engine::World::Destroy(*sweep.object);
+    }
+    std::erase_if(sweeps_, [](const Sweep& sweep) { return sweep.age >= kSweepSeconds; });
 }
 
 }  // namespace Velmora::Match3

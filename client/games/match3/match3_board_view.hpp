@@ -41,6 +41,7 @@ class Match3BoardView : public Engine::Component, public BoardSignals {
     void GemLanded(const Gem& gem) override;
     void GemTargetedByColor(const Gem& gem) override;
     void BonusActivated(const Gem& gem) override;
+    void LineSweepStarted(Cell cell, Cell direction) override;
 
   private:
     struct Visual {
@@ -56,6 +57,11 @@ class Match3BoardView : public Engine::Component, public BoardSignals {
         Vector2 flyTo;
     };
 
+    struct Sweep {
+        Engine::GameObject* object = nullptr;
+        float age = 0.0f;
+    };
+
     Engine::Sprite SpriteFor(int gemType);
     void Place(Visual& visual);
 
@@ -63,6 +69,7 @@ class Match3BoardView : public Engine::Component, public BoardSignals {
     std::map<std::int64_t, Visual> gems_;
     std::map<int, Engine::Sprite> sprites_;
     std::vector<Engine::GameObject*> tiles_;
+    std::vector<Sweep> sweeps_;
     Engine::Sprite tileSprites_[2];
     float clock_ = 0.0f;
 };
