@@ -58,6 +58,12 @@ int VelmoraServer::Bind() {
     if (options_.database.has_parent_path()) {
         std::filesystem::create_directories(options_.database.parent_path(), error);
     }
+    // The database holds e-mail addresses: readable by its owner only (SQLite gives the
+    // journal files the same mode).
+    if (!std::filesystem::exists(options_.database)) {
+        int fd = ::open(options_.database.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     store_ = std::make_unique<SqliteStore>(options_.database);
     Migrations::Apply(*store_);
     CatalogueLoader::LoadIfEmpty(*store_, options_.catalogue.empty()

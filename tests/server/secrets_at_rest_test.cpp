@@ -83,6 +83,9 @@ TEST(SecretsAtRest, TheDatabaseHoldsNoPasswordTokenCodeOrDeviceIdInTheClear) {
         }
     }
     EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM players WHERE password_hash LIKE '$argon2id$%'"), 1);
+    auto mode = std::filesystem::status(h.database()).permissions();
+    EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
 }
 
 }  // namespace
