@@ -2,6 +2,8 @@
 
 #include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_scene_so.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/log/log.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -21,11 +23,16 @@ void InitializationLoader::OnEnable() {
 
 Engine::Task<> InitializationLoader::LoadManagersThenMenu() {
     GameSceneSO* menu = _menuToLoad;
+    // The first scene is build index 0 when it is registered first; its own scene is
+    // the one to go in any case.
+    const std::uint64_t firstScene = GetGameObject().GetScene().Handle();
     Engine::SceneLoad managers =
         Engine::SceneManager::LoadAsync(_managersScene->sceneReference, kManagersPriority);
     co_await managers;
     EventManager::Get<GameEvent::OnLoadMenu>().Invoke(menu, true);
-    Engine::SceneManager::UnloadByBuildIndex(0);
+    for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes()) {
+        if (scene->Handle() == firstScene) Engine::SceneManager::UnloadAsync(*scene);
+    }
 }
 
 }  // namespace Velmora
