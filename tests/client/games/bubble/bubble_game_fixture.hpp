@@ -22,6 +22,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/log/log.hpp"
+#include "engine/random/random_generator.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -129,6 +130,22 @@ inline void BubbleGameFixture::SetBoard(const std::vector<std::string>& rows) {
     }
     manager.FillNeighbours();
     if (ColorManager::Instance()) ColorManager::Instance()->CorrectColors();
+}
+
+}  // namespace Velmora::Bubble::Testing
+
+namespace Velmora::Bubble::Testing {
+
+// Lands a bubble of the template in the cell as a shot does, and lets it resolve.
+inline Bubble* Land(BubbleGameFixture& f, const std::string& templateName, GridPosition cell,
+                    double seconds = 3.0) {
+    Engine::GameObject* object = PoolObject::GetObject(templateName);
+    Bubble* bubble = object->GetComponent<Bubble>();
+    bubble->InitiateBubble(cell);
+    EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Invoke(
+        std::tuple<Bubble*, Bubble*>{bubble, nullptr});
+    f.RunSeconds(seconds);
+    return bubble;
 }
 
 }  // namespace Velmora::Bubble::Testing

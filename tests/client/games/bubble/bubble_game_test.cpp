@@ -7,13 +7,257 @@
 #include "client/games/bubble/input_reader.hpp"
 #include "client/games/bubble/model/board_printer.hpp"
 #include "client/games/bubble/object_trigger.hpp"
+#include "client/games/bubble/raycast_manager.hpp"
 #include "engine/physics2d/collider2d.hpp"
 #include "tests/client/games/bubble/bubble_game_fixture.hpp"
 
 namespace Velmora::Bubble::Testing {
 namespace {
 
+constexpr const char* kMatch = "Score_Orbit_Orbit";
+constexpr const char* kLevels = "Score_Orbit_Level";
+constexpr const char* kBonus = "Score_Orbit_Bonus";
+
 class BubbleGame : public ::testing::Test, public BubbleGameFixture {};
+
+std::string BoardText(const BoardModel& board) {
+    std::string text;
+    for (int y = 0; y < board.RowCount(); ++y) {
+        std::string line = (y % 2 == 0) ? " " : "";
+        for (int x = 0; x < board.RowWidth(y); ++x) {
+            if (x > 0) line += ' ';
+            line += CellSymbol(board.Get({x, y}));
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+TEST_F(BubbleGame, TheFirstBoardAndCannonColoursAreThePrintedOnes) {
+    std::ostringstream printed;
+    ASSERT_TRUE(PrintBoard(2024, printed));
+    Start(2024);
+    std::string expected = printed.str();
+    std::string layoutLine = expected.substr(0, expected.find('\n') + 1);
+    std::string cannonLine = expected.substr(expected.rfind("cannon: "));
+    std::string rows =
+        expected.substr(layoutLine.size(), expected.size() - layoutLine.size() - cannonLine.size());
+    EXPECT_EQ(layoutLine, "layout: " + Manager().CurrentLevel()->name + "\n");
+    EXPECT_EQ(BoardText(Manager().Snapshot()), rows);
+    ASSERT_NE(Manager().Cannon()->ChargedBubble(), nullptr);
+    ASSERT_NE(Manager().Spawn()->ChargedBubble(), nullptr);
+    std::string colours = "cannon: ";
+    colours += CellSymbol(Manager().Cannon()->ChargedBubble()->Cell());
+    colours += ' ';
+    colours += CellSymbol(Manager().Spawn()->ChargedBubble()->Cell());
+    EXPECT_EQ(colours + "\n", cannonLine);
+}
+
+TEST_F(BubbleGame, BoardStructureHoldsAfterPlacing) {
+    Start(7);
+    int roots = 0;
+    for (int y = 0; y < static_cast<int>(Manager().AllBubbles.size()); ++y) {
+        const auto& row = Manager().AllBubbles[static_cast<std::size_t>(y)];
+        EXPECT_EQ(static_cast<int>(row.size()), Manager().GetMaxRowWidth(y));
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            Bubble* b = row[static_cast<std::size_t>(x)];
+            if (!b) continue;
+            EXPECT_TRUE(b->HasFlag(BubbleFlag::Pinned));
+            EXPECT_EQ(b->GetGridPosition(), (GridPosition{x, y}));
+            EXPECT_EQ(b->HasFlag(BubbleFlag::Root), y == 0);
+            roots += y == 0;
+        }
+    }
+    EXPECT_EQ(static_cast<int>(Bubble::RootBubbles().size()), roots);
+    Bubble* held = Manager().Cannon()->ChargedBubble();
+    EXPECT_FALSE(held->HasFlag(BubbleFlag::Root) || held->HasFlag(BubbleFlag::Pinned));
+}
+
+TEST_F(BubbleGame, PhysicalNeighboursAreTheGridNeighbours) {
+    Start(11);
+    for (auto& row : Manager().AllBubbles) {
+        for (Bubble* b : row) {
+            if (!b) continue;
+            BubbleUtils::InitiateNeighbours(*b);
+            std::vector<Bubble*> grid(b->Neighbours.begin(), b->Neighbours.end());
+            Bubble::NeighbourArray physical = BubbleUtils::GetNeighbours(*b);
+            std::vector<Bubble*> found(physical.begin(), physical.end());
+            std::erase(grid, nullptr);
+            std::erase(found, nullptr);
+            std::sort(grid.begin(), grid.end());
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, grid);
+        }
+    }
+}
+
+TEST_F(BubbleGame, HangingSearchMatchesTheGridOracleOnRandomBoards) {
+    Start(3);
+    Engine::RandomGenerator occupancy(99);
+    for (int trial = 0; trial < 12; ++trial) {
+        std::vector<std::string> rows;
+        for (int y = 0; y < 7; ++y) {
+            std::string row;
+            for (int x = 0; x < (y % 2 ? 10 : 9); ++x)
+                row += occupancy.RangeInt(0, 100) < 62 ? "BNPW"[x % 4] : '.';
+            rows.push_back(row);
+        }
+        SetBoard(rows);
+        for (bool physical : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "trial " << trial << (physical ? " physical" : " grid"));
+            if (physical) {
+                for (auto& row : Manager().AllBubbles) {
+                    for (Bubble* b : row) {
+                        if (b) b->Neighbours = BubbleUtils::GetNeighbours(*b);
+                    }
+                }
+            }
+            BubbleUtils::ClearCommonMarks(Manager().AllBubbles);
+            std::vector<Bubble*> connected = BubbleUtils::GetConnectedBubbles();
+            std::vector<GridPosition> hanging;
+            for (auto it = Manager().AllBubbles.rbegin(); it != Manager().AllBubbles.rend(); ++it) {
+                for (Bubble* b : *it) {
+                    if (b && b->GetGridPosition().y > 0 &&
+                        std::find(connected.begin(), connected.end(), b) == connected.end()) {
+                        hanging.push_back(b->GetGridPosition());
+                    }
+                }
+            }
+            EXPECT_EQ(hanging, Manager().Snapshot().HangingCells());
+        }
+    }
+}
+
+TEST_F(BubbleGame, AThirdBubbleOfAColourPopsTheGroupAndOtherColoursDoNot) {
+    Start(5);
+    SetBoard({"BB.......", "..........", "........."});
+    scores.clear();
+    Land(*this, "Bubble1", {1, 1});
+    EXPECT_EQ(CountScores(kMatch, 10), 0);
+    EXPECT_EQ(Manager().OccupiedCount(), 3);
+
+    SetBoard({"BB.......", "..........", "........."});
+    scores.clear();
+    Land(*this, "Bubble0", {1, 1});
+    EXPECT_EQ(CountScores(kMatch, 10), 3);
+    EXPECT_TRUE(Manager().IsReady || Manager().OccupiedCount() == 0);
+}
+
+TEST_F(BubbleGame, PoppingTheAnchorDropsEverythingBelowWithFallScores) {
+    Start(5);
+    SetBoard({"BB.......", "..N.......", "..N......", "..N.......", "........."});
+    scores.clear();
+    Land(*this, "Bubble0", {1, 1}, 8.0);
+    EXPECT_EQ(CountScores(kMatch, 10), 3);
+    EXPECT_EQ(CountScores(kMatch, 20), 3) << "three hanging bubbles fall and score";
+    EXPECT_EQ(CountScores(kLevels, 500), 1) << "nothing was left: the board cleared";
+}
+
+TEST_F(BubbleGame, ABombSetOffByAMatchPopsItsRingsOnce) {
+    Start(5);
+    SetBoard({"B*PPPPPPP", ".NNNNNNNNN", "WWWWWWWWW"});
+    int before = Manager().OccupiedCount();
+    scores.clear();
+    Land(*this, "Bubble0", {0, 1}, 6.0);
+    int bombPops = CountScores(kBonus, 15);
+    // Two rings around (1, 0) that exist on the board, the shot and its partner included:
+    // row 0: 0, 2, 3; row 1: 0 … 3; row 2: 0 … 2.
+    EXPECT_EQ(bombPops, 10);
+    EXPECT_EQ(CountScores(kMatch, 10), 0) << "the blast takes the group it covers";
+    EXPECT_EQ(Manager().OccupiedCount(), before + 1 - 11 - CountScores(kMatch, 20));
+}
+
+TEST_F(BubbleGame, ClearingTheBoardScoresOnceAndLoadsATransitionLayout) {
+    Start(5);
+    SetBoard({"BB.......", "..........", "........."});
+    scores.clear();
+    Land(*this, "Bubble0", {1, 1}, 4.0);
+    EXPECT_EQ(CountScores(kLevels, 500), 1);
+    EXPECT_EQ(Manager().LevelIndex(), 1);
+    EXPECT_GT(Manager().OccupiedCount(), 0);
+    const auto& transitions = Manager().Settings()._transitionLevelsAvailable;
+    bool isTransition = false;
+    for (const auto& level : transitions) isTransition |= (&level == Manager().CurrentLevel());
+    EXPECT_TRUE(isTransition);
+}
+
+TEST_F(BubbleGame, ABubbleSettlingInTheDeathZoneEndsTheMatchOnce) {
+    Start(5);
+    OpenInput();
+    SetBoard({"B........", "B.........", "B........"});
+    Engine::GameObject* flying = PoolObject::GetObject("Bubble1");
+    flying->GetTransform().SetPosition({0, -static_cast<float>(kDeathZoneRow), 0});
+    RunFrames(10);
+    EXPECT_EQ(endGames, 0) << "a bubble passing through does not end the match";
+    flying->GetComponent<Bubble>()->Release();
+
+    Land(*this, "Bubble1", {3, kDeathZoneRow}, 1.0);
+    Land(*this, "Bubble2", {5, kDeathZoneRow + 1}, 1.0);
+    EXPECT_EQ(endGames, 1);
+    EXPECT_FALSE(Manager().IsReady);
+}
+
+TEST_F(BubbleGame, ShotsLandOnTheCeilingOrNextToTheBubbleTheyTouch) {
+    Start(5);
+    SetBoard({"B........", "..........", "........."});
+    Engine::Vector2 origin = Manager().Cannon()->Center();
+    const Engine::GameObject* held = &Manager().Cannon()->ChargedBubble()->GetGameObject();
+
+    RaycastData up = RaycastManager::RaycastHit2D(origin, {0, 1}, held);
+    ASSERT_FALSE(up.hits.empty());
+    EXPECT_EQ(up.hits.back().collider->GetGameObject().Tag(), "TopBorder");
+    Engine::Vector2 contact = up.hits.back().point + Engine::Vector2{0, -0.2f};
+    EXPECT_EQ(up.gridPositionNearBubble, BubbleUtils::WorldToGridPos(contact));
+    EXPECT_EQ(up.gridPositionNearBubble.y, 0);
+
+    Engine::Vector2 target = BubbleUtils::GridToWorldPos({0, 0});
+    Engine::Vector2 toB = (target - origin).Normalized();
+    RaycastData atB = RaycastManager::RaycastHit2D(origin, toB, held);
+    ASSERT_FALSE(atB.hits.empty());
+    EXPECT_EQ(atB.hits.back().collider->GetGameObject().Name(), "Bubble0");
+    GridPosition cell = atB.gridPositionNearBubble;
+    EXPECT_TRUE(atB.IsLandable());
+    EXPECT_LT(Engine::Vector2::Distance(BubbleUtils::GridToWorldPos(cell), target), 1.2f);
+
+    RaycastData bounce =
+        RaycastManager::RaycastHit2D(origin, Engine::Vector2{1, 1.2f}.Normalized(), held);
+    ASSERT_GE(bounce.hits.size(), 2u);
+    EXPECT_EQ(bounce.hits[0].collider->GetGameObject().Tag(), "Border");
+    Engine::Vector2 first = (bounce.hits[0].centroid - origin).Normalized();
+    Engine::Vector2 second = (bounce.hits[1].centroid - bounce.hits[0].point).Normalized();
+    EXPECT_NEAR(second.x, -first.x, 0.05f);
+    EXPECT_NEAR(second.y, first.y, 0.05f);
+    EXPECT_LE(bounce.hits.size(), 11u);
+}
+
+TEST_F(BubbleGame, ALaunchedBubbleFliesAndSettlesInItsCell) {
+    Start(5);
+    OpenInput();
+    SetBoard({"B........", "..........", "........."});
+    CannonContainer& cannon = *Manager().Cannon();
+    RunSeconds(0.5);
+    Bubble* shot = cannon.ChargedBubble();
+    ASSERT_NE(shot, nullptr);
+    RaycastData path =
+        RaycastManager::RaycastHit2D(cannon.Center(), {0, 1}, &shot->GetGameObject());
+    GridPosition cell = path.gridPositionNearBubble;
+    ASSERT_TRUE(cannon.LaunchBubble(path, cannon.Center(), {0, 1}));
+    EXPECT_FALSE(cannon.LaunchBubble(path, cannon.Center(), {0, 1})) << "one bubble per launch";
+    RunSeconds(3.0);
+    EXPECT_TRUE(shot->HasFlag(BubbleFlag::Pinned));
+    EXPECT_EQ(shot->GetGridPosition(), cell);
+    EXPECT_EQ(BubbleUtils::GetBubble(cell), shot);
+}
+
+TEST_F(BubbleGame, APathWithoutAFreeLandingCellIsNotLaunched) {
+    Start(5);
+    RunSeconds(0.5);
+    CannonContainer& cannon = *Manager().Cannon();
+    RaycastData nothing;
+    EXPECT_FALSE(cannon.LaunchBubble(nothing, cannon.Center(), {0, 1}));
+    EXPECT_NE(cannon.ChargedBubble(), nullptr);
+}
 
 TEST_F(BubbleGame, TheBotPlaysAndScores) {
     Start(4242);
