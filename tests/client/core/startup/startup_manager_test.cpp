@@ -8,9 +8,13 @@
 #include "client/backend/account/secure_storage_manager.hpp"
 #include "client/backend/pipeline/environment_config.hpp"
 #include "client/compliance/location/geo_checker.hpp"
+#include "client/core/events/event_manager.hpp"
 #include "client/core/notice/error_popup.hpp"
 #include "client/core/session/session_manager.hpp"
+#include "client/core/startup/client_scenes.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_manager.hpp"
 #include "engine/i18n/localization.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
@@ -185,6 +189,38 @@ TEST_F(StartupManagerTest, StoredPreferencesForHapticsAndLanguage) {
         EXPECT_EQ(Engine::Localization::Main().SelectedIndex(), -1)
             << "an unknown language index is ignored";
     }
+}
+
+int& ScenesReady() {
+    static int count = 0;
+    return count;
+}
+void OnSceneReady(GameSceneSO*) {
+    ++ScenesReady();
+}
+
+TEST_F(StartupManagerTest, TheFirstSceneBringsUpTheManagersAndTheMenuThenGoes) {
+    Engine::PreferenceStore::Main().SetInt("GuestID", 55);
+    backend_.Script("GET", "/guests/55/startup", {ScriptedReply{200, kGuestStartup}});
+    backend_.Fallback([](const Testing::ReceivedRequest&) { return ScriptedReply{200, "[]"}; });
+    ScenesReady() = 0;
+    EventManager::Get<GameEvent::OnSceneReady>().Subscribe(
+        Engine::EventHandler<GameSceneSO*>(&OnSceneReady));
+    RegisterClientScenes();
+    Engine::SceneManager::LoadAsync(kInitialisationScene);
+    ASSERT_TRUE(loop_.RunUntil([] {
+        return SessionManager::Instance() && SessionManager::Instance()->IsSessionReady() &&
+               ScenesReady() > 0;
+    }));
+    loop_.RunFrames(10);
+    std::vector<std::string> loaded;
+    for (auto* scene : Engine::SceneManager::LoadedScenes()) loaded.push_back(scene->Name());
+    EXPECT_EQ(loaded, (std::vector<std::string>{kPersistentManagersScene, kMainMenuScene}));
+    EXPECT_EQ(Engine::SceneManager::Active().Name(), kMainMenuScene);
+    EXPECT_EQ(ScenesReady(), 1);
+    EventManager::Get<GameEvent::OnSceneReady>().Unsubscribe(
+        Engine::EventHandler<GameSceneSO*>(&OnSceneReady));
+    Engine::SceneManager::UnloadAllNow();
 }
 
 }  // namespace
