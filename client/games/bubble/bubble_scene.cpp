@@ -21,6 +21,8 @@
 #include "engine/physics2d/box_collider2d.hpp"
 #include "engine/physics2d/circle_collider2d.hpp"
 #include "engine/physics2d/physics2d_world.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_factory.hpp"
 
 namespace Velmora::Bubble {
@@ -153,6 +155,13 @@ BubbleScene BuildBubbleScene() {
     Engine::GameObject& canvas = Engine::UiFactory::CreateCanvas("BubbleBoardCanvas", -10);
     Engine::GameObject& view = Engine::UiFactory::CreateRect("BoardView", canvas);
     view.AddComponent<BoardView>().SetInput(&input);
+    // Below the play area, so pressing it never aims.
+    Engine::Button& swap = Engine::UiFactory::CreateButton("SwapButton", canvas, "Swap",
+                                                           Engine::UiFactory::Theme().primary);
+    swap.GetGameObject().GetComponent<Engine::RectTransform>()->SetFixed(
+        {1.0f, 0.0f}, {260.0f, 110.0f}, {-190.0f, 100.0f});
+    swap.OnClick().AddListener([&spawn] { spawn.SwitchBubble(); });
+    scene.swapButton = &swap;
     return scene;
 }
 

@@ -3,8 +3,9 @@
 #include <string_view>
 
 namespace Velmora::Engine {
+class Button;
 class GameObject;
-}
+}  // namespace Velmora::Engine
 
 namespace Velmora::Bubble {
 
@@ -22,6 +23,7 @@ struct BubbleScene {
     CannonContainer* cannon = nullptr;
     SpawnContainer* spawn = nullptr;
     DeathZoneBorder* deathZone = nullptr;
+    Engine::Button* swapButton = nullptr;
 };
 
 inline constexpr std::string_view kSceneName = "OrbitPopperGame";

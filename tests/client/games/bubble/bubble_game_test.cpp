@@ -9,6 +9,7 @@
 #include "client/games/bubble/object_trigger.hpp"
 #include "client/games/bubble/raycast_manager.hpp"
 #include "engine/physics2d/collider2d.hpp"
+#include "engine/ui/button.hpp"
 #include "tests/client/games/bubble/bubble_game_fixture.hpp"
 
 namespace Velmora::Bubble::Testing {
@@ -257,6 +258,20 @@ TEST_F(BubbleGame, APathWithoutAFreeLandingCellIsNotLaunched) {
     RaycastData nothing;
     EXPECT_FALSE(cannon.LaunchBubble(nothing, cannon.Center(), {0, 1}));
     EXPECT_NE(cannon.ChargedBubble(), nullptr);
+}
+
+TEST_F(BubbleGame, TheSwapButtonExchangesTheHeldBubblesOnceAtATime) {
+    Start(5);
+    RunSeconds(1.0);
+    Bubble* cannonBubble = Manager().Cannon()->ChargedBubble();
+    Bubble* nextBubble = Manager().Spawn()->ChargedBubble();
+    ASSERT_TRUE(cannonBubble && nextBubble);
+    scene.swapButton->Click();
+    EXPECT_TRUE(Manager().Spawn()->IsAnimating());
+    scene.swapButton->Click();
+    RunSeconds(0.5);
+    EXPECT_EQ(Manager().Cannon()->ChargedBubble(), nextBubble);
+    EXPECT_EQ(Manager().Spawn()->ChargedBubble(), cannonBubble);
 }
 
 TEST_F(BubbleGame, TheBotPlaysAndScores) {
