@@ -206,4 +206,8 @@ GameplayManagers BuildGameplayManagers(GameSceneSO* menuToLoad) {
     return built;
 }
 
+void BuildGameplayManagersScene(Engine::Scene&) {
+    BuildGameplayManagers();
+}
+
 }  // namespace Velmora

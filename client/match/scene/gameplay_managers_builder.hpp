@@ -1,6 +1,7 @@
 #pragma once
 
 namespace Velmora::Engine {
+class Scene;
 class Button;
 class GameObject;
 class Image;
@@ -59,5 +60,8 @@ struct GameplayManagers {
 // `menuToLoad` is where the final screen and the connectivity popup lead back to
 // (the catalogue's main menu when null).
 GameplayManagers BuildGameplayManagers(GameSceneSO* menuToLoad = nullptr);
+
+// The same in the shape of a scene builder, for registering the gameplay managers scene.
+void BuildGameplayManagersScene(Engine::Scene& scene);
 
 }  // namespace Velmora

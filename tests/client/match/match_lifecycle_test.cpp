@@ -446,3 +446,27 @@ TEST_F(MatchLifecycleTest, ThePlaceholderControllerPlaysAWholeMatchOnTheClock) {
 
 }  // namespace
 }  // namespace Velmora::Testing
+
+namespace Velmora::Testing {
+namespace {
+
+// Loaded as a scene, the managers wake in their scene order and run a match.
+TEST_F(MatchLifecycleTest, TheGameplayManagersSceneLoadsAndRunsAMatch) {
+    session->Join(6, 6);
+    game._gameDuration = 10.0f;
+    Engine::SceneRegistry::Register("GameplayManagers", BuildGameplayManagersScene);
+    Engine::SceneRegistry::Register("Match3Game", [](Engine::Scene&) {
+        Engine::GameObject::Create("Match3Game").AddComponent<PlaceholderGameController>();
+    });
+    Engine::SceneManager::LoadAsync("GameplayManagers", 100);
+    Engine::SceneManager::LoadAsync("Match3Game");
+    ASSERT_TRUE(RunUntil([] { return Engine::SceneManager::PendingOperations() == 0; }, 20));
+    recorder.Start();
+    EventManager::Get<GameEvent::OnSceneReady>().Invoke(AsScene(game));
+    ASSERT_TRUE(RunUntil([this] { return !session->saves.empty(); }, kFps * 20));
+    EXPECT_EQ(recorder.Count("OnStartTimer"), 1);
+    EXPECT_NEAR(session->saves[0].duration, 10.0f, 1.0f / kFps);
+}
+
+}  // namespace
+}  // namespace Velmora::Testing
