@@ -12,6 +12,7 @@
 #include "client/games/bubble/input_reader.hpp"
 #include "client/games/bubble/raycast_manager.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
 
 namespace Velmora::Bubble {
 
@@ -41,6 +42,16 @@ double ValueOf(BoardModel board, GridPosition cell, int color) {
 }
 
 }  // namespace
+
+BubbleBot* BubbleBot::AttachToRunningGame() {
+    BubbleManager* manager = BubbleManager::Instance();
+    auto* input = Engine::World::FindObjectOfType<InputReader>();
+    if (!manager || !input) return nullptr;
+    if (auto* existing = manager->GetGameObject().GetComponent<BubbleBot>()) return existing;
+    BubbleBot& bot = manager->GetGameObject().AddComponent<BubbleBot>();
+    bot.SetScene(manager, input);
+    return &bot;
+}
 
 void BubbleBot::OnEnable() {
     EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Subscribe(this, &BubbleBot::OnLanded);

@@ -30,6 +30,10 @@ class BubbleBot : public Engine::Component {
         input_ = input;
     }
     int ShotCount() const { return shots_; }
+    // Adds a bot to the running bubble game (its controller and input reader), or
+    // returns nullptr when no bubble game runs. The auto-play harness calls it once
+    // the game scene is ready.
+    static BubbleBot* AttachToRunningGame();
     // The best shot for the cannon's bubble right now, or none.
     std::optional<Plan> ChooseShot() const;
 

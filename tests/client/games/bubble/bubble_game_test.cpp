@@ -277,8 +277,9 @@ TEST_F(BubbleGame, TheSwapButtonExchangesTheHeldBubblesOnceAtATime) {
 TEST_F(BubbleGame, TheBotPlaysAndScores) {
     Start(4242);
     OpenInput();
-    BubbleBot& bot = scene.root->AddComponent<BubbleBot>();
-    bot.SetScene(scene.manager, scene.input);
+    BubbleBot* attached = BubbleBot::AttachToRunningGame();
+    ASSERT_NE(attached, nullptr);
+    BubbleBot& bot = *attached;
     RunSeconds(60.0);
     EXPECT_GT(bot.ShotCount(), 5);
     EXPECT_GT(total, 0);
