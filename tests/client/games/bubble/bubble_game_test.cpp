@@ -4,6 +4,7 @@
 
 #include "client/games/bubble/bubble_bot.hpp"
 #include "client/games/bubble/bubble_launcher.hpp"
+#include "client/games/bubble/color_manager.hpp"
 #include "client/games/bubble/input_reader.hpp"
 #include "client/games/bubble/model/board_printer.hpp"
 #include "client/games/bubble/object_trigger.hpp"
@@ -258,6 +259,45 @@ TEST_F(BubbleGame, APathWithoutAFreeLandingCellIsNotLaunched) {
     RaycastData nothing;
     EXPECT_FALSE(cannon.LaunchBubble(nothing, cannon.Center(), {0, 1}));
     EXPECT_NE(cannon.ChargedBubble(), nullptr);
+}
+
+TEST_F(BubbleGame, ABigGroupPopsOnePerPhysicsStepUntilTwentyRemain) {
+    Start(5);
+    SetBoard({"BBBBBBBBB", "BBBBBBBBBB", "BBBBBBBBB", "BB........", "NNNNNNNNN"});
+    scores.clear();
+    Land(*this, "Bubble0", {2, 3}, 0.3);
+    int early = CountScores(kMatch, 10);
+    EXPECT_GE(early, 9) << "one pop per 0.02 s step while more than 20 wait";
+    EXPECT_LT(early, 31);
+    RunSeconds(3.0);
+    EXPECT_EQ(CountScores(kMatch, 10), 31);
+}
+
+TEST_F(BubbleGame, ALineBubblePopsTheRestOfItsRow) {
+    Start(5);
+    SetBoard({"BBBBBBBBB", "N=WPNWPNWP", ".........."});
+    scores.clear();
+    Land(*this, "Bubble1", {0, 2}, 4.0);
+    // Its row-mates, whatever their colours, the matched one included: the blast takes
+    // what it covers out of the match.
+    EXPECT_EQ(CountScores(kBonus, 15), 9);
+    EXPECT_EQ(CountScores(kMatch, 10), 1);
+}
+
+TEST_F(BubbleGame, CountsMatchTheBoardAndAVanishedColourReplacesTheHeldBubble) {
+    Start(5);
+    SetBoard({"BBWWWWWWW", "..........", "........."});
+    RunSeconds(1.0);
+    const ColorTally& tally = ColorManager::Instance()->Tally();
+    EXPECT_EQ(tally.Count(0), 2);
+    EXPECT_EQ(tally.Count(3), 7);
+    Bubble* held = Manager().Cannon()->ChargedBubble();
+    ASSERT_NE(held, nullptr);
+    Land(*this, "Bubble0", {1, 1}, 3.0);
+    EXPECT_EQ(tally.Count(0), 0);
+    EXPECT_NE(Manager().Cannon()->GetColor(), 0)
+        << "blue left the board, so a blue cannon bubble is replaced";
+    EXPECT_NE(Manager().Spawn()->GetColor(), 0);
 }
 
 TEST_F(BubbleGame, TheSwapButtonExchangesTheHeldBubblesOnceAtATime) {
