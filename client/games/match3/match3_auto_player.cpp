@@ -3,9 +3,20 @@
 #include "client/games/match3/camera_manager.hpp"
 #include "client/games/match3/match3_manager.hpp"
 #include "client/games/match3/model/match3_bot.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/input/input_system.hpp"
 
 namespace Velmora::Match3 {
+
+Match3AutoPlayer* Match3AutoPlayer::AttachToRunningGame() {
+    Match3Manager* manager = Match3Manager::Instance();
+    if (!manager) return nullptr;
+    Engine::GameObject& object = manager->GetGameObject();
+    if (auto* existing = object.GetComponent<Match3AutoPlayer>()) return existing;
+    Match3AutoPlayer& player = object.AddComponent<Match3AutoPlayer>();
+    player.SetManager(manager);
+    return &player;
+}
 
 bool Match3AutoPlayer::CanAct() const {
     const Match3Manager* manager = manager_ ? manager_ : Match3Manager::Instance();

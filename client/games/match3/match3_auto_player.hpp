@@ -22,6 +22,10 @@ class Match3AutoPlayer : public Engine::Component {
     // The scene's manager when none is set.
     void SetManager(Match3Manager* manager) { manager_ = manager; }
     int MoveCount() const { return moves_; }
+    // Adds an auto-player to the running match-3 game (on its board manager's object), or
+    // returns nullptr when no match-3 game runs; a game that has one keeps it. The
+    // auto-play harness calls it once the game scene is ready.
+    static Match3AutoPlayer* AttachToRunningGame();
 
     void Update() override;
 

@@ -251,8 +251,10 @@ TEST_F(Match3SceneTest, TheAutoPlayerScoresWithoutAWrongSwapAndTheEndFreezesTheB
     Engine::RecordingHapticsService haptics(false);
     Engine::HapticsService::SetCurrent(&haptics);
     StartMatch(2024);
-    Match3AutoPlayer& bot = scene.manager->GetGameObject().AddComponent<Match3AutoPlayer>();
-    bot.SetManager(scene.manager);
+    Match3AutoPlayer* attached = Match3AutoPlayer::AttachToRunningGame();
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(Match3AutoPlayer::AttachToRunningGame(), attached) << "attached once";
+    Match3AutoPlayer& bot = *attached;
     Frames(60 * 60);
     EXPECT_GT(bot.MoveCount(), 10);
     EXPECT_GT(bus.Total(), 0);
