@@ -5,9 +5,12 @@
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/backend/pipeline/environment_config.hpp"
 #include "client/backend/pipeline/session_credentials.hpp"
+#include "client/core/events/event_manager.hpp"
+#include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
 #include "client/match/core/recovery_keys.hpp"
 #include "client/match/core/session_manager_match_session.hpp"
+#include "client/match/entry/first_match_road.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -119,6 +122,65 @@ TEST_F(SessionSaveTest, ARefusedSaveCountsAsAnsweredWithoutTouchingTheLevel) {
     EXPECT_TRUE(session.IsMatchSaved());
     EXPECT_EQ(Engine::PreferenceStore::Main().GetInt(RecoveryKeys::LastMatchOngoing, -1), 0);
     EXPECT_EQ(account->level, 1);
+}
+
+struct EntryWatcher {
+    std::vector<std::string> seen;
+    void Waiting(bool shown) { seen.push_back(shown ? "waiting on" : "waiting off"); }
+    void Load(GameSceneSO*, bool loading) { seen.push_back(loading ? "load game" : "load"); }
+};
+
+TEST_F(SessionSaveTest, TheFirstRunTapJoinsTheFirstMatchAsARealOneAndLoadsTheGame) {
+    server.Script("POST", "/guests/5/matches/join",
+                  {{200, R"({"state": true, "match": {"match_id": 77, "match_seed": 31}})"}});
+    server.Fallback([](const ReceivedRequest&) { return ScriptedReply{200, "{}"}; });
+    auto known = std::make_shared<Game>();
+    known->game_id = 1;
+    auto tournament = std::make_shared<Tournament>();
+    known->templates = RefList<Tournament>{tournament};
+    sessionManager->SetUpdatedGames(RefList<Game>{known});
+    sessionManager->ResetMatchData();
+    sessionManager->SetTutorialState(true);
+    GameSO game;
+    game._IDGame = 1;
+    game._tutorialCompletedSettingKey = "match3TutorialCompleted";
+    EntryWatcher watcher;
+    EventManager::Get<GameEvent::OnToggleWaitingScreen>().Subscribe(&watcher,
+                                                                    &EntryWatcher::Waiting);
+    EventManager::Get<GameEvent::OnLoadGame>().Subscribe(&watcher, &EntryWatcher::Load);
+
+    ASSERT_TRUE(FirstMatchRoad::Applies());
+    Engine::Task<> road = FirstMatchRoad::JoinFirstMatch(game);
+    RunToEnd(road, 10);
+    EventManager::Get<GameEvent::OnToggleWaitingScreen>().Unsubscribe(&watcher,
+                                                                      &EntryWatcher::Waiting);
+    EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(&watcher, &EntryWatcher::Load);
+
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"waiting on", "load game", "waiting off"}));
+    ASSERT_TRUE(sessionManager->MatchData());
+    EXPECT_EQ(sessionManager->MatchData()->match->match_id, 77);
+    EXPECT_EQ(sessionManager->MatchData()->match->tournament, tournament);
+    EXPECT_FALSE(sessionManager->IsInTutorial());  // no game tutorial yet: a real match
+    EXPECT_TRUE(sessionManager->IsInFirstMatch());
+    EXPECT_EQ(Engine::PreferenceStore::Main().GetInt(GlobalVariables::AppTutorialCompletedKey), 1);
+    const auto joins = server.Received("POST", "/guests/5/matches/join");
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_NE(joins[0].body.find("\"game_id\":1"), std::string::npos);
+}
+
+TEST_F(SessionSaveTest, ARefusedFirstJoinLoadsNothing) {
+    server.Script("POST", "/guests/5/matches/join", {{200, R"({"state": false})"}});
+    sessionManager->ResetMatchData();
+    sessionManager->SetTutorialState(true);
+    GameSO game;
+    game._IDGame = 1;
+    EntryWatcher watcher;
+    EventManager::Get<GameEvent::OnLoadGame>().Subscribe(&watcher, &EntryWatcher::Load);
+    Engine::Task<> road = FirstMatchRoad::JoinFirstMatch(game);
+    RunToEnd(road, 10);
+    EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(&watcher, &EntryWatcher::Load);
+    EXPECT_TRUE(watcher.seen.empty());
+    EXPECT_FALSE(sessionManager->MatchData());
 }
 
 }  // namespace
