@@ -5,6 +5,7 @@
 #include "client/games/bubble/bubble_container.hpp"
 #include "client/games/bubble/bubble_manager.hpp"
 #include "client/games/bubble/camera_manager.hpp"
+#include "client/match/lifecycle/match_input_gate.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/input/input_system.hpp"
 
@@ -36,7 +37,7 @@ void InputReader::DesactivateInputs() {
 }
 
 void InputReader::ToggleInputs(bool state) {
-    if (state) {
+    if (MatchInputGate::Filter(state)) {
         ActivateInputs(nullptr);
     } else {
         DesactivateInputs();
@@ -60,7 +61,7 @@ RaycastData InputReader::Cast(Engine::Vector2 world) const {
 }
 
 void InputReader::Update() {
-    if (!active_) return;
+    if (!active_ || MatchInputGate::IsBlocked()) return;
     Engine::InputSystem& input = Engine::InputSystem::Main();
     bool pressed = input.Press().WasPressedThisFrame();
     bool released = input.Press().WasReleasedThisFrame();

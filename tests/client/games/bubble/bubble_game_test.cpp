@@ -9,6 +9,7 @@
 #include "client/games/bubble/model/board_printer.hpp"
 #include "client/games/bubble/object_trigger.hpp"
 #include "client/games/bubble/raycast_manager.hpp"
+#include "client/match/lifecycle/match_input_gate.hpp"
 #include "engine/physics2d/collider2d.hpp"
 #include "engine/ui/button.hpp"
 #include "tests/client/games/bubble/bubble_game_fixture.hpp"
@@ -312,6 +313,25 @@ TEST_F(BubbleGame, TheSwapButtonExchangesTheHeldBubblesOnceAtATime) {
     RunSeconds(0.5);
     EXPECT_EQ(Manager().Cannon()->ChargedBubble(), nextBubble);
     EXPECT_EQ(Manager().Spawn()->ChargedBubble(), cannonBubble);
+}
+
+TEST_F(BubbleGame, InputFollowsTheClockTheBoardChangesAndTheGiveUpPopup) {
+    Start(5);
+    EXPECT_FALSE(scene.input->InputsActive()) << "off until the clock starts";
+    OpenInput();
+    EXPECT_TRUE(scene.input->InputsActive());
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(false);
+    EXPECT_FALSE(scene.input->InputsActive());
+    MatchInputGate::SetBlockedByPopup(true);
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(true);
+    EXPECT_FALSE(scene.input->InputsActive())
+        << "a new layout under the give-up popup keeps input off";
+    MatchInputGate::SetBlockedByPopup(false);
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(true);
+    EXPECT_TRUE(scene.input->InputsActive());
+    EventManager::Get<GameEvent::OnEndGame>().Invoke();
+    EXPECT_FALSE(scene.input->InputsActive());
+    EXPECT_FALSE(Manager().Cannon()->CanLaunch());
 }
 
 TEST_F(BubbleGame, TheBotPlaysAndScores) {
