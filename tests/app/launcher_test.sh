@@ -10,7 +10,7 @@ trap 'rm -rf "$data_dir"' EXIT
 ready="$("$launcher" "$build_dir" --headless --quit-when-ready --timeout 30 --location 48.85,2.35 \
     --data-dir "$data_dir" 2>"$data_dir/client.err" | tail -n 1)"
 case "$ready" in
-    '{"account_id":'*'"is_guest":true'*) ;;
+    '{"ready_ms":'*'"is_guest":true}') ;;
     *) echo "no ready line: $ready"; cat "$data_dir/client.err"; exit 1 ;;
 esac
 [[ -f "$data_dir/server.db" ]] || { echo "the server's database is not in the data folder"; exit 1; }
