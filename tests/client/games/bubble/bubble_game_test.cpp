@@ -345,5 +345,23 @@ TEST_F(BubbleGame, TheBotPlaysAndScores) {
     EXPECT_GT(total, 0);
 }
 
+// The same seed and the same bot give the same match, score by score.
+TEST(BubbleDeterminism, TheSameSeedAndBotPlayTheSameMatch) {
+    auto play = [] {
+        BubbleGameFixture game;
+        game.Start(777);
+        game.OpenInput();
+        BubbleBot::AttachToRunningGame();
+        game.RunSeconds(25.0);
+        std::vector<std::pair<std::string, int>> scores = game.scores;
+        scores.emplace_back("occupied", game.Manager().OccupiedCount());
+        return scores;
+    };
+    auto first = play();
+    auto second = play();
+    EXPECT_GT(first.size(), 10u);
+    EXPECT_EQ(first, second);
+}
+
 }  // namespace
 }  // namespace Velmora::Bubble::Testing
