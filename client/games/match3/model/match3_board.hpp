@@ -89,7 +89,11 @@ class Match3Board {
     bool BoardInitialized() const { return boardInitialized_; }
     int CurrentCombo() const { return currentCombo_; }
     float CurrentComboMult() const { return currentComboMult_; }
-    void SetCombo(int combo, float mult) { currentCombo_ = combo, currentComboMult_ = mult; }
+    // Puts the chain where a fixture needs it.
+    void SetCombo(int combo, float mult) {
+        currentCombo_ = combo;
+        currentComboMult_ = mult;
+    }
     const std::vector<const GemTemplate*>& GemsAvailable() const { return gemsAvailable_; }
     const std::vector<const GemTemplate*>& BonusAvailable() const { return bonusAvailable_; }
     const std::vector<std::pair<int, const GemTemplate*>>& GemLookup() const { return gemLookup_; }
