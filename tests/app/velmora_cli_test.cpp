@@ -115,7 +115,7 @@ TEST(VelmoraCliTest, HelpGoesToStdoutAndBadOptionsFailWithOneLine) {
     }
 }
 
-TEST(VelmoraCliTest, UnusableCoordinatesAreRefusedWithTheExpectedForm) {
+TEST(VelmoraCliTest, UnusableCoordinatesAndAddressesAreRefused) {
     TempFolder temp;
     for (const char* location : {"48.85", "91,0", "north,south"}) {
         Outcome bad = RunClient({"--headless", "--frames", "5", "--data-dir",
@@ -124,6 +124,17 @@ TEST(VelmoraCliTest, UnusableCoordinatesAreRefusedWithTheExpectedForm) {
         EXPECT_EQ(bad.exitCode, 2) << location;
         EXPECT_NE(bad.err.find("--location needs LAT,LON"), std::string::npos) << bad.err;
         EXPECT_EQ(bad.out, "");
+    }
+    // Plain http leaves the machine only over TLS.
+    for (const char* option : {"--server", "--geocoder"}) {
+        Outcome bad =
+            RunClient({"--headless", "--frames", "5", "--data-dir", (temp.Path() / "data").string(),
+                       option, "http://example.com:8480"},
+                      temp.Path());
+        EXPECT_EQ(bad.exitCode, 2) << option;
+        EXPECT_NE(bad.err.find(std::string(option) + " http://example.com:8480: "),
+                  std::string::npos)
+            << bad.err;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/i18n/localization.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/http_client.hpp"
+#include "engine/net/url_policy.hpp"
 #include "engine/services/attribution/json_lines_attribution_service.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
 #include "engine/services/location/configured_location_service.hpp"
@@ -84,6 +85,14 @@ bool ClientStartup::Install(Engine::Engine& engine, const ClientStartupOptions& 
     logOffset_ = std::filesystem::file_size(options.dataDir / "velmora.log", ignored);
     if (ignored) logOffset_ = 0;
 
+    for (const auto& [option, url] :
+         {std::pair{"--server", options.serverUrl}, std::pair{"--geocoder", options.geocoderUrl}}) {
+        if (!url) continue;
+        if (auto refusal = Engine::UrlPolicy::Refusal(*url)) {
+            error = std::string(option) + " " + *url + ": " + *refusal;
+            return false;
+        }
+    }
     std::optional<Engine::LocationReading> coordinates;
     if (options.location) {
         coordinates = Engine::ConfiguredLocationService::ParseCoordinates(*options.location);
