@@ -449,6 +449,7 @@ Engine::Task<> BubbleManager::RelaunchedGame() {
                 0, static_cast<int>(_panelClearAvailableFlavor.size())))];
     }
     co_await Engine::Seconds(1.1);
+    caption_.clear();
     if (ended_) co_return;
     SetLevel(false);
 }

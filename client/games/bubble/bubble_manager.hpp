@@ -62,6 +62,8 @@ class BubbleManager : public Engine::Component {
     const LevelSettingsSO* CurrentLevel() const { return _currentLevel; }
     int LevelIndex() const { return _levelIndex; }
     int LevelsCleared() const { return levelsCleared_; }
+    // The board-clear caption while the next layout is on its way, else empty.
+    const std::string& ClearCaption() const { return caption_; }
     GridGeometry Geometry() const;
     int GetMaxRowWidth(int y) const { return Geometry().GetMaxRowWidth(y); }
     // The board as cells, for planning and checks.

@@ -155,6 +155,16 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
         Engine::Vector3 p = bubble->GetTransform().Position();
         DrawBubble(r, *bubble, map({p.x, p.y}), unit * 0.48f);
     }
+    if (BubbleManager* manager = BubbleManager::Instance();
+        manager && !manager->ClearCaption().empty()) {
+        Engine::TextStyle style;
+        style.size = unit * 1.2f;
+        style.bold = true;
+        style.color = {1.0f, 0.85f, 0.3f, 1.0f};
+        Engine::Vector2 size = r.MeasureText(manager->ClearCaption(), style);
+        Engine::Vector2 at = map({cameraManager->GetCamera().Position().x, -5.0f});
+        r.DrawText(manager->ClearCaption(), {at.x - size.x * 0.5f, at.y - size.y * 0.5f}, style);
+    }
 }
 
 }  // namespace Velmora::Bubble

@@ -175,7 +175,12 @@ TEST_F(BubbleGame, ClearingTheBoardScoresOnceAndLoadsATransitionLayout) {
     Start(5);
     SetBoard({"BB.......", "..........", "........."});
     scores.clear();
-    Land(*this, "Bubble0", {1, 1}, 4.0);
+    Land(*this, "Bubble0", {1, 1}, 0.0);
+    int frames = 0;
+    while (Manager().ClearCaption().empty() && frames++ < 300) RunFrames(1);
+    EXPECT_FALSE(Manager().ClearCaption().empty()) << "a caption shows while the board changes";
+    RunSeconds(2.0);
+    EXPECT_TRUE(Manager().ClearCaption().empty());
     EXPECT_EQ(CountScores(kLevels, 500), 1);
     EXPECT_EQ(Manager().LevelIndex(), 1);
     EXPECT_GT(Manager().OccupiedCount(), 0);
