@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 libsodium-dev libssl-dev
   xvfb xauth
+  libsecret-1-dev
 )
 
 missing=()
