@@ -149,7 +149,7 @@ BubbleScene BuildBubbleScene() {
 
     InputReader& input = managers.AddComponent<InputReader>();
     // Touches above the holders count.
-    input.SetPlayArea({0.0f, 0.0f, kVirtualScreen.x, kVirtualScreen.y * 0.86f});
+    input.SetPlayArea({0.0f, 0.0f, 1.0f, 0.86f});
     scene.input = &input;
 
     Engine::GameObject& canvas = Engine::UiFactory::CreateCanvas("BubbleBoardCanvas", -10);

@@ -2,11 +2,23 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Bubble {
 
 void CameraManager::Awake() {
     if (!instance_) instance_ = this;
+    SyncScreen();
+}
+
+void CameraManager::Update() {
+    SyncScreen();
+}
+
+void CameraManager::SyncScreen() {
+    Engine::Vector2 screen = Engine::UiSystem::Main().ScreenSize();
+    if (screen.x > 0.0f && screen.y > 0.0f && !(screen == camera_.ScreenSize()))
+        camera_.SetScreenSize(screen);
 }
 
 void CameraManager::OnDestroy() {

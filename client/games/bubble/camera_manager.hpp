@@ -26,7 +26,12 @@ class CameraManager : public Engine::Component {
     std::pair<Engine::Vector2, Engine::Vector2> GetScreenBounds() const;
     void SetupWalls();
 
+    // The view follows the screen's pixel size (window or virtual screen), so touches
+    // and drawing convert through the same camera.
+    void SyncScreen();
+
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:

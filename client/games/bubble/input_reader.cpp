@@ -44,9 +44,17 @@ void InputReader::ToggleInputs(bool state) {
     }
 }
 
+Engine::Rect InputReader::PlayArea() const {
+    CameraManager* camera = CameraManager::Instance();
+    Engine::Vector2 size =
+        camera ? camera->GetCamera().ScreenSize() : Engine::Vector2{1080.0f, 1920.0f};
+    return {_playArea.x * size.x, _playArea.y * size.y, _playArea.width * size.x,
+            _playArea.height * size.y};
+}
+
 bool InputReader::CanPlay(Engine::Vector2 screen) const {
     BubbleManager* manager = BubbleManager::Instance();
-    return _playArea.Contains(screen) && manager && manager->Cannon() &&
+    return PlayArea().Contains(screen) && manager && manager->Cannon() &&
            manager->Cannon()->ChargedBubble();
 }
 

@@ -13,9 +13,10 @@ namespace Velmora::Bubble {
 // Aims while a touch is held and shoots on its release.
 class InputReader : public Engine::Component {
   public:
-    // Screen rectangle where touches count.
-    void SetPlayArea(Engine::Rect area) { _playArea = area; }
-    Engine::Rect PlayArea() const { return _playArea; }
+    // Where touches count, as fractions of the screen (0 to 1 from the top left).
+    void SetPlayArea(Engine::Rect fractionOfScreen) { _playArea = fractionOfScreen; }
+    // The play area in screen pixels.
+    Engine::Rect PlayArea() const;
     bool InputsActive() const { return active_; }
     bool IsAiming() const { return _down && aimShown_; }
     const RaycastData& LastRaycast() const { return _lastRaycast; }

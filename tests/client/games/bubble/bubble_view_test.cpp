@@ -50,8 +50,8 @@ TEST(BubbleView, AMatchInProgressIsDrawnInTheBubbleColours) {
                 Engine::Vector3 p = b->GetTransform().Position();
                 // Off the centre, clear of the colour's mark.
                 Engine::Vector3 s = camera.WorldToScreen({p.x + 0.3f, p.y + 0.1f, 0.0f});
-                int x = static_cast<int>(s.x * 0.5f);
-                int y = static_cast<int>(s.y * 0.5f);
+                int x = static_cast<int>(s.x);
+                int y = static_cast<int>(s.y);
                 if (x < 0 || y < 0 || x >= picture->w || y >= picture->h) continue;
                 const auto* px =
                     static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
