@@ -2,7 +2,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,37 +16,8 @@
 namespace Velmora::Engine {
 namespace {
 
-// Runs only where a Secret Service answers (a desktop session); build machines have none.
-class SecretServiceKeyStoreTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!SecretServiceKeyStore::ServiceAnswers()) GTEST_SKIP() << "no Secret Service answers";
-        tokenKey = "velmora-test-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-    void TearDown() override {
-        if (!tokenKey.empty()) SecretServiceKeyStore().Delete(tokenKey);
-    }
-    std::string tokenKey;
-};
-
-TEST_F(SecretServiceKeyStoreTest, ValuesSurviveANewStoreAndFollowTheirLastAlias) {
-    {
-        SecretServiceKeyStore store;
-        ASSERT_TRUE(store.Save("First_alias", tokenKey, "value-1"));
-        EXPECT_EQ(store.Get("First_alias", tokenKey), "value-1");
-        EXPECT_FALSE(store.Get("Other_alias", tokenKey)) << "the alias is part of the key";
-        ASSERT_TRUE(store.Save("Second_alias", tokenKey, "value-2"));
-    }
-    SecretServiceKeyStore reopened;
-    EXPECT_EQ(reopened.Get("Second_alias", tokenKey), "value-2");
-    EXPECT_FALSE(reopened.Get("First_alias", tokenKey)) << "one item per token key";
-    EXPECT_TRUE(reopened.Delete(tokenKey));
-    EXPECT_FALSE(reopened.Get("Second_alias", tokenKey));
-    EXPECT_TRUE(reopened.Delete(tokenKey)) << "deleting what is not there is no failure";
-}
-
-// The chooser under the session-bus settings a user or a build machine may have. The fixture
+// The chooser under the session-bus settings a user or a build machine may have (no test in
+// this process opens a working bus first: the library would keep it). The fixture
 // puts the environment back afterwards.
 class KeyStoreChoiceTest : public ::testing::Test {
   protected:
