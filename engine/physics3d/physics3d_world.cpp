@@ -146,17 +146,14 @@ Physics3DWorld& Physics3DWorld::Get() {
 Physics3DWorld::Physics3DWorld() : impl_(std::make_unique<Impl>()) {}
 Physics3DWorld::~Physics3DWorld() = default;
 
-void Physics3DWorld::Install(Engine& engine) {
-    if (impl_->engine == &engine) return;
-    impl_->engine = &engine;
-    engine.AddPhaseHook(FramePhase::PhysicsStep, [this] { Step(); });
-    engine.AddPhaseHook(FramePhase::Quit, [this, e = &engine] {
-        if (impl_->engine == e) impl_->engine = nullptr;
-    });
-}
-
 void Physics3DWorld::InstallOnCurrentEngine() {
-    if (Engine* engine = Engine::Current()) Install(*engine);
+    Engine* engine = Engine::Current();
+    if (!engine || impl_->engine == engine) return;
+    impl_->engine = engine;
+    engine->AddPhaseHook(FramePhase::PhysicsStep, [this] { Step(); });
+    engine->AddPhaseHook(FramePhase::Quit, [this, engine] {
+        if (impl_->engine == engine) impl_->engine = nullptr;
+    });
 }
 
 void Physics3DWorld::SetLayerCollision(int layerA, int layerB, bool collide) {

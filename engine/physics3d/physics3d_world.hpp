@@ -11,7 +11,6 @@
 namespace Velmora::Engine {
 
 class Collider3D;
-class Engine;
 
 // The process-wide 3D collision world (no dynamics). It joins the running engine's
 // physics-step phase the first time a collider is enabled (or Install is called);
@@ -35,7 +34,7 @@ class Physics3DWorld {
     Physics3DWorld(const Physics3DWorld&) = delete;
     Physics3DWorld& operator=(const Physics3DWorld&) = delete;
 
-    void Install(Engine& engine);
+    // Joins the running engine's physics-step phase (at most once per engine).
     void InstallOnCurrentEngine();
 
     // Whether colliders on the two layers trigger each other (all by default).

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/tween/tween_handle.hpp"
+
+namespace Velmora {
+class RunnerScoringSettingsSO;
+}
+
+namespace Velmora::Runner {
+
+// Owns the current coin multiplier. A new multiplier replaces the running one and
+// restarts its bar, which empties over a duration drawn from the scoring table.
+class MultiplierManager : public Engine::Component {
+  public:
+    explicit MultiplierManager(const RunnerScoringSettingsSO* scoring) : _runnerScoring(scoring) {}
+
+    static MultiplierManager* Instance() { return instance_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void ActivateMultiplier(int multiplier);
+    void StopMultiplier();
+    void ResetMultiplier();
+
+    int CurrentMultiplier() const { return _currentMultiplier; }
+    // The bar: its anchored x (shown at _multiplierBarPositionX, hidden at -600) and fill.
+    float BarPositionX() const { return barX_; }
+    float Fill() const { return fill_; }
+    bool IsRunning() const { return _multiplierTween.IsActive(); }
+
+    float _transitionDuration = 0.5f;
+    int _multiplierBarPositionX = 90;
+    static constexpr float kHiddenBarX = -600.0f;
+
+  private:
+    void SlideBar(float x, float duration);
+
+    static MultiplierManager* instance_;
+    const RunnerScoringSettingsSO* _runnerScoring;
+    int _currentMultiplier = 1;
+    Engine::TweenHandle _multiplierTween;
+    Engine::TweenHandle barTween_;
+    float barX_ = kHiddenBarX;
+    float fill_ = 0.0f;
+};
+
+}  // namespace Velmora::Runner

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/math/vector.hpp"
+#include "engine/tween/tween_handle.hpp"
+
+namespace Velmora {
+class GameSO;
+class RunnerScoringSettingsSO;
+}  // namespace Velmora
+namespace Velmora::Engine {
+class CharacterMover;
+class Collider3D;
+}  // namespace Velmora::Engine
+
+namespace Velmora::Runner {
+
+class CameraManager;
+class PlayerCollider;
+class RunnerSettingsSO;
+class TrackManager;
+
+// The runner: runs forward at the track's speed, changes lanes, jumps, slides, is
+// launched by bumpers, and falls back to safe points. Its origin is at its feet.
+class PlayerController : public Engine::Component {
+  public:
+    PlayerController(TrackManager* track, const RunnerSettingsSO* settings,
+                     const RunnerScoringSettingsSO* scoring)
+        : _trackManager(track), _runnerSettings(settings), _runnerScoring(scoring) {}
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    void Initialize(GameSO* gameData);
+    void TutorialInitialize();
+    void SwipeLeft();
+    void SwipeRight();
+    void Jump();
+    void Slide();
+    void EndSliding();
+    void ChangeToPreviousLane();
+    void ChangeToSafeLane();
+    void Hit();
+    void StartBumper(float bumperJumpHeight, Engine::Vector3 startPos);
+    void ToggleMovement(bool state);
+    Engine::Task<> MoveToNearestSafePoint();
+    // The nearest by straight-line distance; the first of equally near ones.
+    Engine::Collider3D* GetNearestCheckpoint(
+        const std::vector<Engine::Collider3D*>& checkpoints) const;
+    // Moves a tutorial allows, in the order left, right, jump, slide; none: all.
+    void SetTutorialMovements(std::optional<std::array<bool, 4>> moves) {
+        _tutorialAcceptedMovements = moves;
+    }
+    void OnEndGame();
+    void ResetPlayer();
+
+    // Read-only state (camera, bot, tests).
+    int CurrentLaneIndex() const { return _currentLaneIndex; }
+    int PreviousLaneIndex() const { return _previousLaneIndex; }
+    const std::vector<float>& AvailableLanes() const { return _availableLanes; }
+    bool IsChangingLanes() const { return _changingLaneTween.IsActive(); }
+    bool IsSliding() const { return _isSliding; }
+    bool IsGrounded() const { return _isGrounded; }
+    bool IsMoving() const { return _isMoving; }
+    bool IsJumping() const { return _isJumping; }
+    bool IsGameEnding() const { return _gameEnding; }
+    float VerticalVelocity() const { return _currentVerticalVelocity; }
+    float StartY() const { return _startY; }
+    float StartX() const { return _startX; }
+    Engine::Vector3 LowestPoint() const { return lowestPoint; }
+    const RunnerScoringSettingsSO* RunnerScoring() const { return _runnerScoring; }
+    PlayerCollider* Collider() const { return _playerCollider; }
+    void SetCamera(CameraManager* camera) { _camera = camera; }
+
+    float _groundedOffset = 0.0f;
+    float _groundedRadius = 1.0f;
+    std::uint32_t _groundLayer = 1u << 6;
+    float _gravity = -10.0f;
+    float _jumpHeight = 1.2f;
+    float _changeLaneSpeed = 0.4f;
+    float _slideDuration = 0.5f;
+    float _fastFallGravity = -30.0f;
+    float _safeLaneCheckDistance = 5.0f;
+    float _terminalVelocity = 53.0f;
+    // Fall-back search when no safe point is within reach.
+    static constexpr float kSafePointReach = 3.0f;
+
+  private:
+    Engine::Task<> InitializeRoutine(GameSO* gameData);
+    Engine::Task<> TutorialInitializeRoutine();
+    void TakeLanes();
+    bool MoveAccepted(int index) const;
+    void ChangeLane(int direction);
+    void MoveToLane(int laneIndex);
+    void VerticalStep(float dt);
+    void Fall();
+    int NearestLane(float x) const;
+
+    Engine::CharacterMover* _characterController = nullptr;
+    CameraManager* _camera = nullptr;
+    PlayerCollider* _playerCollider = nullptr;
+    TrackManager* _trackManager;
+    const RunnerSettingsSO* _runnerSettings;
+    const RunnerScoringSettingsSO* _runnerScoring;
+    std::vector<float> _availableLanes;
+    int _currentLaneIndex = 0;
+    int _previousLaneIndex = 0;
+    float _currentVerticalVelocity = 0.0f;
+    bool _isMoving = false;
+    bool _isGrounded = true;
+    bool _isJumping = false;
+    bool _isSliding = false;
+    Engine::TweenHandle _changingLaneTween;
+    Engine::TweenHandle slideEnd_;
+    bool _waitingEndBump = false;
+    float _startY = 0.0f;
+    float _startX = 0.0f;
+    Engine::Vector3 lowestPoint{};
+    Engine::Vector3 previousLowestPoint{};
+    float _originalJumpHeight = 1.2f;
+    float _originalGravity = -10.0f;
+    Engine::Vector3 _originalPosition{};
+    bool _gameEnding = false;
+    bool recovering_ = false;
+    GameSO* _gameData = nullptr;
+    std::optional<std::array<bool, 4>> _tutorialAcceptedMovements;
+    bool _requestedJump = false;
+};
+
+}  // namespace Velmora::Runner
