@@ -64,7 +64,8 @@ void StartTimerUI::OnStartInitialTimer(GameSO* game) {
     _timerSequence.OnComplete([this] { Finish(); });
     _timerSequence.SetTarget(this);
 
-    EventManager::Get<GameEvent::OnSFXPlayRequested>().Invoke(_countdownSFX, nullptr);
+    if (_countdownSFX)
+        EventManager::Get<GameEvent::OnSFXPlayRequested>().Invoke(_countdownSFX, nullptr);
 }
 
 // One number: fade in while it shrinks to scale 1 (the first also brings the backdrop
