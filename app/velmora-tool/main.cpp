@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/velmora-tool/board_command.hpp"
 #include "app/velmora-tool/ui_gallery.hpp"
 #include "app/velmora/option_parser.hpp"
 #include "client/ui/ui_art.hpp"
@@ -36,6 +37,8 @@ const char* kUsage =
     "usage: velmora-tool COMMAND [options]\n"
     "\n"
     "commands:\n"
+    "  board GAME   prints the playfield a seed deals: board GAME --seed S, GAME is match3,\n"
+    "               solitaire, bubble or runner\n"
     "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
     "--help)\n";
 
@@ -171,6 +174,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (command == "ui-gallery") return RunUiGallery(rest);
+        if (command == "board") return App::RunBoardCommand(rest);
     } catch (const std::exception& failure) {
         std::cerr << "velmora-tool: stopped by an error: " << failure.what() << "\n";
         return kFailed;

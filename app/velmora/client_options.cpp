@@ -18,6 +18,8 @@ OptionParser ClientOptions::MakeParser() {
                   "configuration.")
         .AddValue("location", "LAT,LON",
                   "Device location in decimal degrees; default: location.json in the data folder.")
+        .AddValue("ip-echo", "URL",
+                  "IP-echo address (default: the backend's scheme, host and port with path /).")
         .AddValue("geocoder", "URL",
                   "Reverse-geocoding address (default: the backend's address with path /reverse).")
         .AddFlag("quit-when-ready",
@@ -50,6 +52,7 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
     options.server = parser.Value("server");
     options.location = parser.Value("location");
     options.geocoder = parser.Value("geocoder");
+    options.ipEcho = parser.Value("ip-echo");
     if (auto shot = parser.Value("screenshot")) options.screenshot = std::filesystem::path(*shot);
     if (auto timeout = parser.PositiveInteger("timeout"))
         options.timeoutSeconds = static_cast<double>(*timeout);

@@ -23,6 +23,8 @@ struct ClientOptions {
     // "LAT,LON"; absent: the data folder's location settings.
     std::optional<std::string> location;
     std::optional<std::string> geocoder;
+    // IP-echo address; absent: the backend's origin with path "/".
+    std::optional<std::string> ipEcho;
     bool quitWhenReady = false;
     double timeoutSeconds = 60.0;
     // A picture of the screen once the menu is usable.

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -8,7 +10,9 @@
 #include "app/velmora/data_directory.hpp"
 #include "app/velmora/quit_signals.hpp"
 #include "app/velmora/sdl_window.hpp"
+#include "client/backend/pipeline/database_manager.hpp"
 #include "client/core/startup/client_startup.hpp"
+#include "client/games/match3/match3_scene.hpp"
 #include "client/ui/ui_art.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
@@ -16,8 +20,11 @@
 #include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/sdl_input_source.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/scene/world_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -58,6 +65,33 @@ void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& 
     });
 }
 
+// Each game replaces the empty scene registered for it under its name.
+void RegisterGameScenes() {
+    Match3::RegisterMatch3Scene();
+}
+
+// Mouse and touch reach the input system; F12 saves the last frame as a PNG.
+void ForwardWindowInput(App::SdlWindow& window, Engine::SdlRenderer& renderer,
+                        const std::filesystem::path& dataDir) {
+    auto pointer = std::make_shared<Engine::SdlInputSource>();
+    window.AddEventListener([pointer, &window, &renderer, dataDir](const SDL_Event& event) {
+        pointer->SyncWithWindow(window.Window(), renderer.ScreenSize());
+        pointer->Handle(event);
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) {
+            std::filesystem::path folder = dataDir / "screenshots";
+            std::error_code ignored;
+            std::filesystem::create_directories(folder, ignored);
+            std::filesystem::path file =
+                folder / ("velmora-" + std::to_string(Engine::Time::FrameCount()) + ".png");
+            if (renderer.SaveScreenshot(file)) {
+                Log::Info("Screenshot saved: " + file.string());
+            } else {
+                Log::Error("Screenshot not saved: " + file.string());
+            }
+        }
+    });
+}
+
 int RunClient(const App::ClientOptions& options) {
     std::filesystem::path dataDir = options.dataDir.value_or(App::DefaultDataDirectory());
     if (dataDir.empty()) return Fail("no data folder: HOME is not set", "pass --data-dir DIR");
@@ -89,7 +123,12 @@ int RunClient(const App::ClientOptions& options) {
         UiArt::Load(*renderer);
         engine.AddPhaseHook(Engine::FramePhase::Render, [&renderer] {
             renderer->BeginFrame(Engine::Color{0.07f, 0.08f, 0.14f, 1.0f});
+            // The game's world goes under the UI, which draws in its own render hook.
+            if (const Engine::Camera* camera = Engine::Camera::Main()) {
+                Engine::WorldRenderer::Draw(*renderer, *camera);
+            }
         });
+        ForwardWindowInput(*window, *renderer, dataDir);
     }
     Engine::UiSystem::Main().Install(engine);
     ClientStartup startup;
@@ -119,6 +158,7 @@ int RunClient(const App::ClientOptions& options) {
     ClientStartupOptions startupOptions;
     startupOptions.dataDir = dataDir;
     startupOptions.headless = options.headless;
+    startupOptions.preferSystemKeyStore = !options.dataDir && !options.headless;
     startupOptions.serverUrl = options.server;
     startupOptions.location = options.location;
     startupOptions.geocoderUrl = options.geocoder;
@@ -128,6 +168,8 @@ int RunClient(const App::ClientOptions& options) {
         std::cerr << "velmora: " << error << " (see velmora --help)\n";
         return kBadCommandLine;
     }
+    if (options.ipEcho) DatabaseManager::SetIpEchoUrl(*options.ipEcho);
+    RegisterGameScenes();
 
     Log::Info(std::string("Velmora ") + std::string(Engine::Application::Version()) + " started" +
               (options.headless ? " (headless)" : ""));

@@ -4,6 +4,7 @@
 
 #include "client/analytics/attribution/attribution_event_name.hpp"
 #include "client/analytics/attribution/attribution_manager.hpp"
+#include "client/compliance/connectivity/internet_checker_popup_builder.hpp"
 #include "client/compliance/location/geo_checker.hpp"
 #include "client/core/scenes/scene_catalogue.hpp"
 #include "client/core/scenes/scene_loader.hpp"
@@ -143,6 +144,7 @@ void BuildPersistentManagers(Engine::Scene&) {
     BuildWaitingScreen(canvas);
     BuildLoadingScreen(canvas);
     BuildInformationPopup(canvas);
+    BuildInternetCheckerPopup(canvas);
 }
 
 void BuildGameplayManagers(Engine::Scene&) {

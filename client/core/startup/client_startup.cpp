@@ -22,6 +22,7 @@
 #include "engine/services/attribution/json_lines_attribution_service.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
 #include "engine/services/location/configured_location_service.hpp"
+#include "engine/services/secure_store/make_key_store.hpp"
 
 namespace Velmora {
 
@@ -117,7 +118,7 @@ bool ClientStartup::Install(Engine::Engine& engine, const ClientStartupOptions& 
     Engine::AttributionService::SetCurrent(services_->attribution.get());
     Engine::HapticsService::SetCurrent(&services_->haptics);
 
-    KeystoreManager::UseDataFolder(options.dataDir);
+    KeystoreManager::SetStore(Engine::MakeKeyStore(options.preferSystemKeyStore, options.dataDir));
     if (options.serverUrl) EnvironmentConfig::OverrideServerUrl(*options.serverUrl);
     GeoChecker::SetGeocoderUrl(options.geocoderUrl);
     if (Engine::Localization::Main().AvailableLocales().empty()) {

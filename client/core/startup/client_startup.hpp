@@ -15,6 +15,8 @@ class Engine;
 struct ClientStartupOptions {
     std::filesystem::path dataDir;
     bool headless = false;
+    // The desktop's key store when a Secret Service answers; else secrets.json in dataDir.
+    bool preferSystemKeyStore = false;
     // Base address of the backend; absent: the EnvironmentConfig asset's.
     std::optional<std::string> serverUrl;
     // "LAT,LON"; absent: the data folder's location settings.
