@@ -41,6 +41,11 @@ void PlayerController::Awake() {
     TakeLanes();
 }
 
+PlayerCollider* PlayerController::Collider() const {
+    // Looked up on use: the trigger box may be added after the controller.
+    return _playerCollider ? _playerCollider : GetGameObject().GetComponent<PlayerCollider>();
+}
+
 void PlayerController::OnEnable() {
     EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &PlayerController::Initialize);
     EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &PlayerController::OnEndGame);
@@ -188,7 +193,7 @@ void PlayerController::Slide() {
     EventManager::Get<GameEvent::OnTutorialAction>().Invoke(WaitForAction::Swipe);
     if (_isSliding) return;
     if (_isGrounded) {
-        if (_playerCollider) _playerCollider->ToggleSlide(true);
+        if (PlayerCollider* box = Collider()) box->ToggleSlide(true);
         _isSliding = true;
         slideEnd_.Kill();
         slideEnd_ = Engine::Tweens::DelayedCall(_slideDuration, [this] { EndSliding(); })
@@ -202,7 +207,7 @@ void PlayerController::Slide() {
 void PlayerController::EndSliding() {
     if (!_isSliding) return;
     _isSliding = false;
-    if (_playerCollider) _playerCollider->ToggleSlide(false);
+    if (PlayerCollider* box = Collider()) box->ToggleSlide(false);
 }
 
 void PlayerController::ChangeToPreviousLane() {

@@ -76,7 +76,7 @@ class PlayerController : public Engine::Component {
     float StartX() const { return _startX; }
     Engine::Vector3 LowestPoint() const { return lowestPoint; }
     const RunnerScoringSettingsSO* RunnerScoring() const { return _runnerScoring; }
-    PlayerCollider* Collider() const { return _playerCollider; }
+    PlayerCollider* Collider() const;
     void SetCamera(CameraManager* camera) { _camera = camera; }
 
     float _groundedOffset = 0.0f;

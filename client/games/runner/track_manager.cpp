@@ -120,15 +120,17 @@ void TrackManager::SoftSlowDown() {
 void TrackManager::SlowDown(float startSpeed) {
     // An earlier ramp keeps running; the later one writes last in each frame.
     _currentSpeed = startSpeed;
-    Engine::Tweens::To([this] { return _currentSpeed; }, [this](float v) { _currentSpeed = v; },
+    // The ramp starts from startSpeed even when an earlier ramp writes first this frame.
+    Engine::Tweens::To([startSpeed] { return startSpeed; }, [this](float v) { _currentSpeed = v; },
                        _runnerSettings->_speed, _runnerSettings->_slowDownDuration)
         .SetEase(Engine::Ease::OutQuart)
         .SetTarget(this);
 }
 
 void TrackManager::Stop() {
-    Engine::Tweens::To([this] { return _currentSpeed; }, [this](float v) { _currentSpeed = v; },
-                       0.0f, _runnerSettings->_slowDownDuration)
+    const float from = _currentSpeed;
+    Engine::Tweens::To([from] { return from; }, [this](float v) { _currentSpeed = v; }, 0.0f,
+                       _runnerSettings->_slowDownDuration)
         .SetEase(Engine::Ease::OutQuart)
         .SetTarget(this);
 }
