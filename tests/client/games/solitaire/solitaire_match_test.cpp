@@ -9,11 +9,14 @@
 
 #include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_so.hpp"
+#include "client/games/solitaire/model/bot_planner.hpp"
+#include "client/games/solitaire/no_more_moves_notice.hpp"
 #include "client/games/solitaire/solitaire_bot.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
 #include "client/games/solitaire/solitaire_scene.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/core/recovery_preferences.hpp"
+#include "client/match/display/no_more_move_popup.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
 #include "client/match/lifecycle/sleep_counting_clock.hpp"
 #include "client/match/scene/gameplay_managers_builder.hpp"
@@ -25,6 +28,7 @@
 #include "engine/input/input_system.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/random/random_generator.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -37,10 +41,10 @@ namespace {
 // A joined match whose saves are recorded instead of sent.
 class RecordingSession : public MatchSession {
   public:
-    RecordingSession() {
+    explicit RecordingSession(int seed = 12345) {
         auto match = std::make_shared<Match>();
         match->match_id = 77;
-        match->match_seed = 12345;
+        match->match_seed = seed;
         joined.state = true;
         joined.match = match;
     }
@@ -123,6 +127,48 @@ class SolitaireMatchTest : public ::testing::Test {
     std::shared_ptr<RecordingSession> session;
     GameSO game;
 };
+
+// The first seed whose deal the bot plays into a blocked position.
+int BlockedSeed() {
+    for (int seed = 1; seed <= 300; ++seed) {
+        Engine::RandomGenerator random(seed);
+        SolitaireGame game;
+        game.CreateFullDeck();
+        game.Deal(&random);
+        BotPlanner planner;
+        for (int i = 0; i < 2000; ++i) {
+            const BotAction action = planner.Choose(game);
+            if (action.kind == BotAction::Kind::Wait || game.IsWinning()) break;
+            if (action.kind == BotAction::Kind::Draw) game.DrawCard();
+            if (action.kind == BotAction::Kind::Refill) game.Refill();
+            if (action.kind == BotAction::Kind::Move) game.MoveCard(action.card, action.pile);
+            planner.Record(action);
+            if (game.NoMoreMoves()) return seed;
+        }
+    }
+    return -1;
+}
+
+TEST_F(SolitaireMatchTest, ABlockedGameEndsThroughTheGameplayPopupWithOneSave) {
+    const int seed = BlockedSeed();
+    ASSERT_GT(seed, 0);
+    session = std::make_shared<RecordingSession>(seed);
+    MatchSession::Install(session);
+    Engine::World::BeginBuild();
+    GameplayManagers managers = BuildGameplayManagers();
+    SolitaireScene scene = BuildSolitaireScene({.autoplay = true});
+    Engine::World::EndBuild({managers.root, scene.root});
+    engine->RunFrame();
+    EventManager::Get<GameEvent::OnSceneReady>().Invoke(&game);
+    for (int i = 0; i < 240 * kFps && !scene.manager->Game().NoMoreMoves(); ++i) engine->RunFrame();
+    ASSERT_TRUE(scene.manager->Game().NoMoreMoves());
+    engine->RunFrame();
+    EXPECT_TRUE(managers.noMoreMovePopup->IsShowing()) << "the shared popup, not the stand-in";
+    EXPECT_FALSE(scene.noMoreMoves->IsShowing());
+    for (int i = 0; i < 10 * kFps; ++i) engine->RunFrame();
+    ASSERT_EQ(session->saves.size(), 1u);
+    EXPECT_GT(session->saves[0].first, 0);
+}
 
 TEST_F(SolitaireMatchTest, BotPlaysAWholeMatchThatIsSavedOnceWithPoints) {
     Engine::World::BeginBuild();
