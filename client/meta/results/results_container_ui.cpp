@@ -1,0 +1,110 @@
+#include "client/meta/results/results_container_ui.hpp"
+
+#include "client/core/scenes/game_so.hpp"
+#include "client/meta/results/match_redemption.hpp"
+#include "client/meta/results/result_age.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/i18n/localization.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
+
+namespace Velmora {
+
+using namespace Engine;
+
+namespace {
+
+void Area(GameObject& object, Vector2 min, Vector2 max) {
+    RectTransform* rect = object.GetComponent<RectTransform>();
+    rect->SetStretch({6, 6}, {6, 6});
+    rect->SetAnchors(min, max);
+}
+
+// Ongoing, over with the reward pending, over and collected.
+const Color StateColours[3] = {
+    {0.18f, 0.2f, 0.32f, 1}, {0.3f, 0.26f, 0.1f, 1}, {0.13f, 0.15f, 0.25f, 1}};
+// 0 over, 1 ongoing.
+const Color AgeColours[2] = {{0.96f, 0.97f, 1, 1}, {0.65f, 0.69f, 0.82f, 1}};
+
+}  // namespace
+
+ResultsContainerUI& ResultsContainerUI::Create(GameObject& parent) {
+    const UiTheme& theme = UiFactory::Theme();
+    Image& panel = UiFactory::CreatePanel("ResultRow", parent, theme.panel, 18);
+    GameObject& row = panel.GetGameObject();
+    row.GetComponent<RectTransform>()->SetSizeDelta({0, 170});
+    auto& ui = row.AddComponent<ResultsContainerUI>();
+    ui._background = &panel;
+    ui._rankIcon = &UiFactory::CreateImage("RankIcon", row, theme.accent);
+    Area(ui._rankIcon->GetGameObject(), {0, 0.2f}, {0.12f, 0.8f});
+    ui._rankText = &UiFactory::CreateText("Rank", row, "", 44, theme.text);
+    Area(ui._rankText->GetGameObject(), {0, 0}, {0.12f, 1});
+    ui._gameName = &UiFactory::CreateText("Game", row, "", 30, theme.mutedText);
+    Area(ui._gameName->GetGameObject(), {0.12f, 0.66f}, {0.68f, 1});
+    ui._templateName = &UiFactory::CreateText("Template", row, "", 40, theme.text);
+    Area(ui._templateName->GetGameObject(), {0.12f, 0.33f}, {0.68f, 0.66f});
+    ui._matchDate = &UiFactory::CreateText("Date", row, "", 30, theme.mutedText);
+    Area(ui._matchDate->GetGameObject(), {0.12f, 0}, {0.68f, 0.33f});
+    ui._collectButton = &UiFactory::CreateButton("Collect", row, "Collect", theme.success);
+    Area(ui._collectButton->GetGameObject(), {0.68f, 0.1f}, {1, 0.9f});
+    ui._leaderboardButton = &UiFactory::CreateButton("Leaderboard", row, "Results", theme.primary);
+    Area(ui._leaderboardButton->GetGameObject(), {0.68f, 0.1f}, {1, 0.9f});
+    ui._clickAnim = &UiFactory::CreateRect("ClickAnim", row);
+    ui._clickAnim->SetActive(false);
+    return ui;
+}
+
+void ResultsContainerUI::Initialize(::Velmora::Ref<MatchResult> matchResult,
+                                    std::shared_ptr<GameSO> gameData, Callback callbackRedeem,
+                                    Callback callbackLeaderboard, std::chrono::sys_seconds now) {
+    _matchResult = std::move(matchResult);
+    _gameData = std::move(gameData);
+    if (!_matchResult) return;
+    const MatchResult& m = *_matchResult;
+    const auto state = MatchRedemption::RowStateOf(m);
+    if (_background) _background->SetColor(StateColours[static_cast<int>(state)]);
+    if (_gameName) _gameName->SetText(_gameData ? _gameData->GameName() : m.game_name.value_or(""));
+
+    const bool showRank = MatchRedemption::ShowsRank(m);
+    const bool podium = m.ranked >= 1 && m.ranked <= 3;
+    if (_rankIcon) _rankIcon->GetGameObject().SetActive(showRank && podium);
+    if (_rankText) {
+        _rankText->GetGameObject().SetActive(showRank && !podium);
+        _rankText->SetText(std::to_string(m.ranked));
+    }
+    if (_templateName)
+        _templateName->SetText(Localization::Main().Get("Menu_General", m.name.value_or("")));
+    if (_matchDate) {
+        _matchDate->SetText(ResultAge::Of(m.match_date, now).Describe(_secondsLS));
+        _matchDate->SetColor(AgeColours[m.IsMatchOver() ? 0 : 1]);
+    }
+
+    const bool collect = MatchRedemption::ShowsCollectButton(m);
+    if (_collectButton) _collectButton->GetGameObject().SetActive(collect);
+    if (_leaderboardButton) _leaderboardButton->GetGameObject().SetActive(!collect);
+    const ::Velmora::Ref<MatchResult> data = _matchResult;
+    if (_collectButton) {
+        _collectButton->OnClick().AddListener([callbackLeaderboard, data] {
+            if (callbackLeaderboard) callbackLeaderboard(data);
+        });
+    }
+    if (_leaderboardButton) {
+        _leaderboardButton->OnClick().AddListener([callbackLeaderboard, data] {
+            if (callbackLeaderboard) callbackLeaderboard(data);
+        });
+    }
+    (void)callbackRedeem;  // the leaderboard redeems; the list reloads on OnRedeemMatch
+}
+
+void ResultsContainerUI::SetTutorialTrigger() {
+    if (_clickAnim) _clickAnim->SetActive(true);
+}
+
+void ResultsContainerUI::RemoveAnim() {
+    if (_clickAnim) _clickAnim->SetActive(false);
+}
+
+}  // namespace Velmora
