@@ -35,6 +35,8 @@ class ResultsScreen : public ScreenBase {
     static ResultsScreen& Create(Engine::GameObject& screens, Engine::GameObject& popupCanvas);
 
     void DisplayScreen() override;
+    // Builds the rows from the session's match list, once until the next reload.
+    void DisplayMatches();
     void ReloadMatchDisplay();
     void OnCollectAll();
     void DisplayMatchLeaderboard(const ::Velmora::Ref<MatchResult>& matchResult);
@@ -50,7 +52,6 @@ class ResultsScreen : public ScreenBase {
     void OnDisable() override;
 
   private:
-    void DisplayMatches();
     Engine::Task<> SetCollectAllButton();
     Engine::Task<> CollectAll();
     std::shared_ptr<GameSO> GameFor(const MatchResult& match) const;
