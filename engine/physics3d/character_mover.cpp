@@ -24,7 +24,7 @@ Vector3 CharacterMover::Sweep(Vector3 from, Vector3 motion, bool& hit, Vector3& 
 }
 
 unsigned CharacterMover::Move(Vector3 motion) {
-    Physics3DWorld::Get().SyncTransforms();
+    Physics3DWorld::Get().SyncQueries();
     Vector3 position = GetTransform().Position();
     unsigned flags = None;
     bool hit = false;

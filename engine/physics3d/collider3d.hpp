@@ -63,6 +63,11 @@ class Collider3D : public Component {
     std::unique_ptr<btCollisionShape, NativeDeleter> btShape_;
     std::unique_ptr<btCollisionObject, NativeDeleter> btObject_;
     bool inWorld_ = false;
+    // The pose of the last sync: an unchanged collider needs no broadphase update.
+    Vector3 syncedPosition_{};
+    Quaternion syncedRotation_{};
+    Vector3 syncedScale_{};
+    bool synced_ = false;
 };
 
 }  // namespace Velmora::Engine

@@ -129,9 +129,12 @@ struct Physics3DWorld::Impl {
     std::map<std::uint64_t, Collider3D*> colliders;  // creation order
     std::set<PairKey> pairs;
     bool noCollision[32][32] = {};
+    // Set when a collider joins: the next query re-reads every collider once.
+    bool needsFullSync = true;
     Engine* engine = nullptr;
 
     void SyncOne(Collider3D& c);
+    void SyncForQuery();
     std::vector<Collider3D*> Overlapping(btCollisionObject& probe, std::uint32_t mask,
                                          bool triggers);
     static void Deliver(Collider3D& to, Collider3D& other, bool enter);
@@ -176,19 +179,41 @@ void Physics3DWorld::Impl::SyncOne(Collider3D& c) {
                                  btBroadphaseProxy::AllFilter);
         c.inWorld_ = true;
         c.shapeDirty_ = false;
+        c.synced_ = false;
     }
     const Transform& t = c.GetTransform();
     Vector3 s = t.LossyScale();
+    Quaternion r = t.Rotation();
+    Vector3 at = t.TransformPoint(c.Center());
+    if (c.synced_ && at == c.syncedPosition_ && r == c.syncedRotation_ && s == c.syncedScale_)
+        return;
     btVector3 scale(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
     if (!(c.btShape_->getLocalScaling() == scale)) c.btShape_->setLocalScaling(scale);
-    Quaternion r = t.Rotation();
-    btTransform placed(btQuaternion(r.x, r.y, r.z, r.w), ToBt(t.TransformPoint(c.Center())));
-    c.btObject_->setWorldTransform(placed);
+    c.btObject_->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBt(at)));
     world.updateSingleAabb(c.btObject_.get());
+    c.syncedPosition_ = at;
+    c.syncedRotation_ = r;
+    c.syncedScale_ = s;
+    c.synced_ = true;
 }
 
 void Physics3DWorld::SyncTransforms() {
     for (auto& [id, c] : impl_->colliders) impl_->SyncOne(*c);
+    impl_->needsFullSync = false;
+}
+
+void Physics3DWorld::SyncQueries() {
+    impl_->SyncForQuery();
+}
+
+void Physics3DWorld::Impl::SyncForQuery() {
+    if (needsFullSync) {
+        for (auto& [id, c] : colliders) SyncOne(*c);
+        needsFullSync = false;
+        return;
+    }
+    for (auto& [id, c] : colliders)
+        if (c->IsKinematic()) SyncOne(*c);
 }
 
 std::vector<Collider3D*> Physics3DWorld::Impl::Overlapping(btCollisionObject& probe,
@@ -257,7 +282,7 @@ void Physics3DWorld::Step() {
 std::optional<RaycastHit3D> Physics3DWorld::Raycast(Vector3 origin, Vector3 direction,
                                                     float distance, std::uint32_t layerMask,
                                                     bool includeTriggers) {
-    SyncTransforms();
+    impl_->SyncForQuery();
     Vector3 dir = direction.Normalized();
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
     RayCallback callback(from, to, layerMask, includeTriggers);
@@ -276,7 +301,7 @@ bool Physics3DWorld::CheckSphere(Vector3 center, float radius, std::uint32_t lay
 std::vector<Collider3D*> Physics3DWorld::OverlapSphere(Vector3 center, float radius,
                                                        std::uint32_t layerMask,
                                                        bool includeTriggers) {
-    SyncTransforms();
+    impl_->SyncForQuery();
     btSphereShape shape(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
@@ -298,7 +323,7 @@ std::vector<RaycastHit3D> Physics3DWorld::BoxCastAll(Vector3 center, Vector3 hal
                                                      Vector3 direction, float distance,
                                                      std::uint32_t layerMask,
                                                      bool includeTriggers) {
-    SyncTransforms();
+    impl_->SyncForQuery();
     Vector3 dir = direction.Normalized();
     btBoxShape shape(ToBt(halfExtents));
     btTransform from(btQuaternion::getIdentity(), ToBt(center));
@@ -351,6 +376,7 @@ void Physics3DWorld::Register(Collider3D& collider) {
     impl_->colliders[collider.InstanceId()] = &collider;
     collider.shapeDirty_ = true;
     impl_->SyncOne(collider);
+    impl_->needsFullSync = true;
 }
 
 void Physics3DWorld::Unregister(Collider3D& collider) {

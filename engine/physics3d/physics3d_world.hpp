@@ -23,7 +23,7 @@ class Collider3D;
 // ended pair OnTriggerExit. Events of one step are delivered ordered by the two
 // colliders' creation order. A collider that is disabled reports its exits at once.
 //
-// Queries sync first, filter by layer mask exactly, and return results nearest
+// Queries sync first (SyncQueries), filter by layer mask exactly, and return results nearest
 // first (overlaps in creation order).
 class Physics3DWorld {
   public:
@@ -43,7 +43,12 @@ class Physics3DWorld {
 
     // The sync and the trigger pass of one physics step.
     void Step();
+    // Re-reads every collider's transform (done by each step).
     void SyncTransforms();
+    // What queries do first: kinematic colliders are re-read every time, the others at
+    // each step and once after any collider joined (so a freshly placed piece is seen).
+    // A collider that is not kinematic and is moved between steps is seen at the next step.
+    void SyncQueries();
 
     // The nearest hit along the ray within distance.
     std::optional<RaycastHit3D> Raycast(Vector3 origin, Vector3 direction, float distance,

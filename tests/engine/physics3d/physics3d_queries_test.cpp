@@ -53,9 +53,10 @@ TEST_F(Physics3DQueries, OverlapSphereListsInCreationOrderWithExactLayers) {
 
 TEST_F(Physics3DQueries, CollidersFollowTransformsScaleAndDisabling) {
     GameObject& box = Box("box", {0, 0, 0}, {1, 1, 1}, false, 8);
+    box.GetComponent<Collider3D>()->SetKinematic(true);
     EXPECT_TRUE(world.CheckSphere({0, 0, 0}, 0.2f, Bit(8)));
     box.GetTransform().SetPosition({5, 0, 0});
-    EXPECT_FALSE(world.CheckSphere({0, 0, 0}, 0.2f, Bit(8))) << "a move is seen at once";
+    EXPECT_FALSE(world.CheckSphere({0, 0, 0}, 0.2f, Bit(8))) << "a kinematic move is seen at once";
     EXPECT_TRUE(world.CheckSphere({5, 0, 0}, 0.2f, Bit(8)));
     box.GetTransform().SetLocalScale({10, 1, 1});
     EXPECT_TRUE(world.CheckSphere({1, 0, 0}, 0.2f, Bit(8))) << "scaled to 10 wide";
@@ -65,6 +66,16 @@ TEST_F(Physics3DQueries, CollidersFollowTransformsScaleAndDisabling) {
     EXPECT_FALSE(world.CheckSphere({5, 0, 0}, 0.2f));
     box.GetComponent<Collider3D>()->SetEnabled(true);
     EXPECT_TRUE(world.CheckSphere({5, 0, 0}, 0.2f));
+}
+
+TEST_F(Physics3DQueries, StaticCollidersAreReReadAtStepsAndWhenOneJoins) {
+    GameObject& rock = Box("rock", {0, 0, 0}, {1, 1, 1}, false, 8);
+    rock.GetTransform().SetPosition({0, 0, 10});
+    EXPECT_TRUE(world.CheckSphere({0, 0, 10}, 0.2f, Bit(8))) << "placed after joining: seen";
+    rock.GetTransform().SetPosition({0, 0, 20});
+    EXPECT_TRUE(world.CheckSphere({0, 0, 10}, 0.2f, Bit(8))) << "until the next step";
+    world.Step();
+    EXPECT_TRUE(world.CheckSphere({0, 0, 20}, 0.2f, Bit(8)));
 }
 
 TEST_F(Physics3DQueries, RotatedBoxAndOtherShapes) {

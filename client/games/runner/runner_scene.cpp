@@ -1,0 +1,92 @@
+#include "client/games/runner/runner_scene.hpp"
+
+#include <string>
+
+#include "client/games/runner/camera_manager.hpp"
+#include "client/games/runner/curved_world_applier.hpp"
+#include "client/games/runner/input_reader.hpp"
+#include "client/games/runner/multiplier_manager.hpp"
+#include "client/games/runner/player_collider.hpp"
+#include "client/games/runner/player_controller.hpp"
+#include "client/games/runner/runner_auto_player.hpp"
+#include "client/games/runner/runner_layers.hpp"
+#include "client/games/runner/runner_view.hpp"
+#include "client/games/runner/track_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_registry.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/log/log.hpp"
+#include "engine/physics3d/box_collider3d.hpp"
+#include "engine/physics3d/character_mover.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace Velmora::Runner {
+
+RunnerScene BuildRunnerScene(RunnerSceneOptions options) {
+    RunnerScene scene;
+    Engine::GameObject& root = Engine::GameObject::Create("BerryDashGame");
+    scene.root = &root;
+    auto settings = RunnerSettingsSO::Load(RunnerSettingsSO::kDefaultAsset);
+    auto scoring = RunnerScoringSettingsSO::Load(RunnerSettingsSO::kScoringAsset);
+    if (!settings || !scoring) {
+        Engine::Log::Error("Runner content not loaded: see the settings errors above");
+        return scene;
+    }
+    RunnerContent& content =
+        root.AddComponent<RunnerContent>(std::move(*settings), std::move(*scoring));
+
+    Engine::GameObject& playerObject = Engine::GameObject::Create("Player", &root);
+    playerObject.SetLayer(RunnerLayers::Player);
+    playerObject.SetTag("Player");
+    playerObject.GetTransform().SetPosition({0, 0.02f, 1.0f});
+
+    Engine::GameObject& trackObject = Engine::GameObject::Create("[TrackManager]", &root);
+    TrackManager& track = trackObject.AddComponent<TrackManager>(
+        &content.Settings(), &content.Scoring(), &playerObject.GetTransform());
+    scene.track = &track;
+
+    auto& mover = playerObject.AddComponent<Engine::CharacterMover>();
+    mover.SetCollisionMask(RunnerLayers::Mask(RunnerLayers::Ground));
+    auto& box = playerObject.AddComponent<Engine::BoxCollider3D>();
+    box.SetSize({1, 2, 1});
+    box.SetCenter({0, 1, 0});
+    box.SetTrigger(true);
+    box.SetKinematic(true);
+    PlayerController& player = playerObject.AddComponent<PlayerController>(
+        &track, &content.Settings(), &content.Scoring());
+    playerObject.AddComponent<PlayerCollider>(&player, &box, &content.Scoring());
+    RunnerView::Decorate(playerObject);
+    scene.player = &player;
+
+    Engine::GameObject& cameraObject = Engine::GameObject::Create("RunnerCamera", &root);
+    CameraManager& camera = cameraObject.AddComponent<CameraManager>(&player);
+    player.SetCamera(&camera);
+    scene.camera = &camera;
+
+    Engine::GameObject& multiplierObject = Engine::GameObject::Create("[MultiplierManager]", &root);
+    scene.multipliers = &multiplierObject.AddComponent<MultiplierManager>(&content.Scoring());
+
+    Engine::GameObject& inputObject = Engine::GameObject::Create("InputReader", &root);
+    scene.input = &inputObject.AddComponent<InputReader>(&player);
+
+    Engine::GameObject& viewObject = Engine::GameObject::Create("RunnerView", &root);
+    auto& bend = viewObject.AddComponent<CurvedWorldApplier>();
+    bend._curvature = {2.0f, 0.0f, 0.0f};
+    bend._distance = 12.0f;
+    scene.view = &viewObject.AddComponent<RunnerView>(&track, &camera);
+    scene.view->ViewCamera().SetScreenSize(Engine::UiSystem::Main().ScreenSize());
+
+    if (options.autoplay) {
+        Engine::GameObject& botObject = Engine::GameObject::Create("RunnerAutoPlayer", &root);
+        scene.bot = &botObject.AddComponent<RunnerAutoPlayer>(&player, &track);
+    }
+    return scene;
+}
+
+void RegisterRunnerScene(RunnerSceneOptions options) {
+    Engine::SceneRegistry::Register(std::string(kSceneName),
+                                    [options](Engine::Scene&) { BuildRunnerScene(options); });
+}
+
+}  // namespace Velmora::Runner

@@ -1,0 +1,128 @@
+#include "client/games/runner/runner_view.hpp"
+
+#include <string>
+
+#include "client/games/runner/camera_manager.hpp"
+#include "client/games/runner/track_manager.hpp"
+#include "client/games/runner/track_segment.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics3d/box_collider3d.hpp"
+#include "engine/render/scene/mesh_renderer.hpp"
+
+namespace Velmora::Runner {
+
+using Engine::Color;
+using Engine::Mesh;
+using Engine::Vector3;
+
+namespace {
+
+// Kinds read at a glance: warm reds for what hurts, gold coins, cool bonuses.
+Color ColourOf(const std::string& tag) {
+    if (tag == "Ground") return {0.33f, 0.36f, 0.42f, 1};
+    if (tag == "Barrier") return {0.90f, 0.45f, 0.10f, 1};
+    if (tag == "Wall") return {0.80f, 0.15f, 0.18f, 1};
+    if (tag == "Overhead") return {0.95f, 0.30f, 0.55f, 1};
+    if (tag == "Small") return {0.98f, 0.70f, 0.20f, 1};
+    if (tag == "Bumper") return {0.55f, 0.25f, 0.85f, 1};
+    if (tag == "Coin") return {1.00f, 0.85f, 0.10f, 1};
+    if (tag == "Energy") return {0.20f, 0.90f, 0.40f, 1};
+    if (tag == "Multiplier") return {0.20f, 0.70f, 1.00f, 1};
+    if (tag == "Player") return {0.95f, 0.95f, 0.98f, 1};
+    if (tag == "Tunnel") return {0.20f, 0.22f, 0.30f, 1};
+    return Color::Clear();
+}
+
+// Darker sides and a lighter top so boxes read as solids.
+Mesh ShadedBox(Vector3 size, Color colour) {
+    Mesh mesh = Mesh::Box(size, colour);
+    for (std::size_t i = 0; i < mesh.positions.size() && i < mesh.colors.size(); ++i) {
+        float shade = mesh.positions[i].y > 0 ? 1.0f : 0.65f;
+        mesh.colors[i] = {colour.r * shade, colour.g * shade, colour.b * shade, colour.a};
+    }
+    return mesh;
+}
+
+void AddMesh(Engine::GameObject& o, Mesh mesh, Vector3 offset = {}) {
+    for (Vector3& p : mesh.positions) p += offset;
+    o.AddComponent<Engine::MeshRenderer>().SetMesh(std::move(mesh));
+}
+
+}  // namespace
+
+void RunnerView::Awake() {
+    view_.SetProjection(Engine::Camera::Projection::Perspective);
+    view_.SetFieldOfView(60.0f);
+    view_.SetNearPlane(0.3f);
+    Engine::Camera::SetMain(&view_);
+}
+
+void RunnerView::OnDestroy() {
+    if (Engine::Camera::Main() == &view_) Engine::Camera::SetMain(nullptr);
+}
+
+void RunnerView::Decorate(Engine::GameObject& o) {
+    const std::string& tag = o.Tag();
+    Color colour = ColourOf(tag);
+    if (colour.a == 0) return;
+    if (tag == "Tunnel") {
+        // Walls and a roof over the track; the trigger box gives the size.
+        auto* box = o.GetComponent<Engine::BoxCollider3D>();
+        if (!box) return;
+        Vector3 s = box->Size();
+        AddMesh(o, ShadedBox({0.4f, s.y, s.z}, colour), {-s.x * 0.5f, 0, 0});
+        AddMesh(o, ShadedBox({0.4f, s.y, s.z}, colour), {s.x * 0.5f, 0, 0});
+        AddMesh(o, ShadedBox({s.x + 0.4f, 0.3f, s.z}, colour), {0, s.y * 0.5f, 0});
+        return;
+    }
+    if (tag == "Player") {
+        AddMesh(o, ShadedBox({0.8f, 1.6f, 0.6f}, colour), {0, 0.8f, 0});
+        AddMesh(o, ShadedBox({0.5f, 0.5f, 0.5f}, {0.98f, 0.80f, 0.65f, 1}), {0, 1.85f, 0});
+        return;
+    }
+    if (tag == "Coin") {
+        AddMesh(o, ShadedBox({0.5f, 0.5f, 0.12f}, colour));
+        return;
+    }
+    if (auto* box = o.GetComponent<Engine::BoxCollider3D>()) {
+        if (tag == "Ground") {
+            // The top face with lane stripes.
+            Vector3 s = box->Size();
+            AddMesh(o, Mesh::Quad(s.x, s.z, colour), {0, s.y * 0.5f, 0});
+            for (float x : {-1.115f, 1.115f})
+                AddMesh(o, Mesh::Quad(0.08f, s.z, {0.55f, 0.58f, 0.65f, 1}),
+                        {x, s.y * 0.5f + 0.01f, 0});
+            return;
+        }
+        AddMesh(o, ShadedBox(box->Size(), colour), box->Center());
+    }
+}
+
+void RunnerView::DecorateSegment(Engine::GameObject& segment) {
+    std::vector<Engine::GameObject*> pending{&segment};
+    while (!pending.empty()) {
+        Engine::GameObject* o = pending.back();
+        pending.pop_back();
+        Decorate(*o);
+        for (Engine::GameObject* child : o->Children()) pending.push_back(child);
+    }
+}
+
+void RunnerView::LateUpdate() {
+    if (track_) {
+        for (TrackSegment* segment : track_->Segments()) {
+            if (decorated_.insert(segment->GetGameObject().InstanceId()).second)
+                DecorateSegment(segment->GetGameObject());
+        }
+        if (decorated_.size() > 64) {
+            std::set<std::uint64_t> alive;
+            for (TrackSegment* segment : track_->Segments())
+                alive.insert(segment->GetGameObject().InstanceId());
+            decorated_ = std::move(alive);
+        }
+    }
+    if (camera_) view_.SetPosition(camera_->GetTransform().Position());
+}
+
+}  // namespace Velmora::Runner

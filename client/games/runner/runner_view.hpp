@@ -1,0 +1,37 @@
+#pragma once
+
+#include <set>
+
+#include "engine/core/component.hpp"
+#include "engine/render/camera.hpp"
+
+namespace Velmora::Runner {
+
+class CameraManager;
+class TrackManager;
+
+// Draws the runner's world as triangle meshes: each new segment's ground, obstacles,
+// coins, bumpers and bonuses get a mesh and a colour of their kind; the view camera
+// looks down the track from the runner camera's place and is the main camera.
+class RunnerView : public Engine::Component {
+  public:
+    RunnerView(TrackManager* track, CameraManager* camera) : track_(track), camera_(camera) {}
+
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+    Engine::Camera& ViewCamera() { return view_; }
+    // Adds the meshes of a runner object (the player) by its tag.
+    static void Decorate(Engine::GameObject& object);
+
+  private:
+    void DecorateSegment(Engine::GameObject& segment);
+
+    TrackManager* track_;
+    CameraManager* camera_;
+    Engine::Camera view_;
+    std::set<std::uint64_t> decorated_;
+};
+
+}  // namespace Velmora::Runner
