@@ -1,0 +1,130 @@
+#include <httplib.h>
+
+#include <atomic>
+#include <random>
+
+#include "client/backend/matches/dao_matches.hpp"
+#include "client/meta/results/leaderboard_popup.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/virtual_clock.hpp"
+#include "engine/net/http_client.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/ui/ui_factory.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "tests/client/backend/account/account_fixture.hpp"
+#include "tests/client/backend/integration/server_process.hpp"
+
+namespace Velmora {
+namespace {
+
+using Testing::ReceivedRequest;
+using Testing::ScriptedReply;
+
+ScriptedReply Forward(const std::string& backend, const ReceivedRequest& in) {
+    httplib::Client client(backend);
+    client.set_read_timeout(10, 0);
+    httplib::Request out;
+    out.method = in.method;
+    out.path = in.path;
+    out.body = in.body;
+    for (const auto& [name, value] : in.headers) {
+        if (name == "host" || name == "content-length" || name == "connection" ||
+            name.starts_with("remote_") || name.starts_with("local_")) {
+            continue;
+        }
+        out.headers.emplace(name, value);
+    }
+    auto result = client.send(out);
+    if (!result) return {502, R"({"message":"proxy could not reach the server"})"};
+    return {result->status, result->body, 0, false, result->get_header_value("Content-Type", 0)};
+}
+
+// Opening a finished match's leaderboard from the results list against a real server.
+class RedemptionServerTest : public Testing::AccountTest {
+  protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        backend = std::make_unique<Testing::ServerProcess>(folder / "server");
+        ASSERT_TRUE(backend->IsRunning());
+        std::random_device random;
+        DatabaseManager::SetDeviceUid("device-" + std::to_string(random()) +
+                                      std::to_string(random()));
+        server.Fallback([this](const ReceivedRequest& request) {
+            if (request.path.find("/rewards/matches/") != std::string::npos &&
+                request.path.ends_with("/redeemall") &&
+                request.path.find("/rewards/matches/redeemall") == std::string::npos) {
+                ++singleRedeems;
+            }
+            return Forward(backend->BaseUrl(), request);
+        });
+        EventManager::Get<GameEvent::OnRedeemMatch>().Subscribe(this,
+                                                                &RedemptionServerTest::Redeemed);
+    }
+    void TearDown() override {
+        EventManager::Get<GameEvent::OnRedeemMatch>().Unsubscribe(this,
+                                                                  &RedemptionServerTest::Redeemed);
+        if (engine) {
+            engine->Shutdown();
+            engine.reset();
+            Engine::UiSystem::Main().SetRenderer(nullptr);
+        }
+        backend.reset();
+        AccountTest::TearDown();
+    }
+    void Redeemed() { ++redeemEvents; }
+
+    void StartEngine() {
+        Engine::UiSystem::Main().SetRenderer(&renderer);
+        engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
+        Engine::UiSystem::Main().Install(*engine);
+        engine->AddPhaseHook(Engine::FramePhase::PlatformEvents,
+                             [] { Engine::HttpClient::Main().Pump(); });
+    }
+    void FramesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) engine->RunFrame();
+    }
+
+    std::unique_ptr<Testing::ServerProcess> backend;
+    Engine::NullRenderer renderer{{1080.0f, 1920.0f}};
+    std::unique_ptr<Engine::Engine> engine;
+    std::atomic<int> singleRedeems{0};
+    int redeemEvents = 0;
+};
+
+TEST_F(RedemptionServerTest, AFinishedMatchIsRedeemedOnceWhenItsLeaderboardOpensTwice) {
+    auto guest = Run(DAOAccount::Instance().CreateGuestAccount());
+    ASSERT_NE(guest, nullptr);
+    AccountManager::Instance().SetAccount(guest);
+    // A one-place practice match is over as soon as it is saved.
+    auto join = Run(DAOMatches::Instance().JoinMatch(guest->id, 1, 10, false));
+    ASSERT_TRUE(join && join->state && join->match);
+    auto saved = Run(
+        DAOMatches::Instance().SaveMatch(guest->id, join->match->match_id, 500, 180, std::nullopt));
+    ASSERT_TRUE(saved && saved->state);
+    auto matches = Run(DAOMatches::Instance().GetAccountMatches(guest->id));
+    ASSERT_TRUE(matches && !matches->empty());
+    ::Velmora::Ref<MatchResult> result = matches->front();
+    ASSERT_TRUE(result->IsMatchOver());
+    ASSERT_FALSE(result->reward_collected);
+
+    StartEngine();
+    LeaderboardPopup& popup = LeaderboardPopup::Create(Engine::UiFactory::CreateCanvas("Popups"));
+    engine->RunFrame();
+
+    Engine::Task<> first = popup.Show(result, nullptr);
+    FramesUntil([&] { return first.IsDone(); });
+    ASSERT_TRUE(first.IsDone());
+    EXPECT_EQ(singleRedeems.load(), 1);
+    EXPECT_EQ(redeemEvents, 1);
+    EXPECT_TRUE(popup.CurrentMatch()->reward_collected);
+    EXPECT_EQ(popup.PlayersDisplayed().size(), 1u);
+
+    // The list has not reloaded yet: the same stale row opens the leaderboard again.
+    Engine::Task<> second = popup.Show(result, nullptr);
+    FramesUntil([&] { return second.IsDone(); });
+    EXPECT_EQ(singleRedeems.load(), 1) << "a collected match is never redeemed again";
+    EXPECT_EQ(redeemEvents, 1);
+}
+
+}  // namespace
+}  // namespace Velmora
