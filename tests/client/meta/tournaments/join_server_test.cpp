@@ -1,0 +1,170 @@
+#include <httplib.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "client/backend/games/dao_games.hpp"
+#include "client/core/scenes/game_so.hpp"
+#include "client/core/session/global_variables.hpp"
+#include "client/core/session/session_manager.hpp"
+#include "client/meta/tournaments/tournament_container_ui.hpp"
+#include "client/meta/tournaments/tournament_selection_screen.hpp"
+#include "client/ui/screen_controller.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/virtual_clock.hpp"
+#include "engine/net/http_client.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/ui_factory.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "tests/client/backend/account/account_fixture.hpp"
+#include "tests/client/backend/integration/server_process.hpp"
+
+namespace Velmora {
+namespace {
+
+using Testing::ReceivedRequest;
+using Testing::ScriptedReply;
+
+ScriptedReply Forward(const std::string& backend, const ReceivedRequest& in) {
+    httplib::Client client(backend);
+    client.set_read_timeout(10, 0);
+    httplib::Request out;
+    out.method = in.method;
+    out.path = in.path;
+    out.body = in.body;
+    for (const auto& [name, value] : in.headers) {
+        if (name == "host" || name == "content-length" || name == "connection" ||
+            name.starts_with("remote_") || name.starts_with("local_")) {
+            continue;
+        }
+        out.headers.emplace(name, value);
+    }
+    auto result = client.send(out);
+    if (!result) return {502, R"({"message":"proxy could not reach the server"})"};
+    return {result->status, result->body, 0, false, result->get_header_value("Content-Type", 0)};
+}
+
+// The tournament screen's join road against a real server.
+class JoinServerTest : public Testing::AccountTest {
+  protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        backend = std::make_unique<Testing::ServerProcess>(folder / "server");
+        ASSERT_TRUE(backend->IsRunning());
+        std::random_device random;
+        DatabaseManager::SetDeviceUid("device-" + std::to_string(random()) +
+                                      std::to_string(random()));
+        server.Fallback([this](const ReceivedRequest& request) {
+            if (request.path.ends_with("/matches/join")) ++joins;
+            return Forward(backend->BaseUrl(), request);
+        });
+        EventManager::Get<GameEvent::OnLoadGame>().Subscribe(this, &JoinServerTest::Loaded);
+
+        guest = Run(DAOAccount::Instance().CreateGuestAccount());
+        ASSERT_NE(guest, nullptr);
+        AccountManager::Instance().SetAccount(guest);
+        games = Run(DAOGames::Instance().GetGameTournaments(guest->id));
+        ASSERT_TRUE(games.has_value());
+
+        Engine::UiSystem::Main().SetRenderer(&renderer);
+        engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
+        Engine::UiSystem::Main().Install(*engine);
+        engine->AddPhaseHook(Engine::FramePhase::PlatformEvents,
+                             [] { Engine::HttpClient::Main().Pump(); });
+        using Engine::UiFactory::CreateCanvas;
+        session = &Engine::UiFactory::CreateRect("Managers", CreateCanvas("M"))
+                       .AddComponent<SessionManager>();
+        game = std::make_shared<GameSO>();
+        game->ReadFrom(nlohmann::json{{"IDGame", 1},
+                                      {"gameName", "Match 3"},
+                                      {"isPlayable", true},
+                                      {"tutorialCompletedSettingKey", "match3Tutorial"}});
+        session->SetAvailableGames({game});
+        session->SetUpdatedGames(games);
+        Engine::GameObject& canvas = CreateCanvas("Menu");
+        canvas.AddComponent<ScreenController>();
+        screen = &TournamentSelectionScreen::Create(canvas, CreateCanvas("Popups", 10));
+        engine->RunFrame();
+        Engine::PreferenceStore::Main().SetInt(GlobalVariables::HideTournamentPopupKey, 1);
+        Engine::PreferenceStore::Main().SetInt("match3Tutorial", 1);
+        screen->OpenFor(game.get());
+        engine->RunFrame();
+    }
+    void TearDown() override {
+        EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(this, &JoinServerTest::Loaded);
+        if (engine) {
+            engine->Shutdown();
+            engine.reset();
+            Engine::UiSystem::Main().SetRenderer(nullptr);
+        }
+        backend.reset();
+        AccountTest::TearDown();
+    }
+    void Loaded(GameSceneSO* scene, bool) { loaded.push_back(scene); }
+    void FramesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) engine->RunFrame();
+    }
+    TournamentContainerUI* CardNamed(const std::string& name) {
+        for (auto* card : screen->DisplayedTournaments()) {
+            if (card->TournamentData()->name == name) return card;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<Testing::ServerProcess> backend;
+    ::Velmora::Ref<Account> guest;
+    Array<Game> games;
+    Engine::NullRenderer renderer{{1080.0f, 1920.0f}};
+    std::unique_ptr<Engine::Engine> engine;
+    SessionManager* session = nullptr;
+    std::shared_ptr<GameSO> game;
+    TournamentSelectionScreen* screen = nullptr;
+    std::atomic<int> joins{0};
+    std::vector<GameSceneSO*> loaded;
+};
+
+TEST_F(JoinServerTest, APaidJoinKeepsTheMatchLoadsTheGameAndTakesTheFeeOnce) {
+    TournamentContainerUI* card = CardNamed("TOURNAMENT_COIN_CLASH");
+    ASSERT_NE(card, nullptr);
+    const float coinsBefore = AccountManager::Instance().CurrentAccount->soft_currency_amount;
+    const float fee = card->TournamentData()->entry_price;
+    ASSERT_GE(coinsBefore, fee) << "a new guest can pay a coin tournament";
+
+    card->_playButton->Click();
+    FramesUntil([&] { return !loaded.empty(); });
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0], game.get());
+    EXPECT_EQ(joins.load(), 1);
+    ASSERT_TRUE(session->MatchData() && session->MatchData()->match);
+    EXPECT_EQ(session->MatchData()->match->tournament, card->TournamentData());
+    EXPECT_EQ(session->MatchData()->match->gameData, game);
+    EXPECT_FALSE(session->IsInTutorial()) << "the game's tutorial was completed";
+    auto& account = AccountManager::Instance().CurrentAccount;
+    FramesUntil([&] { return account->soft_currency_amount != coinsBefore; });
+    EXPECT_FLOAT_EQ(account->soft_currency_amount, coinsBefore - fee);
+}
+
+TEST_F(JoinServerTest, ARefusedJoinStaysOnTheScreenAndRestoresTheTutorialState) {
+    TournamentContainerUI* card = CardNamed("TOURNAMENT_CASH_DUEL");
+    ASSERT_NE(card, nullptr);
+    // The device believes it can pay; the server knows better.
+    AccountManager::Instance().CurrentAccount->hard_currency_amount = 1000;
+    Engine::PreferenceStore::Main().DeleteKey("match3Tutorial");
+    Engine::PreferenceStore::Main().SetInt(GlobalVariables::FirstPopupKey, 1);
+    session->SetTutorialState(false);
+    card->_playButton->Click();
+    engine->RunFrame();
+    ASSERT_TRUE(screen->IsJoining());
+    EXPECT_TRUE(session->IsInTutorial()) << "a never-finished tutorial is played in the match";
+    FramesUntil([&] { return !screen->IsJoining(); });
+    EXPECT_EQ(joins.load(), 1);
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_FALSE(session->IsInTutorial()) << "restored after the refusal";
+    EXPECT_EQ(session->MatchData(), nullptr);
+}
+
+}  // namespace
+}  // namespace Velmora
