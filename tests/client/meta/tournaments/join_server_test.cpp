@@ -8,14 +8,17 @@
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
+#include "client/meta/tournaments/entry_fee_popup.hpp"
 #include "client/meta/tournaments/tournament_container_ui.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
+#include "client/meta/tournaments/tournament_verification_popup.hpp"
 #include "client/ui/screen_controller.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/virtual_clock.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/services/ads/simulated_ad_network.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -58,7 +61,10 @@ class JoinServerTest : public Testing::AccountTest {
         DatabaseManager::SetDeviceUid("device-" + std::to_string(random()) +
                                       std::to_string(random()));
         server.Fallback([this](const ReceivedRequest& request) {
-            if (request.path.ends_with("/matches/join")) ++joins;
+            if (request.path.ends_with("/matches/join")) {
+                ++joins;
+                if (request.body.find("\"isRewarded\":true") != std::string::npos) ++rewardedJoins;
+            }
             return Forward(backend->BaseUrl(), request);
         });
         EventManager::Get<GameEvent::OnLoadGame>().Subscribe(this, &JoinServerTest::Loaded);
@@ -92,9 +98,12 @@ class JoinServerTest : public Testing::AccountTest {
         Engine::PreferenceStore::Main().SetInt("match3Tutorial", 1);
         screen->OpenFor(game.get());
         engine->RunFrame();
+        ads.Initialise();
+        Engine::RewardedAds::SetCurrent(&ads);
     }
     void TearDown() override {
         EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(this, &JoinServerTest::Loaded);
+        Engine::RewardedAds::SetCurrent(nullptr);
         if (engine) {
             engine->Shutdown();
             engine.reset();
@@ -123,6 +132,8 @@ class JoinServerTest : public Testing::AccountTest {
     std::shared_ptr<GameSO> game;
     TournamentSelectionScreen* screen = nullptr;
     std::atomic<int> joins{0};
+    std::atomic<int> rewardedJoins{0};
+    Engine::SimulatedAdNetwork ads{{1.0, 0.0, 0.1, 1, 5}};
     std::vector<GameSceneSO*> loaded;
 };
 
@@ -164,6 +175,35 @@ TEST_F(JoinServerTest, ARefusedJoinStaysOnTheScreenAndRestoresTheTutorialState) 
     EXPECT_TRUE(loaded.empty());
     EXPECT_FALSE(session->IsInTutorial()) << "restored after the refusal";
     EXPECT_EQ(session->MatchData(), nullptr);
+}
+
+TEST_F(JoinServerTest, AnAdsTournamentJoinsAfterTheAdvertWithoutAnyPopup) {
+    TournamentContainerUI* card = CardNamed("TOURNAMENT_AD_RUSH");
+    ASSERT_NE(card, nullptr);
+    Engine::PreferenceStore::Main().DeleteKey(GlobalVariables::HideTournamentPopupKey);
+    ASSERT_TRUE(card->_adButton->GetGameObject().ActiveSelf());
+    card->_adButton->Click();
+    FramesUntil([&] { return !loaded.empty(); });
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(joins.load(), 1);
+    EXPECT_EQ(rewardedJoins.load(), 1);
+    EXPECT_FALSE(screen->_tournamentVerificationPopup->GetGameObject().ActiveSelf());
+}
+
+TEST_F(JoinServerTest, AShortBalancePaysACoinEntryByAdvertThroughTheFeePopup) {
+    TournamentContainerUI* card = CardNamed("TOURNAMENT_COIN_CLASH");
+    ASSERT_NE(card, nullptr);
+    AccountManager::Instance().CurrentAccount->soft_currency_amount = 0;
+    card->_playButton->Click();
+    engine->RunFrame();
+    EntryFeePopup& popup = *screen->_entryFeePopup;
+    ASSERT_TRUE(popup.GetGameObject().ActiveSelf());
+    EXPECT_EQ(joins.load(), 0);
+    popup._watchAdButton->Click();
+    FramesUntil([&] { return !loaded.empty(); });
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(rewardedJoins.load(), 1);
+    EXPECT_FALSE(popup.Requester().IsAttached()) << "the hidden popup no longer listens";
 }
 
 }  // namespace
