@@ -35,9 +35,9 @@ class CameraManager : public Engine::Component {
 
     bool _followAtX = false;
     float _maximumXOffset = 0.5f;
-    Engine::Vector3 _startOffset{0, 3.2f, -6.5f};
+    Engine::Vector3 _startOffset{0, 3.0f, -7.5f};
     float _startSmoothTime = 0.2f;
-    Engine::Vector3 _offset{0, 3.2f, -6.5f};
+    Engine::Vector3 _offset{0, 3.0f, -7.5f};
     float _smoothTime = 0.25f;
     float _heightRemoved = 1.5f;
 

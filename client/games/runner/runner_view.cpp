@@ -1,5 +1,6 @@
 #include "client/games/runner/runner_view.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "client/games/runner/camera_manager.hpp"
@@ -87,12 +88,31 @@ void RunnerView::Decorate(Engine::GameObject& o) {
     }
     if (auto* box = o.GetComponent<Engine::BoxCollider3D>()) {
         if (tag == "Ground") {
-            // The top face with lane stripes.
+            // The top face in short tiles, so the bend curves it and the near ones clip
+            // cleanly; lane stripes on top; alternate tiles a shade apart show the speed.
             Vector3 s = box->Size();
-            AddMesh(o, Mesh::Quad(s.x, s.z, colour), {0, s.y * 0.5f, 0});
-            for (float x : {-1.115f, 1.115f})
-                AddMesh(o, Mesh::Quad(0.08f, s.z, {0.55f, 0.58f, 0.65f, 1}),
-                        {x, s.y * 0.5f + 0.01f, 0});
+            Mesh top;
+            const float tile = 2.0f;
+            int count = std::max(1, static_cast<int>(s.z / tile + 0.5f));
+            float step = s.z / static_cast<float>(count);
+            auto quad = [&top](float x0, float x1, float z0, float z1, float y, Color c) {
+                int base = static_cast<int>(top.positions.size());
+                top.positions.insert(top.positions.end(),
+                                     {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}});
+                top.colors.insert(top.colors.end(), {c, c, c, c});
+                top.indices.insert(top.indices.end(),
+                                   {base, base + 2, base + 1, base, base + 3, base + 2});
+            };
+            for (int i = 0; i < count; ++i) {
+                float z0 = -s.z * 0.5f + step * static_cast<float>(i);
+                float shade = i % 2 ? 1.0f : 0.9f;
+                quad(-s.x * 0.5f, s.x * 0.5f, z0, z0 + step, s.y * 0.5f,
+                     {colour.r * shade, colour.g * shade, colour.b * shade, 1});
+                for (float x : {-1.115f, 1.115f})
+                    quad(x - 0.05f, x + 0.05f, z0, z0 + step, s.y * 0.5f + 0.01f,
+                         {0.62f, 0.65f, 0.72f, 1});
+            }
+            AddMesh(o, std::move(top));
             return;
         }
         AddMesh(o, ShadedBox(box->Size(), colour), box->Center());

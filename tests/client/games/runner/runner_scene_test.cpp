@@ -1,7 +1,11 @@
 #include "client/games/runner/runner_scene.hpp"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "client/core/events/event_manager.hpp"
@@ -10,6 +14,7 @@
 #include "client/games/runner/player_collider.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/games/runner/runner_auto_player.hpp"
+#include "client/games/runner/runner_view.hpp"
 #include "client/games/runner/track_manager.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
@@ -25,6 +30,8 @@
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/scene/shader_globals.hpp"
+#include "engine/render/scene/world_renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -46,10 +53,10 @@ struct Bus {
 
 class RunnerSceneTest : public ::testing::Test {
   protected:
-    void Start(bool autoplay) {
+    void Start(bool autoplay, Engine::Renderer* screen = nullptr) {
         Engine::Log::SetStderrEnabled(false);
         Engine::InputSystem::Main().Reset();
-        Engine::UiSystem::Main().SetRenderer(&renderer);
+        Engine::UiSystem::Main().SetRenderer(screen ? screen : &renderer);
         engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
         Engine::UiSystem::Main().Install(*engine);
         engine->AddPhaseHook(Engine::FramePhase::Tweens, [] {
@@ -129,7 +136,54 @@ TEST_F(RunnerSceneTest, TheBotRunsALongWayCollectingCoins) {
     EXPECT_GT(bus.coinPoints, 0);
     EXPECT_GT(scene.bot->Gestures(), 10);
     EXPECT_LE(Hits(), 6) << "few hits in a minute";
+    RecordProperty("hits", Hits());
+    RecordProperty("coin_points", bus.coinPoints);
+    RecordProperty("distance", static_cast<int>(z));
     EXPECT_EQ(scene.track->Segments().size(), 10u);
+}
+
+TEST_F(RunnerSceneTest, AFrameMidRunShowsTheBentTrackTheRunnerAndObstacles) {
+    auto sdl = Engine::SdlRenderer::CreateOffscreen(540, 960);
+    ASSERT_TRUE(sdl);
+    Start(true, sdl.get());
+    Seconds(7.0f);
+    sdl->BeginFrame(Engine::Color{0.07f, 0.08f, 0.14f, 1.0f});
+    Engine::WorldRenderer::Draw(*sdl, scene.view->ViewCamera());
+    sdl->EndFrame();
+    const char* wanted = std::getenv("VELMORA_RUNNER_SCREENSHOT");
+    const std::filesystem::path file =
+        wanted ? std::filesystem::path(wanted)
+               : std::filesystem::temp_directory_path() / "velmora-runner-track.png";
+    ASSERT_TRUE(sdl->SaveScreenshot(file));
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(picture);
+    auto pixel = [picture](int x, int y) {
+        const auto* p =
+            static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
+        return Engine::Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    };
+    // The runner (near white) where the camera sees it, the track below it, and warm
+    // obstacle colours further up the picture.
+    Engine::Vector3 body = Engine::WorldRenderer::Bend(
+        scene.player->GetTransform().Position() + Engine::Vector3{0, 0.8f, 0},
+        scene.view->ViewCamera());
+    Engine::Vector3 at = scene.view->ViewCamera().WorldToScreen(body);
+    Engine::Color runner = pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_GT(runner.r + runner.g + runner.b, 2.0f) << "the runner at " << at.x << "," << at.y;
+    int warm = 0, ground = 0;
+    for (int y = 0; y < 960; y += 4) {
+        for (int x = 0; x < 540; x += 4) {
+            Engine::Color c = pixel(x, y);
+            if (c.r > 0.6f && c.g < 0.5f && c.b < 0.6f) ++warm;
+            if (std::fabs(c.r - c.g) < 0.06f && c.b > c.r && c.r > 0.18f && c.r < 0.4f) ++ground;
+        }
+    }
+    SDL_FreeSurface(picture);
+    EXPECT_GT(warm, 20) << "obstacles in view";
+    EXPECT_GT(ground, 500) << "the track fills the lower screen";
 }
 
 }  // namespace
