@@ -234,6 +234,32 @@ TEST_F(Player, CoinsScoreTimesTheCurrentMultiplier) {
                               {"Score_Runner_Coins", 30}}));
 }
 
+TEST_F(Player, TheCameraLowersInTunnelsAndLeansTowardTheLaneSide) {
+    PatternSettingsSO p = Flat();
+    p.tunnels = {{10, 20}};
+    Build(p);
+    Engine::GameObject& cameraObject = Engine::GameObject::Create("Camera");
+    roots.push_back(&cameraObject);
+    CameraManager& camera = cameraObject.AddComponent<CameraManager>(player);
+    StartRunning(*track, *player);
+    bool wasInTunnel = false;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        wasInTunnel = wasInTunnel || camera.InTunnel();
+    }
+    EXPECT_TRUE(wasInTunnel);
+    EXPECT_FALSE(camera.InTunnel()) << "out again after the tunnel";
+
+    struct Case {
+        float lane;
+        float follow;
+    };
+    for (Case c : {Case{-2.23f, -0.5f}, Case{0.0f, 0.0f}, Case{2.23f, 0.5f}, Case{0.005f, 0.0f}}) {
+        EventManager::Get<GameEvent::OnChangedLane>().Invoke(c.lane);
+        EXPECT_NEAR(camera.FollowXPosition(), c.follow, 1e-5f) << c.lane;
+    }
+}
+
 class PlayerFalls : public Player {
   protected:
     void SafePoint(Vector3 at) {

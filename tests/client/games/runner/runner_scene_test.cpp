@@ -135,10 +135,7 @@ TEST_F(RunnerSceneTest, TheBotRunsALongWayCollectingCoins) {
     EXPECT_GT(z, 400.0f) << "never stopped for long";
     EXPECT_GT(bus.coinPoints, 0);
     EXPECT_GT(scene.bot->Gestures(), 10);
-    EXPECT_LE(Hits(), 6) << "few hits in a minute";
-    RecordProperty("hits", Hits());
-    RecordProperty("coin_points", bus.coinPoints);
-    RecordProperty("distance", static_cast<int>(z));
+    EXPECT_LE(Hits(), 2) << "hardly a hit in a minute";
     EXPECT_EQ(scene.track->Segments().size(), 10u);
 }
 

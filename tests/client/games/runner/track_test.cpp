@@ -153,6 +153,24 @@ TEST_F(Track, RecyclesOnlyPastEndPlusTenAndAtMostOnePerFrame) {
     EXPECT_EQ(track.Segments().size(), 10u) << "no recycling while stopped";
 }
 
+TEST_F(Track, ResetBuildsANewTrackAndResumesRecyclingAFrameLater) {
+    Engine::SharedRandom::Seed(3);
+    TrackManager& track = MakeTrack(content);
+    TrackSegment* first = track.Segments()[0];
+    EventManager::Get<GameEvent::OnSoftSlowDown>().Invoke();
+    Frames(10);
+    EventManager::Get<GameEvent::ResetGame>().Invoke();
+    EXPECT_EQ(track.CurrentSpeed(), 0.0f);
+    EXPECT_FALSE(track.IsMoving());
+    ASSERT_EQ(track.Segments().size(), 10u);
+    EXPECT_NE(track.Segments()[0], first);
+    Frames(2);
+    EXPECT_TRUE(track.IsMoving());
+    EXPECT_EQ(track.CurrentSpeed(), 0.0f) << "the ramp was stopped";
+    EXPECT_EQ(track.GetGameObject().FindChild("Segments")->ChildCount(), 10u)
+        << "the old segments are gone";
+}
+
 TEST_F(Track, SpeedRampsAreExactOutQuart) {
     Engine::SharedRandom::Seed(3);
     TrackManager& track = MakeTrack(content);
