@@ -12,6 +12,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libsodium-dev libssl-dev
   xvfb xauth
   libsecret-1-dev
+  libgeoclue-2-dev
 )
 
 missing=()

@@ -28,6 +28,8 @@ class LocationService {
     virtual LocationServiceStatus Status() const = 0;
     // Meaningful while Status() is Running.
     virtual LocationReading LastReading() const = 0;
+    // Once a frame: lets a service whose replies arrive asynchronously take them in.
+    virtual void Poll() {}
 
     // The service the client uses; a disabled stand-in until one is set.
     static LocationService& Current();
