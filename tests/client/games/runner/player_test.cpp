@@ -97,6 +97,8 @@ struct ObstacleCase {
     int hits;
 };
 
+void PrintTo(const ObstacleCase& c, std::ostream* out) { *out << c.name; }
+
 class PlayerObstacles : public Player, public ::testing::WithParamInterface<ObstacleCase> {};
 
 TEST_P(PlayerObstacles, JumpAndSlideAgainstEachKind) {
