@@ -163,6 +163,7 @@ Task<> LeaderboardPopup::ShowAfterMatch(::Velmora::Ref<JoinMatch> joinMatch, int
     Popup::Show();
     co_await NextFrame();
     Waiting(false);
+    StartRowAnimations();
 }
 
 Task<> LeaderboardPopup::RedeemAfterMatch(int matchID) {
@@ -192,6 +193,7 @@ Task<> LeaderboardPopup::Show(::Velmora::Ref<MatchResult> match, const GameSO* g
         // The rows stay, but the record given now is the fresher one.
         if (match->reward_collected) _currentMatch->reward_collected = true;
     }
+    StartRowAnimations();
     // Reopening the same match checks again: a redemption that failed earlier is retried.
     co_await CheckRedeemMatch(_currentMatch);
     Waiting(false);
@@ -204,6 +206,12 @@ Task<> LeaderboardPopup::CheckRedeemMatch(::Velmora::Ref<MatchResult> match) {
     match->reward_collected = true;  // never redeemed twice from the rows kept here
     co_await AccountManager::Instance().UpdateAccount(true);
     EventManager::Get<GameEvent::OnRedeemMatch>().Invoke();
+}
+
+void LeaderboardPopup::StartRowAnimations() {
+    for (std::size_t i = 0; i < _playersDisplayed.size(); ++i) {
+        _playersDisplayed[i]->StartDisplayAnimation(static_cast<float>(i) * _delayStep);
+    }
 }
 
 void LeaderboardPopup::Hide() {

@@ -57,6 +57,7 @@ class LeaderboardPopup : public Popup {
 
   private:
     void ClearRows();
+    void StartRowAnimations();
     void SetHeader(bool isMatchOver, const GameSO* game);
     void AddRows(const RefList<Ranking>& rankings, int places, bool isMatchOver, int ownId);
     void SetGamePlacement(const Ranking& ranking, int rank, bool isMatchOver);

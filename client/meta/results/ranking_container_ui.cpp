@@ -4,6 +4,9 @@
 #include "client/meta/results/avatar_preview.hpp"
 #include "client/meta/results/leaderboard_ranking.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/tween/object_tweens.hpp"
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -28,6 +31,7 @@ RankingContainerUI& RankingContainerUI::Create(GameObject& parent) {
     row.GetComponent<RectTransform>()->SetSizeDelta({0, 140});
     auto& ui = row.AddComponent<RankingContainerUI>();
     ui._background = &panel;
+    ui._rankCG = &row.AddComponent<OpacityGroup>();
     ui._rankIcon = &UiFactory::CreateImage("RankIcon", row, theme.accent);
     Span(ui._rankIcon->GetGameObject(), 0.0f, 0.12f);
     ui._rankText = &UiFactory::CreateText("Rank", row, "", 44, theme.text);
@@ -115,6 +119,20 @@ void RankingContainerUI::ToggleOwnRanking(bool state) {
 void RankingContainerUI::SetBackground(bool isMatchOver) {
     if (_background) _background->SetColor(_rankingBackground[isMatchOver ? 1 : 0]);
     if (_prize) _prize->GetGameObject().SetActive(isMatchOver);
+}
+
+void RankingContainerUI::StartDisplayAnimation(float delay) {
+    if (!_rankCG) return;
+    Tweens::KillTarget(_rankCG);
+    _rankCG->SetAlpha(0.0f);
+    Tweens::Fade(*_rankCG, 1.0f, _fadeInDuration)
+        .SetDelay(delay + 0.2f)
+        .SetEase(Ease::OutQuad)
+        .SetUnscaled();
+}
+
+void RankingContainerUI::OnDestroy() {
+    if (_rankCG) Tweens::KillTarget(_rankCG);
 }
 
 }  // namespace Velmora

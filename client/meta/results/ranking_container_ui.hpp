@@ -10,6 +10,7 @@ class AvatarPreview;
 namespace Engine {
 class GameObject;
 class Image;
+class OpacityGroup;
 class Text;
 }  // namespace Engine
 
@@ -19,6 +20,8 @@ class RankingContainerUI : public Engine::Component {
     static constexpr const char* PlayingText =
         "<size=43><font=\"Super Carnival SDF\">Playing</font></size>";
 
+    Engine::OpacityGroup* _rankCG = nullptr;
+    float _fadeInDuration = 0.3f;
     Engine::Text* _rankText = nullptr;
     Engine::Text* _username = nullptr;
     Engine::Text* _score = nullptr;
@@ -41,6 +44,9 @@ class RankingContainerUI : public Engine::Component {
     void InitializeWaiting(int rank);
     void ToggleOwnRanking(bool state);
     void SetBackground(bool isMatchOver);
+    // Fades the row in after delay + 0.2 s of real time.
+    void StartDisplayAnimation(float delay);
+    void OnDestroy() override;
 
     const ::Velmora::Ref<Ranking>& RankingData() const { return _ranking; }
     int Rank() const { return _rank; }

@@ -15,6 +15,7 @@
 #include "engine/prefs/preference_store.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_test_fixture.hpp"
@@ -105,6 +106,9 @@ TEST_F(LeaderboardPopupTest, FreePlacesWaitAndPlayersStillPlayingShowPlaying) {
     EXPECT_TRUE(popup_->_waitingContainer->ActiveSelf());
     EXPECT_FALSE(popup_->_placementContainer->ActiveSelf());
     EXPECT_FALSE(popup_->IsRewardRedeemAndFinished());
+    EXPECT_LT(Row(3)._rankCG->Alpha(), 1.0f) << "the last row starts fading in later";
+    Frames(60);  // rows fade in one after the other
+    for (auto* row : popup_->PlayersDisplayed()) EXPECT_FLOAT_EQ(row->_rankCG->Alpha(), 1.0f);
 
     popup_->_closeButton->Click();
     popup_->_closeButton->Click();
