@@ -97,7 +97,9 @@ struct ObstacleCase {
     int hits;
 };
 
-void PrintTo(const ObstacleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ObstacleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PlayerObstacles : public Player, public ::testing::WithParamInterface<ObstacleCase> {};
 

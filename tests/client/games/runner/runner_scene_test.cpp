@@ -14,6 +14,7 @@
 #include "client/games/runner/player_collider.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/games/runner/runner_auto_player.hpp"
+#include "client/games/runner/runner_layers.hpp"
 #include "client/games/runner/runner_view.hpp"
 #include "client/games/runner/track_manager.hpp"
 #include "client/match/core/match_session.hpp"
@@ -27,6 +28,8 @@
 #include "engine/input/input_injector.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/log/log.hpp"
+#include "engine/physics3d/box_collider3d.hpp"
+#include "engine/physics3d/character_mover.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/scene/shader_globals.hpp"
@@ -137,6 +140,79 @@ TEST_F(RunnerSceneTest, TheBotRunsALongWayCollectingCoins) {
     EXPECT_GT(scene.bot->Gestures(), 10);
     EXPECT_LE(Hits(), 2) << "hardly a hit in a minute";
     EXPECT_EQ(scene.track->Segments().size(), 10u);
+}
+
+// Every obstacle kind in every lane, with a way through each row.
+class RunnerBotRegression : public RunnerSceneTest {
+  protected:
+    void StartOnFixture() {
+        Engine::Log::SetStderrEnabled(false);
+        Engine::InputSystem::Main().Reset();
+        Engine::UiSystem::Main().SetRenderer(&renderer);
+        engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
+        Engine::UiSystem::Main().Install(*engine);
+        engine->AddPhaseHook(Engine::FramePhase::Tweens, [] {
+            Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
+                                                Engine::Time::UnscaledDeltaTime());
+        });
+        MatchSession::Install(std::make_shared<LocalMatchSession>());
+        EventManager::Get<GameEvent::OnAddTimer>().Subscribe(&bus, &Bus::OnTimer);
+        EventManager::Get<GameEvent::OnPlayerMoveable>().Subscribe(&bus, &Bus::OnMoveable);
+        EventManager::Get<GameEvent::OnStartInitialTimer>().Subscribe(&bus, &Bus::OnCountIn);
+        EventManager::Get<GameEvent::OnAddScore>().Subscribe(&bus, &Bus::OnScore);
+        using K = TrackItemKind;
+        PatternSettingsSO p;
+        p.name = "Gauntlet";
+        p.length = 60;
+        p.ground = {{0, 60}};
+        p.safePointSpacing = 4;
+        p.items = {{K::Barrier, 0, 12}, {K::Wall, 1, 12},     {K::Overhead, 2, 12},
+                   {K::Small, 0, 30},   {K::Bumper, 1, 30},   {K::Wall, 2, 30},
+                   {K::Wall, 0, 48},    {K::Overhead, 1, 48}, {K::Barrier, 2, 48}};
+        p.coins = {{1, 36, 44, 5, 0}};
+        PatternSettingsSO& stored = settings.AddPattern(p);
+        stored._availableNextPatterns = {&stored};
+        settings._availableStartingPatterns = {&stored};
+        scoring._coin = {RunnerScoringCategories::Coin, 10};
+
+        Engine::GameObject& root = Engine::GameObject::Create("Fixture");
+        scene.root = &root;
+        Engine::GameObject& playerObject = Engine::GameObject::Create("Player", &root);
+        playerObject.SetLayer(RunnerLayers::Player);
+        playerObject.GetTransform().SetPosition({0, 0.02f, 1.0f});
+        Engine::GameObject& trackObject = Engine::GameObject::Create("[TrackManager]", &root);
+        scene.track = &trackObject.AddComponent<TrackManager>(&settings, &scoring,
+                                                              &playerObject.GetTransform());
+        scene.track->isInTutorial = [] { return false; };
+        playerObject.AddComponent<Engine::CharacterMover>().SetCollisionMask(
+            RunnerLayers::Mask(RunnerLayers::Ground));
+        auto& box = playerObject.AddComponent<Engine::BoxCollider3D>();
+        box.SetSize({1, 2, 1});
+        box.SetCenter({0, 1, 0});
+        box.SetTrigger(true);
+        box.SetKinematic(true);
+        scene.player =
+            &playerObject.AddComponent<PlayerController>(scene.track, &settings, &scoring);
+        playerObject.AddComponent<PlayerCollider>(scene.player, &box, &scoring);
+        scene.input =
+            &Engine::GameObject::Create("Input", &root).AddComponent<InputReader>(scene.player);
+        scene.bot = &Engine::GameObject::Create("Bot", &root)
+                         .AddComponent<RunnerAutoPlayer>(scene.player, scene.track);
+        Frames(1);
+        EventManager::Get<GameEvent::OnStartGame>().Invoke(nullptr);
+    }
+    void TearDown() override { RunnerSceneTest::TearDown(); }
+    RunnerSettingsSO settings;
+    RunnerScoringSettingsSO scoring;
+};
+
+TEST_F(RunnerBotRegression, RunsTenGauntletSegmentsWithoutAHit) {
+    StartOnFixture();
+    for (int i = 0; i < 60 * 60 && scene.player->GetTransform().Position().z < 600.0f; ++i)
+        Frames(1);
+    EXPECT_GE(scene.player->GetTransform().Position().z, 600.0f);
+    EXPECT_EQ(Hits(), 0);
+    EXPECT_GT(bus.coinPoints, 0);
 }
 
 TEST_F(RunnerSceneTest, AFrameMidRunShowsTheBentTrackTheRunnerAndObstacles) {
