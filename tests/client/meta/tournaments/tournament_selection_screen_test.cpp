@@ -13,6 +13,7 @@
 #include "client/meta/tournaments/entry_fee_popup.hpp"
 #include "client/meta/tournaments/first_game_popup.hpp"
 #include "client/meta/tournaments/tournament_container_ui.hpp"
+#include "client/meta/tournaments/tournament_entry.hpp"
 #include "client/meta/tournaments/tournament_verification_popup.hpp"
 #include "client/ui/screen_controller.hpp"
 #include "engine/core/application.hpp"
@@ -168,6 +169,27 @@ TEST_F(TournamentSelectionScreenTest,
     EXPECT_FALSE(screen_->_tournamentVerificationPopup->GetGameObject().ActiveSelf());
     EXPECT_TRUE(screen_->_entryFeePopup->GetGameObject().ActiveSelf());
     EXPECT_FALSE(screen_->IsJoining());
+}
+
+TEST_F(TournamentSelectionScreenTest, BackFromAMatchTheLastGamesListOpensAndTheMatchDataIsCleared) {
+    ScreenBase& other =
+        UiFactory::CreateRect("Other", controller_->GetGameObject()).AddComponent<ScreenBase>();
+    controller_->ChangeScreen(&other);
+    auto joined = std::make_shared<JoinMatch>();
+    joined->match = std::make_shared<Match>();
+    joined->match->gameData = game_;
+    session_->JoinMatch(joined);
+    TournamentEntry::OpenTournamentSelection(screen_);
+    EXPECT_EQ(controller_->CurrentScreen(), screen_);
+    EXPECT_EQ(screen_->SelectedGame(), game_);
+    EXPECT_EQ(session_->MatchData(), nullptr);
+
+    // Outside the first run a tapped game opens its list.
+    controller_->ChangeScreen(&other);
+    session_->SetTutorialState(false);
+    Task<> tap = TournamentEntry::OnGameSelected(game_.get(), screen_);
+    EXPECT_TRUE(tap.IsDone());
+    EXPECT_EQ(controller_->CurrentScreen(), screen_);
 }
 
 }  // namespace
