@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "client/games/runner/multiplier_manager.hpp"
 #include "engine/physics3d/sphere_collider3d.hpp"
@@ -262,6 +264,31 @@ TEST_F(Player, TheCameraLowersInTunnelsAndLeansTowardTheLaneSide) {
         EventManager::Get<GameEvent::OnChangedLane>().Invoke(c.lane);
         EXPECT_NEAR(camera.FollowXPosition(), c.follow, 1e-5f) << c.lane;
     }
+}
+
+TEST_F(Player, TheEndReportsTheDistanceStopsTheTrackAndTheRunnerHalfASecondLater) {
+    Build(Flat());
+    struct Quests {
+        std::vector<std::tuple<QuestType, QuestData, int>> seen;
+        void On(std::tuple<QuestType, QuestData, int> q) { seen.push_back(q); }
+    } quests;
+    EventManager::Get<GameEvent::TrackQuest>().Subscribe(&quests, &Quests::On);
+    StartRunning(*track, *player);
+    Seconds(1.0f);
+    int metres = static_cast<int>(std::floor(Z()));
+    EventManager::Get<GameEvent::OnEndGame>().Invoke();
+    EventManager::Get<GameEvent::TrackQuest>().Unsubscribe(&quests, &Quests::On);
+    ASSERT_EQ(quests.seen.size(), 1u);
+    EXPECT_EQ(std::get<1>(quests.seen[0]), QuestData::RUNNER_METER);
+    EXPECT_EQ(std::get<2>(quests.seen[0]), metres);
+    Seconds(0.4f);
+    EXPECT_TRUE(player->IsMoving());
+    Seconds(0.2f);
+    EXPECT_FALSE(player->IsMoving()) << "stops 0.5 s after the end";
+    player->ToggleMovement(true);
+    EXPECT_FALSE(player->IsMoving()) << "no restart while the match ends";
+    Seconds(1.5f);
+    EXPECT_NEAR(track->CurrentSpeed(), 0.0f, 1e-4f);
 }
 
 class PlayerFalls : public Player {
