@@ -6,9 +6,11 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/games/runner/runner_layers.hpp"
+#include "client/games/runner/runner_scene.hpp"
 #include "client/games/runner/track_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/physics3d/collider3d.hpp"
 #include "engine/physics3d/physics3d_world.hpp"
 #include "engine/render/camera.hpp"
@@ -26,6 +28,16 @@ constexpr std::uint32_t kGood =
     RunnerLayers::Mask(RunnerLayers::Coin) | RunnerLayers::Mask(RunnerLayers::Bonus);
 constexpr float kFront = 0.5f;  // half the runner's depth
 }  // namespace
+
+RunnerAutoPlayer* RunnerAutoPlayer::AttachToRunningGame() {
+    Engine::GameObject* root = Engine::GameObject::Find(kSceneName);
+    if (!root) return nullptr;
+    if (auto* existing = root->GetComponentInChildren<RunnerAutoPlayer>()) return existing;
+    auto* player = root->GetComponentInChildren<PlayerController>();
+    auto* track = root->GetComponentInChildren<TrackManager>();
+    if (!player || !track) return nullptr;
+    return &root->AddComponent<RunnerAutoPlayer>(player, track);
+}
 
 void RunnerAutoPlayer::OnEnable() {
     EventManager::Get<GameEvent::OnPlayerMoveable>().Subscribe(this, &RunnerAutoPlayer::OnMoveable);
@@ -150,7 +162,10 @@ void RunnerAutoPlayer::Send(Move move) {
 }
 
 void RunnerAutoPlayer::Update() {
-    if (!moveable_ || !player_ || player_->IsGameEnding()) return;
+    if (!player_ || player_->IsGameEnding()) return;
+    // Attached late, it sees the open input instead of the notification.
+    const bool inputOpen = Engine::InputSystem::Main().Press().IsEnabled();
+    if (!moveable_ && !(inputOpen && player_->IsMoving())) return;
     if (cooldown_ > 0) --cooldown_;
     if (cooldown_ > 0 || !injector_.IsIdle()) return;
     if (auto move = Decide()) Send(*move);

@@ -20,6 +20,9 @@ class RunnerAutoPlayer : public Engine::Component {
     RunnerAutoPlayer(PlayerController* player, TrackManager* track)
         : player_(player), track_(track) {}
 
+    // Adds the bot to the running runner scene (once); nullptr when none runs.
+    static RunnerAutoPlayer* AttachToRunningGame();
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -132,7 +132,11 @@ TEST_F(RunnerSceneTest, StartsRunningAtThreeAndAHalfSecondsAndSwipesMove) {
 }
 
 TEST_F(RunnerSceneTest, TheBotRunsALongWayCollectingCoins) {
-    Start(true);
+    Start(false);
+    Seconds(4.0f);  // attached once running, as auto-play does
+    scene.bot = RunnerAutoPlayer::AttachToRunningGame();
+    ASSERT_TRUE(scene.bot);
+    EXPECT_EQ(RunnerAutoPlayer::AttachToRunningGame(), scene.bot) << "once";
     Seconds(64.0f);
     float z = scene.player->GetTransform().Position().z;
     EXPECT_GT(z, 400.0f) << "never stopped for long";
