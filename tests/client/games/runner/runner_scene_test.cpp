@@ -7,16 +7,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "client/core/events/event_manager.hpp"
 #include "client/games/runner/camera_manager.hpp"
 #include "client/games/runner/input_reader.hpp"
+#include "client/games/runner/multiplier_bonus.hpp"
 #include "client/games/runner/player_collider.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/games/runner/runner_auto_player.hpp"
+#include "client/games/runner/runner_board.hpp"
 #include "client/games/runner/runner_layers.hpp"
 #include "client/games/runner/runner_view.hpp"
 #include "client/games/runner/track_manager.hpp"
+#include "client/games/runner/track_segment.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
 #include "engine/core/engine.hpp"
@@ -129,6 +133,22 @@ TEST_F(RunnerSceneTest, StartsRunningAtThreeAndAHalfSecondsAndSwipesMove) {
     Seconds(0.6f);
     EXPECT_EQ(scene.player->CurrentLaneIndex(), 0) << "under 3 px is no swipe";
     EXPECT_GT(scene.track->CurrentSpeed(), 10.0f);
+}
+
+TEST_F(RunnerSceneTest, TheSceneDealsTheTrackTheBoardCommandPrints) {
+    std::ostringstream printed;
+    ASSERT_EQ(PrintTrack(2024, printed), 0);
+    Start(false);  // seeds 2024 before building
+    std::ostringstream built;
+    int index = 0;
+    for (TrackSegment* segment : scene.track->Segments()) {
+        built << ++index << ' ' << segment->Pattern()->name;
+        for (MultiplierBonus* bonus :
+             segment->GetGameObject().GetComponentsInChildren<MultiplierBonus>(true))
+            built << " x" << bonus->Multiplier();
+        built << '\n';
+    }
+    EXPECT_EQ(built.str(), printed.str());
 }
 
 TEST_F(RunnerSceneTest, TheBotRunsALongWayCollectingCoins) {
