@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "client/games/runner/multiplier_manager.hpp"
+#include "client/match/core/match_session.hpp"
 #include "engine/physics3d/sphere_collider3d.hpp"
 #include "tests/client/games/runner/runner_fixture.hpp"
 
@@ -89,6 +92,19 @@ TEST_F(Player, TutorialMoveSetsFilterAndEveryAllowedMoveReportsASwipe) {
     player->SwipeLeft();
     player->SwipeLeft();  // no effect, still reported
     EXPECT_EQ(swipes, 3);
+
+    struct Tutorial : LocalMatchSession {
+        bool IsInTutorial() const override { return true; }
+    };
+    MatchSession::Install(std::make_shared<Tutorial>());
+    player->SetTutorialMovements(std::array<bool, 4>{false, false, true, false});
+    player->SwipeRight();
+    Frames(30);
+    EXPECT_EQ(swipes, 3) << "a refused move reports nothing";
+    EXPECT_EQ(player->CurrentLaneIndex(), 0) << "and does nothing";
+    player->Jump();
+    EXPECT_EQ(swipes, 4);
+    MatchSession::Install(nullptr);
     EventManager::Get<GameEvent::OnTutorialAction>().Unsubscribe(&counter, &Counter::On);
 }
 
