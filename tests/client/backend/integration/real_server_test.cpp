@@ -1,7 +1,6 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <random>
 
 #include "client/backend/games/dao_games.hpp"
 #include "client/backend/matches/dao_matches.hpp"
@@ -15,26 +14,6 @@ namespace {
 using Testing::ReceivedRequest;
 using Testing::ScriptedReply;
 
-// Passes a request on to the real server and hands its answer back.
-ScriptedReply Forward(const std::string& backend, const ReceivedRequest& in) {
-    httplib::Client client(backend);
-    client.set_read_timeout(10, 0);
-    httplib::Request out;
-    out.method = in.method;
-    out.path = in.path;
-    out.body = in.body;
-    for (const auto& [name, value] : in.headers) {
-        if (name == "host" || name == "content-length" || name == "connection" ||
-            name.starts_with("remote_") || name.starts_with("local_")) {
-            continue;
-        }
-        out.headers.emplace(name, value);
-    }
-    auto result = client.send(out);
-    if (!result) return {502, R"({"message":"proxy could not reach the server"})"};
-    return {result->status, result->body, 0, false, result->get_header_value("Content-Type", 0)};
-}
-
 // The client talks to the real server through a proxy that can hold a reply back.
 class RealServerTest : public Testing::AccountTest {
   protected:
@@ -42,11 +21,9 @@ class RealServerTest : public Testing::AccountTest {
         AccountTest::SetUp();
         backend = std::make_unique<Testing::ServerProcess>(folder / "server");
         ASSERT_TRUE(backend->IsRunning());
-        std::random_device random;
-        DatabaseManager::SetDeviceUid("device-" + std::to_string(random()) +
-                                      std::to_string(random()));
+        Testing::UseFreshDeviceUid();
         server.Fallback([this](const ReceivedRequest& request) {
-            ScriptedReply reply = Forward(backend->BaseUrl(), request);
+            ScriptedReply reply = Testing::ForwardToServer(backend->BaseUrl(), request);
             if (request.path.ends_with("/matches/join") && joinsToHold.fetch_sub(1) > 0) {
                 reply.delaySeconds = 2.5;  // applied by the server, answered too late
             }

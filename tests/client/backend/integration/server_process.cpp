@@ -1,11 +1,15 @@
 #include "tests/client/backend/integration/server_process.hpp"
 
+#include <httplib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <random>
 #include <vector>
+
+#include "client/backend/pipeline/database_manager.hpp"
 
 namespace Velmora::Testing {
 
@@ -49,6 +53,30 @@ ServerProcess::~ServerProcess() {
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
+}
+
+ScriptedReply ForwardToServer(const std::string& backend, const ReceivedRequest& in) {
+    httplib::Client client(backend);
+    client.set_read_timeout(10, 0);
+    httplib::Request out;
+    out.method = in.method;
+    out.path = in.path;
+    out.body = in.body;
+    for (const auto& [name, value] : in.headers) {
+        if (name == "host" || name == "content-length" || name == "connection" ||
+            name.starts_with("remote_") || name.starts_with("local_")) {
+            continue;
+        }
+        out.headers.emplace(name, value);
+    }
+    auto result = client.send(out);
+    if (!result) return {502, R"({"message":"proxy could not reach the server"})"};
+    return {result->status, result->body, 0, false, result->get_header_value("Content-Type", 0)};
+}
+
+void UseFreshDeviceUid() {
+    std::random_device random;
+    DatabaseManager::SetDeviceUid("device-" + std::to_string(random()) + std::to_string(random()));
 }
 
 }  // namespace Velmora::Testing

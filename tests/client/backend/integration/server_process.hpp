@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/engine/net/fault_server.hpp"
+
 namespace Velmora::Testing {
 
 // A velmora-server child process on a free loopback port with its own database,
@@ -24,5 +26,12 @@ class ServerProcess {
     pid_t pid_ = -1;
     std::string baseUrl_;
 };
+
+// Passes a request the fault server received on to the real server and hands its
+// answer back, so a test can watch or hold back what the client and server exchange.
+ScriptedReply ForwardToServer(const std::string& backend, const ReceivedRequest& in);
+
+// A device id of its own for this test, so per-device limits of the server never meet.
+void UseFreshDeviceUid();
 
 }  // namespace Velmora::Testing

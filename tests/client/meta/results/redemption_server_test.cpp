@@ -1,7 +1,6 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <random>
 
 #include "client/backend/matches/dao_matches.hpp"
 #include "client/meta/results/leaderboard_popup.hpp"
@@ -20,25 +19,6 @@ namespace {
 using Testing::ReceivedRequest;
 using Testing::ScriptedReply;
 
-ScriptedReply Forward(const std::string& backend, const ReceivedRequest& in) {
-    httplib::Client client(backend);
-    client.set_read_timeout(10, 0);
-    httplib::Request out;
-    out.method = in.method;
-    out.path = in.path;
-    out.body = in.body;
-    for (const auto& [name, value] : in.headers) {
-        if (name == "host" || name == "content-length" || name == "connection" ||
-            name.starts_with("remote_") || name.starts_with("local_")) {
-            continue;
-        }
-        out.headers.emplace(name, value);
-    }
-    auto result = client.send(out);
-    if (!result) return {502, R"({"message":"proxy could not reach the server"})"};
-    return {result->status, result->body, 0, false, result->get_header_value("Content-Type", 0)};
-}
-
 // Opening a finished match's leaderboard from the results list against a real server.
 class RedemptionServerTest : public Testing::AccountTest {
   protected:
@@ -46,16 +26,14 @@ class RedemptionServerTest : public Testing::AccountTest {
         AccountTest::SetUp();
         backend = std::make_unique<Testing::ServerProcess>(folder / "server");
         ASSERT_TRUE(backend->IsRunning());
-        std::random_device random;
-        DatabaseManager::SetDeviceUid("device-" + std::to_string(random()) +
-                                      std::to_string(random()));
+        Testing::UseFreshDeviceUid();
         server.Fallback([this](const ReceivedRequest& request) {
             if (request.path.find("/rewards/matches/") != std::string::npos &&
                 request.path.ends_with("/redeemall") &&
                 request.path.find("/rewards/matches/redeemall") == std::string::npos) {
                 ++singleRedeems;
             }
-            return Forward(backend->BaseUrl(), request);
+            return Testing::ForwardToServer(backend->BaseUrl(), request);
         });
         EventManager::Get<GameEvent::OnRedeemMatch>().Subscribe(this,
                                                                 &RedemptionServerTest::Redeemed);

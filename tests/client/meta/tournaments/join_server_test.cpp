@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "client/backend/games/dao_games.hpp"
 #include "client/core/scenes/game_so.hpp"
@@ -31,25 +30,6 @@ namespace {
 using Testing::ReceivedRequest;
 using Testing::ScriptedReply;
 
-ScriptedReply Forward(const std::string& backend, const ReceivedRequest& in) {
-    httplib::Client client(backend);
-    client.set_read_timeout(10, 0);
-    httplib::Request out;
-    out.method = in.method;
-    out.path = in.path;
-    out.body = in.body;
-    for (const auto& [name, value] : in.headers) {
-        if (name == "host" || name == "content-length" || name == "connection" ||
-            name.starts_with("remote_") || name.starts_with("local_")) {
-            continue;
-        }
-        out.headers.emplace(name, value);
-    }
-    auto result = client.send(out);
-    if (!result) return {502, R"({"message":"proxy could not reach the server"})"};
-    return {result->status, result->body, 0, false, result->get_header_value("Content-Type", 0)};
-}
-
 // The tournament screen's join road against a real server.
 class JoinServerTest : public Testing::AccountTest {
   protected:
@@ -57,15 +37,13 @@ class JoinServerTest : public Testing::AccountTest {
         AccountTest::SetUp();
         backend = std::make_unique<Testing::ServerProcess>(folder / "server");
         ASSERT_TRUE(backend->IsRunning());
-        std::random_device random;
-        DatabaseManager::SetDeviceUid("device-" + std::to_string(random()) +
-                                      std::to_string(random()));
+        Testing::UseFreshDeviceUid();
         server.Fallback([this](const ReceivedRequest& request) {
             if (request.path.ends_with("/matches/join")) {
                 ++joins;
                 if (request.body.find("\"isRewarded\":true") != std::string::npos) ++rewardedJoins;
             }
-            return Forward(backend->BaseUrl(), request);
+            return Testing::ForwardToServer(backend->BaseUrl(), request);
         });
         EventManager::Get<GameEvent::OnLoadGame>().Subscribe(this, &JoinServerTest::Loaded);
 
