@@ -223,9 +223,7 @@ void World::Destroy(Component& component) {
     State().pendingDestroys.push_back({{}, component.Ref()});
 }
 
-void World::DestroyHierarchy(GameObject& object) {
-    std::vector<ObjectRef<Component>> components;
-    CollectComponents(object, components);
+void World::TearDown(const std::vector<ObjectRef<Component>>& components) {
     for (const auto& ref : components) {
         if (Component* c = ref.Get()) {
             c->tearingDown_ = true;
@@ -241,6 +239,12 @@ void World::DestroyHierarchy(GameObject& object) {
     }
 }
 
+void World::DestroyHierarchy(GameObject& object) {
+    std::vector<ObjectRef<Component>> components;
+    CollectComponents(object, components);
+    TearDown(components);
+}
+
 void World::FlushDestroys() {
     auto& s = State();
     while (!s.pendingDestroys.empty()) {
@@ -250,14 +254,8 @@ void World::FlushDestroys() {
             if (GameObject* object = pending.object.Get()) {
                 DestroyHierarchy(*object);
                 if (GameObject* still = pending.object.Get()) still->Detach().reset();
-            } else if (Component* c = pending.component.Get()) {
-                if (!c->destroyed_) {
-                    c->tearingDown_ = true;
-                    RefreshComponent(*c);
-                    c->destroyed_ = true;
-                    if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-                    c->lifetime_.End();
-                }
+            } else if (pending.component.Get()) {
+                TearDown({pending.component});
                 if (Component* still = pending.component.Get()) {
                     auto& list = still->GetGameObject().components_;
                     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -282,19 +280,7 @@ void World::DestroySceneObjects(const std::vector<Scene*>& scenes) {
     for (Scene* scene : scenes) {
         for (GameObject* root : scene->RootObjects()) CollectComponents(*root, components);
     }
-    for (const auto& ref : components) {
-        if (Component* c = ref.Get()) {
-            c->tearingDown_ = true;
-            RefreshComponent(*c);
-        }
-    }
-    for (const auto& ref : components) {
-        Component* c = ref.Get();
-        if (!c || c->destroyed_) continue;
-        c->destroyed_ = true;
-        if (c->awake_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-        c->lifetime_.End();
-    }
+    TearDown(components);
     // Objects made by the callbacks above go too.
     for (Scene* scene : scenes) {
         while (!scene->roots_.empty()) {

@@ -95,6 +95,9 @@ class World {
     static void NoteBuiltObject(GameObject& object);
     static void RefreshComponent(Component& component);
     static void DestroyHierarchy(GameObject& object);
+    // Disables every component of the list first, then destroys each (OnDestroy, owned
+    // coroutines stop), skipping what is already gone.
+    static void TearDown(const std::vector<ObjectRef<Component>>& components);
     // Closes the gaps destroyed components left in the update order (not during a pass).
     static void Compact();
 };
