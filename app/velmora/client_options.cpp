@@ -1,6 +1,13 @@
 #include "app/velmora/client_options.hpp"
 
 namespace Velmora::App {
+namespace {
+
+bool IsAutoPlayGame(const std::string& name) {
+    return name == "match3" || name == "solitaire" || name == "bubble" || name == "runner";
+}
+
+}  // namespace
 
 OptionParser ClientOptions::MakeParser() {
     OptionParser parser("velmora", "The Velmora skill-games tournament client.");
@@ -24,9 +31,13 @@ OptionParser ClientOptions::MakeParser() {
                   "Reverse-geocoding address (default: the backend's address with path /reverse).")
         .AddFlag("quit-when-ready",
                  "Exit as soon as the menu is usable, printing one JSON line on stdout.")
-        .AddValue(
-            "timeout", "S",
-            "With --quit-when-ready: give up after S wall-clock seconds (default 60), exit 3.")
+        .AddValue("autoplay", "GAME",
+                  "Play one match of GAME (match3, solitaire, bubble, runner) from the menu with "
+                  "the game's bot, print one JSON line per match on stdout and exit.")
+        .AddValue("matches", "N", "With --autoplay: matches to play (only 1 for now).")
+        .AddValue("timeout", "S",
+                  "With --quit-when-ready or --autoplay: give up after S wall-clock seconds "
+                  "(default 60, with --autoplay 600), exit 3.")
         .AddValue("screenshot", "FILE", "Save a PNG of the window once the menu is usable.");
     return parser;
 }
@@ -60,6 +71,33 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
         error = parser.Error();
         return std::nullopt;
     }
+    options.autoplay = parser.Value("autoplay");
+    if (options.autoplay && !IsAutoPlayGame(*options.autoplay)) {
+        error = "--autoplay takes match3, solitaire, bubble or runner, not \"" + *options.autoplay +
+                "\"";
+        return std::nullopt;
+    }
+    if (options.autoplay && options.quitWhenReady) {
+        error = "--autoplay and --quit-when-ready cannot be used together";
+        return std::nullopt;
+    }
+    if (auto matches = parser.PositiveInteger("matches")) {
+        if (!options.autoplay) {
+            error = "--matches needs --autoplay";
+            return std::nullopt;
+        }
+        // Later matches go through the tournament screen, which the bot does not drive yet.
+        if (*matches > 1) {
+            error = "--matches above 1 is not available yet: auto-play plays the first match only";
+            return std::nullopt;
+        }
+        options.matches = *matches;
+    }
+    if (!parser.Error().empty()) {
+        error = parser.Error();
+        return std::nullopt;
+    }
+    if (options.autoplay && !parser.Value("timeout")) options.timeoutSeconds = 600.0;
     if (auto dir = parser.Value("data-dir")) {
         if (dir->empty()) {
             error = "--data-dir needs a folder";

@@ -27,6 +27,10 @@ struct ClientOptions {
     std::optional<std::string> ipEcho;
     bool quitWhenReady = false;
     double timeoutSeconds = 60.0;
+    // Play a match of this game from the menu (match3, solitaire, bubble, runner).
+    std::optional<std::string> autoplay;
+    // Matches to play with autoplay.
+    std::uint64_t matches = 1;
     // A picture of the screen once the menu is usable.
     std::optional<std::filesystem::path> screenshot;
 

@@ -12,11 +12,17 @@
 #include "app/velmora/sdl_window.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/core/startup/client_startup.hpp"
+#include "client/games/bubble/bubble_bot.hpp"
+#include "client/games/bubble/bubble_scene.hpp"
+#include "client/games/match3/match3_auto_player.hpp"
 #include "client/games/match3/match3_scene.hpp"
+#include "client/games/solitaire/solitaire_scene.hpp"
+#include "client/match/autoplay/auto_play_harness.hpp"
 #include "client/ui/ui_art.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/real_clock.hpp"
+#include "engine/core/scene_registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
 #include "engine/core/world.hpp"
@@ -65,9 +71,24 @@ void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& 
     });
 }
 
-// Each game replaces the empty scene registered for it under its name.
-void RegisterGameScenes() {
+// Each game replaces the empty scene registered for it under its name. The solitaire bot
+// comes with its scene; the others are attached once their scene is ready.
+void RegisterGameScenes(const App::ClientOptions& options) {
     Match3::RegisterMatch3Scene();
+    // Registered here with the builder: the game's own register function takes no options yet.
+    const bool solitaireBot = options.autoplay == "solitaire";
+    Engine::SceneRegistry::Register(std::string(Solitaire::kSceneName),
+                                    [solitaireBot](Engine::Scene&) {
+                                        Solitaire::BuildSolitaireScene({.autoplay = solitaireBot});
+                                    });
+    Bubble::RegisterBubbleScene();
+}
+
+std::function<void()> BotAttacher(const std::string& game) {
+    if (game == "match3") return [] { Match3::Match3AutoPlayer::AttachToRunningGame(); };
+    if (game == "bubble") return [] { Bubble::BubbleBot::AttachToRunningGame(); };
+    // The runner plays on its placeholder, which needs no bot: the clock ends the match.
+    return {};
 }
 
 // Mouse and touch reach the input system; F12 saves the last frame as a PNG.
@@ -169,7 +190,16 @@ int RunClient(const App::ClientOptions& options) {
         return kBadCommandLine;
     }
     if (options.ipEcho) DatabaseManager::SetIpEchoUrl(*options.ipEcho);
-    RegisterGameScenes();
+    RegisterGameScenes(options);
+    AutoPlayHarness autoPlay;
+    if (options.autoplay) {
+        AutoPlayOptions play;
+        play.game = *AutoPlayHarness::FindGame(*options.autoplay);
+        play.menuUsable = [&startup] { return startup.IsMenuUsable(); };
+        play.attachBot = BotAttacher(*options.autoplay);
+        play.timeoutSeconds = options.timeoutSeconds;
+        autoPlay.Install(engine, std::move(play));
+    }
 
     Log::Info(std::string("Velmora ") + std::string(Engine::Application::Version()) + " started" +
               (options.headless ? " (headless)" : ""));
@@ -178,6 +208,11 @@ int RunClient(const App::ClientOptions& options) {
     Engine::UiSystem::Main().SetRenderer(nullptr);
     renderer.reset();
     window.reset();
+    if (options.autoplay) {
+        if (!autoPlay.IsSettled())
+            std::cerr << "velmora: auto-play: the run ended before the match was saved\n";
+        return autoPlay.ExitCode();
+    }
     return startup.ExitCode();
 }
 

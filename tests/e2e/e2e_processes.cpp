@@ -46,7 +46,8 @@ std::filesystem::path FreshFolder(const std::string& name) {
     return folder;
 }
 
-ServerProcess::ServerProcess(const std::filesystem::path& folder)
+ServerProcess::ServerProcess(const std::filesystem::path& folder,
+                             const std::vector<std::string>& extraArguments)
     : database_(folder / "server.db") {
     std::filesystem::create_directories(folder);
     int out[2];
@@ -59,6 +60,7 @@ ServerProcess::ServerProcess(const std::filesystem::path& folder)
                                        "--catalogue",
                                        std::string(VELMORA_SOURCE_DIR) + "/content/catalogue",
                                        "--fast-passwords"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     pid_ = fork();
     if (pid_ == 0) {
         dup2(out[1], STDOUT_FILENO);

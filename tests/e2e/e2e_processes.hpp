@@ -12,7 +12,9 @@ namespace Velmora::Testing {
 // A velmora-server process on a free loopback port with its own database.
 class ServerProcess {
   public:
-    explicit ServerProcess(const std::filesystem::path& folder);
+    // extraArguments go after the defaults (e.g. {"--house-wait", "1"}).
+    explicit ServerProcess(const std::filesystem::path& folder,
+                           const std::vector<std::string>& extraArguments = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -11,10 +11,13 @@
 #include "client/core/session/session_manager.hpp"
 #include "client/core/startup/initialization_loader.hpp"
 #include "client/core/startup/startup_manager.hpp"
+#include "client/match/scene/gameplay_managers_builder.hpp"
+#include "client/match/scene/placeholder_game_controller.hpp"
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/meta/refresh/currency_updater.hpp"
 #include "client/meta/refresh/notification_checker.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
+#include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/loading_screen.hpp"
 #include "client/ui/main_navigation_ui.hpp"
@@ -147,12 +150,9 @@ void BuildPersistentManagers(Engine::Scene&) {
     BuildInternetCheckerPopup(canvas);
 }
 
-void BuildGameplayManagers(Engine::Scene&) {
-    GameObject::Create("GameplayManagers");
-}
-
+// A game that has not landed keeps the controller contract, so its match runs on the clock.
 void BuildEmptyGameScene(Engine::Scene& scene) {
-    GameObject::Create(scene.Name());
+    GameObject::Create(scene.Name()).AddComponent<PlaceholderGameController>();
 }
 
 Text& CreateBalance(GameObject& header, const char* name, Vector2 min, Vector2 max,
@@ -206,6 +206,7 @@ void BuildMainMenu(Engine::Scene&) {
         buttons.push_back({games[i].get(), &button});
     }
     selectionScreen.SetGameButtons(std::move(buttons));
+    selectionScreen.SetTournamentSelection(&TournamentSelectionScreen::Create(screens, canvas));
     controller.SetFirstScreen(&selectionScreen);
 
     // Navigation bar: shop, results, games, quests.
@@ -263,7 +264,7 @@ void RegisterCurrencyIcon(const char* name, Engine::Color color) {
 void RegisterClientScenes() {
     Engine::SceneRegistry::Register(kInitialisationScene, BuildInitialisation);
     Engine::SceneRegistry::Register(kPersistentManagersScene, BuildPersistentManagers);
-    Engine::SceneRegistry::Register(kGameplayManagersScene, BuildGameplayManagers);
+    Engine::SceneRegistry::Register(kGameplayManagersScene, BuildGameplayManagersScene);
     Engine::SceneRegistry::Register(kMainMenuScene, BuildMainMenu);
     for (const auto& game : SceneCatalogue::Main().Games()) {
         Engine::SceneRegistry::Register(game->sceneReference, BuildEmptyGameScene);
