@@ -16,6 +16,8 @@
 #include "client/games/bubble/bubble_scene.hpp"
 #include "client/games/match3/match3_auto_player.hpp"
 #include "client/games/match3/match3_scene.hpp"
+#include "client/games/runner/runner_auto_player.hpp"
+#include "client/games/runner/runner_scene.hpp"
 #include "client/games/solitaire/solitaire_scene.hpp"
 #include "client/match/autoplay/auto_play_harness.hpp"
 #include "client/ui/ui_art.hpp"
@@ -82,12 +84,13 @@ void RegisterGameScenes(const App::ClientOptions& options) {
                                         Solitaire::BuildSolitaireScene({.autoplay = solitaireBot});
                                     });
     Bubble::RegisterBubbleScene();
+    Runner::RegisterRunnerScene();
 }
 
 std::function<void()> BotAttacher(const std::string& game) {
     if (game == "match3") return [] { Match3::Match3AutoPlayer::AttachToRunningGame(); };
     if (game == "bubble") return [] { Bubble::BubbleBot::AttachToRunningGame(); };
-    // The runner plays on its placeholder, which needs no bot: the clock ends the match.
+    if (game == "runner") return [] { Runner::RunnerAutoPlayer::AttachToRunningGame(); };
     return {};
 }
 

@@ -72,9 +72,8 @@ TEST_P(AutoPlayMatch, SavesTheReportedMatch) {
     EXPECT_EQ(line["game"], game);
     EXPECT_GT(line["frames"].get<long long>(), 0);
     const double duration = line["duration"].get<double>();
-    // The match runs on the clock (solitaire may end sooner, when cleared or blocked).
+    // Solitaire may end before the clock (cleared or blocked), the runner after it (energy).
     EXPECT_GT(duration, 0.0);
-    EXPECT_LE(duration, 180.5);
 
     auto stored = ReadStoredResult(server.Database(), line["match_id"].get<long long>());
     ASSERT_TRUE(stored) << "no saved match " << line["match_id"];
@@ -88,7 +87,8 @@ TEST_P(AutoPlayMatch, SavesTheReportedMatch) {
               1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, AutoPlayMatch, testing::Values("match3", "solitaire", "bubble"));
+INSTANTIATE_TEST_SUITE_P(Games, AutoPlayMatch,
+                         testing::Values("match3", "solitaire", "bubble", "runner"));
 
 struct RefusedCommandLine {
     std::vector<std::string> arguments;
