@@ -9,6 +9,7 @@
 #include "client/match/autoplay/recording_match_session.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
+#include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -126,7 +127,18 @@ void AutoPlayHarness::WatchFrame() {
                 if (joining) {
                     joinSent_ = true;
                 } else if (joinSent_) {
-                    Finish(kFailed, "the first match was not joined (see velmora.log)");
+                    Finish(kFailed,
+                           "the first match was not joined: the server refused it or did not "
+                           "answer (see velmora.log)");
+                } else if (auto* tournaments =
+                               Engine::World::FindObjectOfType<TournamentSelectionScreen>()) {
+                    // Only a player still in the first run joins from the game button.
+                    Finish(kFailed, "the tap opened the tournaments of " +
+                                        (tournaments->SelectedGame()
+                                             ? tournaments->SelectedGame()->GameName()
+                                             : std::string("the game")) +
+                                        ": this player is past its first match, which is the only "
+                                        "one auto-play drives for now");
                 } else if (Engine::Time::FrameCount() - lastTapFrame_ >= kRetapFrames) {
                     stage_ = Stage::WaitMenu;
                 }
