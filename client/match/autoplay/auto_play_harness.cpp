@@ -197,7 +197,8 @@ void AutoPlayHarness::PressWhenShown(std::string_view buttonName) {
     }
 }
 
-// A touch at the middle of the button, as the screen shows it.
+// A touch at the middle of the button, once nothing covers it (a player waits for a fading
+// overlay to clear before tapping).
 bool AutoPlayHarness::Tap(Engine::Button& button) {
     auto* rect = button.GetGameObject().GetComponent<Engine::RectTransform>();
     if (!rect) return false;
@@ -205,7 +206,11 @@ bool AutoPlayHarness::Tap(Engine::Button& button) {
     Engine::Vector2 middle =
         rect->CanvasPosition() +
         Engine::Vector2{local.x + local.width * 0.5f, local.y + local.height * 0.5f};
-    injector_.Tap(Engine::UiSystem::Main().CanvasToScreen(*rect, middle));
+    const Engine::Vector2 at = Engine::UiSystem::Main().CanvasToScreen(*rect, middle);
+    Engine::GameObject* top = Engine::UiSystem::Main().RaycastTop(at);
+    if (!top || (top != &button.GetGameObject() && !top->IsChildOf(button.GetGameObject())))
+        return false;
+    injector_.Tap(at);
     return true;
 }
 
