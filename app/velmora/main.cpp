@@ -77,12 +77,7 @@ void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& 
 // comes with its scene; the others are attached once their scene is ready.
 void RegisterGameScenes(const App::ClientOptions& options) {
     Match3::RegisterMatch3Scene();
-    // Registered here with the builder: the game's own register function takes no options yet.
-    const bool solitaireBot = options.autoplay == "solitaire";
-    Engine::SceneRegistry::Register(std::string(Solitaire::kSceneName),
-                                    [solitaireBot](Engine::Scene&) {
-                                        Solitaire::BuildSolitaireScene({.autoplay = solitaireBot});
-                                    });
+    Solitaire::RegisterSolitaireScene({.autoplay = options.autoplay == "solitaire"});
     Bubble::RegisterBubbleScene();
     Runner::RegisterRunnerScene();
 }

@@ -22,6 +22,8 @@
 #include "engine/services/attribution/json_lines_attribution_service.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
 #include "engine/services/location/configured_location_service.hpp"
+#include "engine/services/location/geoclue_location_service.hpp"
+#include "engine/services/location/make_desktop_location_service.hpp"
 #include "engine/services/secure_store/make_key_store.hpp"
 
 namespace Velmora {
@@ -63,7 +65,7 @@ int CountLoggedRequests(const std::filesystem::path& logFile, std::uintmax_t off
 }  // namespace
 
 struct ClientStartup::Services {
-    Engine::ConfiguredLocationService location;
+    std::unique_ptr<Engine::LocationService> location;
     std::unique_ptr<Engine::JsonLinesAttributionService> attribution;
     Engine::RecordingHapticsService haptics;
 
@@ -104,17 +106,17 @@ bool ClientStartup::Install(Engine::Engine& engine, const ClientStartupOptions& 
     } else {
         coordinates = Engine::ConfiguredLocationService::ReadSettingsFile(
             options.dataDir / Engine::ConfiguredLocationService::kSettingsFileName);
-        if (!coordinates) {
-            Log::Warning(std::string("No location: pass --location LAT,LON or write ") +
-                         Engine::ConfiguredLocationService::kSettingsFileName +
-                         " in the data folder");
-        }
     }
     services_ = std::make_unique<Services>(!options.headless);
-    services_->location.SetCoordinates(coordinates);
+    // Given coordinates win; else the desktop's location service (never headless).
+    services_->location = Engine::MakeDesktopLocationService(coordinates, options.headless);
+    if (!coordinates && !dynamic_cast<Engine::GeoClueLocationService*>(services_->location.get())) {
+        Log::Warning(std::string("No location: pass --location LAT,LON or write ") +
+                     Engine::ConfiguredLocationService::kSettingsFileName + " in the data folder");
+    }
     services_->attribution = std::make_unique<Engine::JsonLinesAttributionService>(
         options.dataDir / Engine::JsonLinesAttributionService::kFileName);
-    Engine::LocationService::SetCurrent(&services_->location);
+    Engine::LocationService::SetCurrent(services_->location.get());
     Engine::AttributionService::SetCurrent(services_->attribution.get());
     Engine::HapticsService::SetCurrent(&services_->haptics);
 
@@ -127,6 +129,9 @@ bool ClientStartup::Install(Engine::Engine& engine, const ClientStartupOptions& 
 
     engine.AddPhaseHook(Engine::FramePhase::PlatformEvents,
                         [] { Engine::HttpClient::Main().Pump(); });
+    // A desktop location service takes its replies in small steps, once a frame.
+    engine.AddPhaseHook(Engine::FramePhase::PlatformEvents,
+                        [this] { services_->location->Poll(); });
     engine.AddPhaseHook(Engine::FramePhase::Housekeeping, [this] { WatchFrame(); });
     EventManager::Get<GameEvent::OnToggleLoadingBar>().Subscribe(
         Engine::EventHandler<bool>(&OnLoadingBar));

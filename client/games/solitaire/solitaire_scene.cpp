@@ -125,9 +125,9 @@ SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options) {
     return scene;
 }
 
-void RegisterSolitaireScene() {
+void RegisterSolitaireScene(SolitaireSceneOptions options) {
     Engine::SceneRegistry::Register(std::string(kSceneName),
-                                    [](Engine::Scene&) { BuildSolitaireScene(); });
+                                    [options](Engine::Scene&) { BuildSolitaireScene(options); });
 }
 
 }  // namespace Velmora::Solitaire
