@@ -38,7 +38,10 @@ OptionParser ClientOptions::MakeParser() {
         .AddValue("timeout", "S",
                   "With --quit-when-ready or --autoplay: give up after S wall-clock seconds "
                   "(default 60, with --autoplay 600), exit 3.")
-        .AddValue("screenshot", "FILE", "Save a PNG of the window once the menu is usable.");
+        .AddValue("screenshot", "FILE", "Save a PNG of the window once the menu is usable.")
+        .AddValue("screenshot-dir", "DIR",
+                  "With --autoplay: save a PNG at each stage (menu, 60 s into the match, final "
+                  "score, menu after the match).");
     return parser;
 }
 
@@ -65,6 +68,8 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
     options.geocoder = parser.Value("geocoder");
     options.ipEcho = parser.Value("ip-echo");
     if (auto shot = parser.Value("screenshot")) options.screenshot = std::filesystem::path(*shot);
+    if (auto dir = parser.Value("screenshot-dir"))
+        options.screenshotDir = std::filesystem::path(*dir);
     if (auto timeout = parser.PositiveInteger("timeout"))
         options.timeoutSeconds = static_cast<double>(*timeout);
     if (!parser.Error().empty()) {
@@ -75,6 +80,10 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
     if (options.autoplay && !IsAutoPlayGame(*options.autoplay)) {
         error = "--autoplay takes match3, solitaire, bubble or runner, not \"" + *options.autoplay +
                 "\"";
+        return std::nullopt;
+    }
+    if (options.screenshotDir && !options.autoplay) {
+        error = "--screenshot-dir goes with --autoplay";
         return std::nullopt;
     }
     if (options.autoplay && options.quitWhenReady) {

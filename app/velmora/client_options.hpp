@@ -33,6 +33,8 @@ struct ClientOptions {
     std::uint64_t matches = 1;
     // A picture of the screen once the menu is usable.
     std::optional<std::filesystem::path> screenshot;
+    // With --autoplay: one picture at each stage of the run.
+    std::optional<std::filesystem::path> screenshotDir;
 
     // Every option of the client, with its help line.
     static OptionParser MakeParser();

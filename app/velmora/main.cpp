@@ -10,6 +10,7 @@
 #include "app/velmora/data_directory.hpp"
 #include "app/velmora/quit_signals.hpp"
 #include "app/velmora/sdl_window.hpp"
+#include "app/velmora/stage_screenshots.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/core/startup/client_startup.hpp"
 #include "client/games/bubble/bubble_bot.hpp"
@@ -138,6 +139,14 @@ int RunClient(const App::ClientOptions& options) {
         engine.AddPhaseHook(Engine::FramePhase::PlatformEvents,
                             [&window] { window->PumpEvents(); });
         renderer = Engine::SdlRenderer::ForWindow(window->Window(), window->Renderer());
+        ForwardWindowInput(*window, *renderer, dataDir);
+    } else if (options.screenshot || options.screenshotDir) {
+        // Pictures of a headless run are drawn in memory, at the window's size.
+        renderer = Engine::SdlRenderer::CreateOffscreen(App::SdlWindow::kDefaultWidth,
+                                                        App::SdlWindow::kDefaultHeight);
+        if (!renderer) return Fail("no offscreen renderer", "run without --screenshot");
+    }
+    if (renderer) {
         Engine::UiSystem::Main().SetRenderer(renderer.get());
         UiArt::Load(*renderer);
         engine.AddPhaseHook(Engine::FramePhase::Render, [&renderer] {
@@ -147,28 +156,34 @@ int RunClient(const App::ClientOptions& options) {
                 Engine::WorldRenderer::Draw(*renderer, *camera);
             }
         });
-        ForwardWindowInput(*window, *renderer, dataDir);
     }
     Engine::UiSystem::Main().Install(engine);
     ClientStartup startup;
+    std::unique_ptr<App::StageScreenshots> stageShots;
+    if (options.screenshotDir) {
+        stageShots = std::make_unique<App::StageScreenshots>(
+            *options.screenshotDir, [&startup] { return startup.IsMenuUsable(); });
+    }
     bool screenshotTaken = false;
     std::optional<std::chrono::steady_clock::time_point> usableSince;
     if (renderer) {
-        engine.AddPhaseHook(Engine::FramePhase::Render, [&renderer, &startup, &options,
-                                                         &screenshotTaken, &usableSince] {
-            // Taken once the menu is usable and the loading screen has faded out.
-            if (options.screenshot && !screenshotTaken && startup.IsMenuUsable()) {
-                auto now = std::chrono::steady_clock::now();
-                if (!usableSince) usableSince = now;
-                if (now - *usableSince >= std::chrono::seconds(1)) {
-                    screenshotTaken = true;
-                    if (!renderer->SaveScreenshot(*options.screenshot)) {
-                        Log::Error("Screenshot not saved: " + options.screenshot->string());
+        engine.AddPhaseHook(
+            Engine::FramePhase::Render,
+            [&renderer, &startup, &options, &screenshotTaken, &usableSince, &stageShots] {
+                if (stageShots) stageShots->TakeDue(*renderer);
+                // Taken once the menu is usable and the loading screen has faded out.
+                if (options.screenshot && !screenshotTaken && startup.IsMenuUsable()) {
+                    auto now = std::chrono::steady_clock::now();
+                    if (!usableSince) usableSince = now;
+                    if (now - *usableSince >= std::chrono::seconds(1)) {
+                        screenshotTaken = true;
+                        if (!renderer->SaveScreenshot(*options.screenshot)) {
+                            Log::Error("Screenshot not saved: " + options.screenshot->string());
+                        }
                     }
                 }
-            }
-            renderer->EndFrame();
-        });
+                renderer->EndFrame();
+            });
         if (options.screenshot) startup.SetQuitGate([&screenshotTaken] { return screenshotTaken; });
     }
     InstallEngineServices(engine, dataDir);
@@ -196,6 +211,8 @@ int RunClient(const App::ClientOptions& options) {
         play.menuUsable = [&startup] { return startup.IsMenuUsable(); };
         play.attachBot = BotAttacher(*options.autoplay);
         play.timeoutSeconds = options.timeoutSeconds;
+        // The last stage picture is the menu after the match.
+        if (stageShots) play.quitGate = [&stageShots] { return stageShots->Taken() >= 4; };
         autoPlay.Install(engine, std::move(play));
     }
 

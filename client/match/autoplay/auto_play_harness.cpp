@@ -109,6 +109,15 @@ void AutoPlayHarness::OnEndGame() {
 
 void AutoPlayHarness::WatchFrame() {
     const auto now = std::chrono::steady_clock::now();
+    if (quitPending_) {
+        // The run is over; it waits only for the gate, and gives up on it at the time-out.
+        if (options_.quitGate() ||
+            now - launched_ >= std::chrono::duration<double>(options_.timeoutSeconds)) {
+            quitPending_ = false;
+            Engine::Application::Quit();
+        }
+        return;
+    }
     if (stage_ != Stage::Done &&
         now - launched_ >= std::chrono::duration<double>(options_.timeoutSeconds)) {
         Finish(kTimedOut, "no saved match after " + std::to_string(options_.timeoutSeconds) +
@@ -239,6 +248,10 @@ void AutoPlayHarness::Finish(int exitCode, const std::string& reason) {
     stage_ = Stage::Done;
     exitCode_ = exitCode;
     if (!reason.empty()) std::cerr << "velmora: auto-play: " << reason << "\n";
+    if (exitCode == 0 && options_.quitGate && !options_.quitGate()) {
+        quitPending_ = true;
+        return;
+    }
     Engine::Application::Quit();
 }
 

@@ -35,6 +35,8 @@ struct AutoPlayOptions {
     std::function<void()> attachBot;
     // Wall-clock seconds before the run gives up with kTimedOut.
     double timeoutSeconds = 600.0;
+    // When set, a finished run quits only once this holds (e.g. a last screenshot is taken).
+    std::function<bool()> quitGate;
 };
 
 // Plays one match from the menu as a player would: it waits for the menu, taps the game's
@@ -104,6 +106,7 @@ class AutoPlayHarness {
     bool joinSent_ = false;
     std::string matchLine_;
     int exitCode_ = kFailed;
+    bool quitPending_ = false;
 };
 
 }  // namespace Velmora

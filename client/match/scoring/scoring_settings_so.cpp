@@ -39,6 +39,12 @@ void ScoringSettingsBase::RaiseScore(const std::string& key, int points) {
 void ScoringSettingsBase::SendWithNumber(const std::string& key, int points,
                                          Engine::Vector3 position) const {
     RaiseScore(key, points);
+    const std::string& prefab = points <= 0 ? _negativeScoreVFX : _positiveScoreVFX;
+    if (prefab.empty()) {
+        // No floating number will carry these points to the display: refresh it now.
+        EventManager::Get<GameEvent::RequestForceUpdateScore>().Invoke();
+        return;
+    }
     DisplayScore(points, position);
 }
 

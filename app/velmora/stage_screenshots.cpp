@@ -1,0 +1,110 @@
+#include "app/velmora/stage_screenshots.hpp"
+
+#include <system_error>
+#include <utility>
+
+#include "client/core/events/event_manager.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/log/log.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace Velmora::App {
+namespace {
+
+using Engine::Log;
+
+constexpr double kIntoTheMatch = 60.0;
+// The final screen counts its rows up and then shows its leaderboard button; the picture
+// waits for that button (or this long, whichever comes first).
+constexpr double kFinalScoreLimit = 10.0;
+// Back on the menu, the loading screen fades out first.
+constexpr double kMenuSettle = 2.5;
+
+}  // namespace
+
+StageScreenshots::StageScreenshots(std::filesystem::path folder, std::function<bool()> menuUsable)
+    : folder_(std::move(folder)), menuUsable_(std::move(menuUsable)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &StageScreenshots::OnStartGame);
+    EventManager::Get<GameEvent::OnDisplayFinalScore>().Subscribe(
+        this, &StageScreenshots::OnDisplayFinalScore);
+    EventManager::Get<GameEvent::OnSceneReady>().Subscribe(this, &StageScreenshots::OnSceneReady);
+}
+
+StageScreenshots::~StageScreenshots() {
+    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &StageScreenshots::OnStartGame);
+    EventManager::Get<GameEvent::OnDisplayFinalScore>().Unsubscribe(
+        this, &StageScreenshots::OnDisplayFinalScore);
+    EventManager::Get<GameEvent::OnSceneReady>().Unsubscribe(this, &StageScreenshots::OnSceneReady);
+}
+
+void StageScreenshots::OnSceneReady(GameSceneSO*) {
+    // The first scene ready after the final score is the menu the match returned to.
+    if (finalScoreShown_ >= 0.0 && sceneReadyAfterMatch_ < 0.0) {
+        sceneReadyAfterMatch_ = Engine::Time::UnscaledTime();
+    }
+}
+
+void StageScreenshots::OnStartGame(GameSO*) {
+    matchStart_ = Engine::Time::GameTime();
+    menuLeft_ = true;
+    if (stage_ == Stage::Menu) stage_ = Stage::Match60s;  // a run that skipped the menu picture
+}
+
+void StageScreenshots::OnDisplayFinalScore() {
+    finalScoreShown_ = Engine::Time::UnscaledTime();
+    // A match shorter than a minute has no 60 s picture.
+    if (stage_ == Stage::Match60s) stage_ = Stage::FinalScore;
+}
+
+std::optional<std::string> StageScreenshots::DueName() {
+    switch (stage_) {
+        case Stage::Menu:
+            if (!menuUsable_()) return std::nullopt;
+            stage_ = Stage::Match60s;
+            return "01-menu";
+        case Stage::Match60s:
+            if (!menuLeft_ || finalScoreShown_ >= 0.0 ||
+                Engine::Time::GameTime() - matchStart_ < kIntoTheMatch) {
+                return std::nullopt;
+            }
+            stage_ = Stage::FinalScore;
+            return "02-match-60s";
+        case Stage::FinalScore:
+            if (finalScoreShown_ < 0.0) return std::nullopt;
+            if (!Engine::GameObject::Find("LeaderboardButton") &&
+                Engine::Time::UnscaledTime() - finalScoreShown_ < kFinalScoreLimit) {
+                return std::nullopt;
+            }
+            stage_ = Stage::MenuAfterMatch;
+            return "03-final-score";
+        case Stage::MenuAfterMatch:
+            if (sceneReadyAfterMatch_ < 0.0 || !menuUsable_() ||
+                Engine::Time::UnscaledTime() - sceneReadyAfterMatch_ < kMenuSettle) {
+                return std::nullopt;
+            }
+            stage_ = Stage::Done;
+            return "04-menu-after-match";
+        case Stage::Done:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void StageScreenshots::TakeDue(Engine::Renderer& renderer) {
+    if (auto name = DueName()) Save(renderer, *name);
+}
+
+void StageScreenshots::Save(Engine::Renderer& renderer, const std::string& name) {
+    std::filesystem::path file = folder_ / (name + ".png");
+    if (renderer.SaveScreenshot(file)) {
+        ++taken_;
+        Log::Info("Screenshot saved: " + file.string());
+    } else {
+        Log::Error("Screenshot not saved: " + file.string());
+    }
+}
+
+}  // namespace Velmora::App

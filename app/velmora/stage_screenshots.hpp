@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Velmora {
+class GameSO;
+class GameSceneSO;
+}  // namespace Velmora
+
+namespace Velmora::Engine {
+class Renderer;
+}
+
+namespace Velmora::App {
+
+// `--screenshot-dir DIR`: one PNG at each stage a run passes, in order: the menu, 60 s
+// into the match, the final score, and the menu after the match. Each picture is taken
+// after the frame's UI is drawn (TakeDue from the render hook).
+class StageScreenshots {
+  public:
+    StageScreenshots(std::filesystem::path folder, std::function<bool()> menuUsable);
+    ~StageScreenshots();
+    StageScreenshots(const StageScreenshots&) = delete;
+    StageScreenshots& operator=(const StageScreenshots&) = delete;
+
+    // Called once a frame after drawing: writes the picture of a stage just reached.
+    void TakeDue(Engine::Renderer& renderer);
+    int Taken() const { return taken_; }
+
+  private:
+    enum class Stage { Menu, Match60s, FinalScore, MenuAfterMatch, Done };
+
+    void OnStartGame(GameSO* game);
+    void OnDisplayFinalScore();
+    void OnSceneReady(GameSceneSO* scene);
+    std::optional<std::string> DueName();
+    void Save(Engine::Renderer& renderer, const std::string& name);
+
+    std::filesystem::path folder_;
+    std::function<bool()> menuUsable_;
+    Stage stage_ = Stage::Menu;
+    double matchStart_ = 0.0;
+    double finalScoreShown_ = -1.0;
+    bool menuLeft_ = false;
+    double sceneReadyAfterMatch_ = -1.0;
+    int taken_ = 0;
+};
+
+}  // namespace Velmora::App
