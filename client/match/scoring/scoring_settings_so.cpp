@@ -39,13 +39,10 @@ void ScoringSettingsBase::RaiseScore(const std::string& key, int points) {
 void ScoringSettingsBase::SendWithNumber(const std::string& key, int points,
                                          Engine::Vector3 position) const {
     RaiseScore(key, points);
-    const std::string& prefab = points <= 0 ? _negativeScoreVFX : _positiveScoreVFX;
-    if (prefab.empty()) {
-        // No floating number will carry these points to the display: refresh it now.
+    // No floating number will carry these points to the display: refresh it now.
+    if (!DisplayScore(points, position)) {
         EventManager::Get<GameEvent::RequestForceUpdateScore>().Invoke();
-        return;
     }
-    DisplayScore(points, position);
 }
 
 Engine::Task<> ScoringSettingsBase::SendDeferred(std::string key, int points) {
@@ -54,11 +51,13 @@ Engine::Task<> ScoringSettingsBase::SendDeferred(std::string key, int points) {
     EventManager::Get<GameEvent::RequestForceUpdateScore>().Invoke();
 }
 
-void ScoringSettingsBase::DisplayScore(int scoreToSend, Engine::Vector3 scorePosition) const {
+bool ScoringSettingsBase::DisplayScore(int scoreToSend, Engine::Vector3 scorePosition) const {
     const std::string& prefab = scoreToSend <= 0 ? _negativeScoreVFX : _positiveScoreVFX;
-    if (prefab.empty()) return;
+    if (prefab.empty()) return false;
     ScoreNumber* number = Engine::ObjectPool::Reuse<ScoreNumber>(prefab, DisplayParent());
-    if (number) number->Initialize(scoreToSend, scorePosition);
+    if (!number) return false;
+    number->Initialize(scoreToSend, scorePosition);
+    return true;
 }
 
 int ScoringSettingsBase::ReadInfoPoints(const nlohmann::json& asset, std::string_view field,

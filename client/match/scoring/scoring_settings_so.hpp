@@ -26,8 +26,8 @@ class ScoringSettingsBase {
     std::string _negativeScoreVFX;
 
     // Takes a floating number from the pool, parented under the in-match display,
-    // and starts it with the value at the world position.
-    void DisplayScore(int scoreToSend, Engine::Vector3 scorePosition) const;
+    // and starts it with the value at the world position; false when none could be shown.
+    bool DisplayScore(int scoreToSend, Engine::Vector3 scorePosition) const;
 
     // Where floating numbers are parented (the in-match display sets itself).
     static void SetDisplayParent(Engine::GameObject* parent);
