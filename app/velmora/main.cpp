@@ -25,7 +25,6 @@
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/real_clock.hpp"
-#include "engine/core/scene_registry.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
 #include "engine/core/world.hpp"
