@@ -56,6 +56,7 @@ CardSettingsSO CardSettingsSO::FromAsset(const nlohmann::json& asset) {
     s._backColor = Engine::SettingsAssets::Read(asset, "_backColor", s._backColor);
     s._backPatternColor =
         Engine::SettingsAssets::Read(asset, "_backPatternColor", s._backPatternColor);
+    s._glowColor = Engine::SettingsAssets::Read(asset, "_glowColor", s._glowColor);
     return s;
 }
 

@@ -41,6 +41,7 @@ class CardSettingsSO {
     Engine::Color _faceColor{0.99f, 0.98f, 0.95f, 1.0f};
     Engine::Color _backColor{0.16f, 0.30f, 0.72f, 1.0f};
     Engine::Color _backPatternColor{0.32f, 0.50f, 0.92f, 1.0f};
+    Engine::Color _glowColor{1.0f, 0.84f, 0.30f, 1.0f};  // halo of a card reaching a foundation
 };
 
 }  // namespace Velmora::Solitaire

@@ -6,6 +6,7 @@
 
 #include "client/games/solitaire/card.hpp"
 #include "client/games/solitaire/card_settings_so.hpp"
+#include "client/games/solitaire/effect_prefabs.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -59,13 +60,6 @@ void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
     GetGameObject().SetName(std::string("CardVisual_") + SuitName(card.Suit()) + "_" +
                             TypeName(card.Type()));
 
-    // The glow sits behind both sides and shows only around their edges.
-    _glowFilter = &UiFactory::CreatePanel("Glow", GetGameObject(),
-                                          Engine::Color{1.0f, 0.85f, 0.3f, 0.0f}, kCorner + 6);
-    _glowFilter->GetGameObject().GetComponent<Engine::RectTransform>()->SetStretch({-10, -10},
-                                                                                   {-10, -10});
-    _glowFilter->SetRaycastTarget(false);
-
     _backCard = &MakeSide("Back", cardSettings._backColor);
     Engine::Image& pattern =
         UiFactory::CreatePanel("Pattern", *_backCard, cardSettings._backPatternColor, kCorner - 4);
@@ -74,6 +68,9 @@ void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
     pattern.SetOutline(Engine::Color{0.9f, 0.92f, 1.0f, 0.9f}, 3.0f);
 
     _frontCard = &MakeSide("Face", cardSettings._faceColor);
+    // The face draws its own halo, so the glow turns with it and never shows through a flip.
+    _glowFilter = _frontCard->GetComponent<Engine::Image>();
+    glowColor_ = cardSettings._glowColor;
     const Suits suit = card.Suit();
     const Types type = card.Type();
     const Engine::Color ink = cardSettings.InkOf(suit);
@@ -173,41 +170,66 @@ void CardVisual::SetIndex(int) {
 void CardVisual::Flip(bool isFaceUp) {
     sideFlipTween.Complete();
     sideUnflipTween.Complete();
-    sideShowTween_.Complete();
     if (isFaceUp == showsFace_) return;
     showsFace_ = isFaceUp;
     Engine::GameObject* leaving = isFaceUp ? _backCard : _frontCard;
     Engine::GameObject* arriving = isFaceUp ? _frontCard : _backCard;
-    // A quarter turn about the vertical axis shows as the width going to zero; each side is
-    // hidden while it is edge-on, so its marks never show on the wrong side.
+    // A quarter turn about the vertical axis shows as the width going to zero about the
+    // centre. The sides swap in the update that ends the first half, so exactly one side is
+    // drawn at any time and its marks never show on the wrong side.
+    arriving->GetTransform().SetLocalScale({0.0f, 1.0f, 1.0f});
     sideFlipTween = Engine::Tweens::ScaleX(leaving->GetTransform(), 0.0f, kHalfFlipSeconds)
                         .SetEase(Engine::Ease::Linear)
-                        .OnComplete([leaving] { leaving->SetActive(false); });
-    arriving->GetTransform().SetLocalScale({0.0f, 1.0f, 1.0f});
-    sideShowTween_ = Engine::Tweens::DelayedCall(kHalfFlipSeconds, [arriving] {
-                         arriving->SetActive(true);
-                     }).SetTarget(this);
+                        .OnComplete([leaving, arriving] {
+                            leaving->SetActive(false);
+                            arriving->SetActive(true);
+                        });
     sideUnflipTween = Engine::Tweens::ScaleX(arriving->GetTransform(), 1.0f, kHalfFlipSeconds)
                           .SetEase(Engine::Ease::Linear)
                           .SetDelay(kHalfFlipSeconds);
 }
 
-void CardVisual::BeginGlowAnimation() {
-    Engine::Image* glow = _glowFilter;
-    Engine::Image* blacken = _blackenEffect;
-    Engine::Tweens::Fade(*glow, 1.0f, 0.3f).OnComplete([glow] {
-        Engine::Tweens::Fade(*glow, 0.0f, 0.3f).SetDelay(0.1f);
-    });
-    Engine::Tweens::Fade(*blacken, 0.8f, 0.3f).OnComplete([blacken] {
-        Engine::Tweens::Fade(*blacken, 0.0f, 0.3f).SetDelay(0.1f);
-    });
+float CardVisual::BlackenAlpha() const {
+    return _blackenEffect ? _blackenEffect->Alpha() : 0.0f;
 }
 
-void CardVisual::BeginKingEffect() {
-    // A completed foundation: a longer, brighter pulse of the glow.
-    Engine::Image* glow = _glowFilter;
-    glow->SetColor(Engine::Color{1.0f, 0.95f, 0.55f, 0.0f});
-    Engine::Tweens::Fade(*glow, 1.0f, 0.4f).SetLoops(4, Engine::LoopType::Yoyo);
+void CardVisual::SetGlowStrength(float strength) {
+    glowStrength_ = strength;
+    if (_glowFilter) _glowFilter->SetGlow(glowColor_, strength);
+}
+
+void CardVisual::BeginGlowAnimation() {
+    glowTween_.Kill();
+    blackenTween_.Kill();
+    Engine::Sequence glow = Engine::Tweens::NewSequence();
+    auto strength = [this] { return glowStrength_; };
+    auto setStrength = [this](float value) { SetGlowStrength(value); };
+    glow.Append(Engine::Tweens::To(strength, setStrength, 1.0f, 0.3f))
+        .AppendInterval(0.1f)
+        .Append(Engine::Tweens::To(strength, setStrength, 0.0f, 0.3f));
+    glow.SetTarget(this);
+    glowTween_ = glow;
+    Engine::Sequence blacken = Engine::Tweens::NewSequence();
+    blacken.Append(Engine::Tweens::Fade(*_blackenEffect, 0.8f, 0.3f))
+        .AppendInterval(0.1f)
+        .Append(Engine::Tweens::Fade(*_blackenEffect, 0.0f, 0.3f));
+    blacken.SetTarget(this);
+    blackenTween_ = blacken;
+}
+
+void CardVisual::BeginKingEffect(Engine::GameObject* back, Engine::GameObject* front) {
+    if (back) {
+        back->SetParent(&GetGameObject(), false);
+        back->SetAsFirstSibling();
+        back->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({});
+        EffectPrefabs::Play(*back);
+    }
+    if (front && _frontCard) {
+        front->SetParent(_frontCard, false);
+        front->SetAsLastSibling();
+        front->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({});
+        EffectPrefabs::Play(*front);
+    }
 }
 
 void CardVisual::Jump(float delay) {
@@ -229,8 +251,9 @@ Engine::TweenHandle CardVisual::Shake() {
 void CardVisual::OnDestroy() {
     sideFlipTween.Kill();
     sideUnflipTween.Kill();
-    sideShowTween_.Kill();
     selectTween_.Kill();
+    glowTween_.Kill();
+    blackenTween_.Kill();
     Engine::Tweens::KillTarget(this);
 }
 

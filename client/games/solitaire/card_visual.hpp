@@ -42,7 +42,9 @@ class CardVisual : public Engine::Component {
     void SetIndex(int topCardIndex);
     void Flip(bool isFaceUp);
     void BeginGlowAnimation();
-    void BeginKingEffect();
+    // Plays a completed foundation's two effect instances: the back one behind the card,
+    // the front one over its face.
+    void BeginKingEffect(Engine::GameObject* back, Engine::GameObject* front);
     // The hint: a punch of the visual's position; the handle tells when it is over.
     Engine::TweenHandle Shake();
     // One hop in place (the wave of a column that received cards).
@@ -53,6 +55,10 @@ class CardVisual : public Engine::Component {
     bool ShowsFace() const { return showsFace_; }
     // The side that is drawn now (the other one is hidden or turning away).
     bool FaceVisible() const;
+    Engine::GameObject* FrontSide() const { return _frontCard; }
+    Engine::GameObject* BackSide() const { return _backCard; }
+    float GlowStrength() const { return glowStrength_; }
+    float BlackenAlpha() const;
     float Tilt() const { return tilt_; }
     Card* ParentCard() const { return _parentCard; }
     Engine::RectTransform* Rect() const;
@@ -62,11 +68,12 @@ class CardVisual : public Engine::Component {
 
   private:
     Engine::GameObject& MakeSide(const char* name, Engine::Color color);
+    void SetGlowStrength(float strength);
 
     Card* _parentCard = nullptr;
     Engine::GameObject* _frontCard = nullptr;
     Engine::GameObject* _backCard = nullptr;
-    Engine::Image* _glowFilter = nullptr;
+    Engine::Image* _glowFilter = nullptr;  // the face's halo
     Engine::Image* _blackenEffect = nullptr;
     Engine::Text* _typeImage = nullptr;
     Engine::Text* _suitImage = nullptr;
@@ -80,8 +87,11 @@ class CardVisual : public Engine::Component {
     Engine::Vector2 position_{};
     Engine::TweenHandle sideFlipTween;
     Engine::TweenHandle sideUnflipTween;
-    Engine::TweenHandle sideShowTween_;
     Engine::TweenHandle selectTween_;
+    Engine::TweenHandle glowTween_;
+    Engine::TweenHandle blackenTween_;
+    Engine::Color glowColor_{};
+    float glowStrength_ = 0.0f;
     float tilt_ = 0.0f;
     bool showsFace_ = true;
 };

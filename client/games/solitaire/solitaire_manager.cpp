@@ -6,12 +6,14 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/games/solitaire/card.hpp"
 #include "client/games/solitaire/card_visual.hpp"
+#include "client/games/solitaire/effect_prefabs.hpp"
 #include "client/games/solitaire/model/move_checks.hpp"
 #include "client/games/solitaire/pile.hpp"
 #include "client/match/core/match_session.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "engine/pool/object_pool.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
 #include "engine/tasks/awaitables.hpp"
@@ -37,6 +39,7 @@ constexpr double kFinishStartSeconds = 0.5;
 constexpr double kFinishStepSeconds = 0.08;
 constexpr double kVictorySeconds = 1.0;
 constexpr double kNoMoreMovesBonusSeconds = 2.0;
+constexpr float kStarRise = 0.2f;  // world units above the card
 
 bool InTutorial() {
     return MatchSession::Current().IsInTutorial();
@@ -55,6 +58,12 @@ void TutorialAction(WaitForAction action) {
 }
 
 }  // namespace
+
+SolitaireManager::SolitaireManager()
+    : _starParticles(EffectPrefabs::kStarParticles),
+      _kingFrontVFX(EffectPrefabs::kKingFrontVFX),
+      _kingBackVFX(EffectPrefabs::kKingBackVFX),
+      _victoryVFX(EffectPrefabs::kVictoryVFX) {}
 
 void SolitaireManager::SetScoringSettings(SolitaireScoringSettingsSO settings) {
     _solitaireScoringSettings = std::move(settings);
@@ -269,6 +278,7 @@ Engine::Task<> SolitaireManager::FinishRoutine() {
         }
     }
     if (!finished || game_.HasEnded()) co_return;
+    PlayVictoryEffect();
     co_await Engine::RealSeconds(kVictorySeconds);
     Win();
 }
@@ -384,10 +394,11 @@ void SolitaireManager::ProcessEvents() {
                 break;
             case Kind::FoundationCompleted:
                 Track(QuestType::DESTROY_ITEM_NB, QuestData::SOLITAIRE_FONDATION);
-                if (visual) visual->BeginKingEffect();
+                PlayKingEffect(event.card);
                 break;
             case Kind::FirstOnFoundation:
                 Haptic(Engine::HapticPreset::Success);
+                PlayStarParticles(event.card);
                 if (visual) visual->BeginGlowAnimation();
                 break;
             case Kind::ColumnFirstEmptied:
@@ -422,6 +433,35 @@ void SolitaireManager::BeginWaveAnimation(int pile) {
         if (CardVisual* visual = cards_[*it]->GetCardVisual()) visual->Jump(delay);
         delay += 0.05f;
     }
+}
+
+void SolitaireManager::PlayStarParticles(int card) {
+    if (card < 0 || !refs_.effectsContainer) return;
+    Engine::GameObject* burst = Engine::ObjectPool::Reuse(_starParticles, refs_.effectsContainer);
+    if (!burst) return;
+    // Where the card lands (the model's place; the visual glides there after it).
+    const Vector3 p = game_.Board().Card(card).position;
+    const Vector2 at{p.x * kPixelsPerUnit, (p.y + kStarRise) * kPixelsPerUnit};
+    burst->GetComponent<Engine::RectTransform>()->SetAnchoredPosition(at);
+    burst->SetAsLastSibling();
+    EffectPrefabs::Play(*burst);
+}
+
+void SolitaireManager::PlayKingEffect(int card) {
+    Card* component = CardAt(card);
+    CardVisual* visual = component ? component->GetCardVisual() : nullptr;
+    if (!visual || !visual->FrontSide()) return;
+    visual->BeginKingEffect(Engine::ObjectPool::Reuse(_kingBackVFX, &visual->GetGameObject()),
+                            Engine::ObjectPool::Reuse(_kingFrontVFX, visual->FrontSide()));
+}
+
+void SolitaireManager::PlayVictoryEffect() {
+    if (!refs_.effectsContainer) return;
+    Engine::GameObject* victory = Engine::ObjectPool::Reuse(_victoryVFX, refs_.effectsContainer);
+    if (!victory) return;
+    victory->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({});
+    victory->SetAsLastSibling();
+    EffectPrefabs::Play(*victory);
 }
 
 void SolitaireManager::SyncCards() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "client/games/solitaire/card_settings_so.hpp"
@@ -35,6 +36,7 @@ class Pile;
 // them, shows them and scores them.
 class SolitaireManager : public Engine::Component {
   public:
+    SolitaireManager();
     static SolitaireManager* Instance() { return instance_; }
 
     // Canvas units per world unit of the pile layouts.
@@ -43,10 +45,11 @@ class SolitaireManager : public Engine::Component {
 
     // Scene wiring, before the object wakes.
     struct SceneRefs {
-        Engine::RectTransform* board = nullptr;         // fills the canvas; cards are placed in it
-        Engine::GameObject* cardContainer = nullptr;    // parent of the logical cards
-        Engine::GameObject* visualContainer = nullptr;  // "CardVisualContainer"
-        std::vector<Pile*> piles;                       // by model pile index
+        Engine::RectTransform* board = nullptr;          // fills the canvas; cards are placed in it
+        Engine::GameObject* cardContainer = nullptr;     // parent of the logical cards
+        Engine::GameObject* visualContainer = nullptr;   // "CardVisualContainer"
+        Engine::GameObject* effectsContainer = nullptr;  // over the visuals, board space
+        std::vector<Pile*> piles;                        // by model pile index
         Engine::Button* hintButton = nullptr;
         // Shows the no-more-moves popup (it stops the clock and ends the match).
         std::function<void()> showNoMoreMovePopup;
@@ -60,6 +63,11 @@ class SolitaireManager : public Engine::Component {
         return _solitaireScoringSettings;
     }
     const CardSettingsSO& CardSettings() const { return _cardSettings; }
+    // Effect templates (prefab names) taken from the object pool.
+    const std::string& StarParticles() const { return _starParticles; }
+    const std::string& KingFrontVFX() const { return _kingFrontVFX; }
+    const std::string& KingBackVFX() const { return _kingBackVFX; }
+    const std::string& VictoryVFX() const { return _victoryVFX; }
     const SolitaireGame& Game() const { return game_; }
     SolitaireGame& Game() { return game_; }
     bool IsReady() const { return game_.IsReady(); }
@@ -104,6 +112,9 @@ class SolitaireManager : public Engine::Component {
     void ProcessEvents();
     void SyncCards();
     void BeginWaveAnimation(int pile);
+    void PlayStarParticles(int card);
+    void PlayKingEffect(int card);
+    void PlayVictoryEffect();
     Engine::Vector3 ScorePosition(const BoardEvent& event) const;
     void SendScore(const BoardEvent& event);
     void NoMoreMoves();
@@ -121,6 +132,10 @@ class SolitaireManager : public Engine::Component {
     SolitaireScoringSettingsSO _solitaireScoringSettings;
     DeckSettingsSO _deckSettings;
     CardSettingsSO _cardSettings;
+    std::string _starParticles;
+    std::string _kingFrontVFX;
+    std::string _kingBackVFX;
+    std::string _victoryVFX;
     GameSO* _gameData = nullptr;
     Engine::TweenHandle _hintTween;
     int dealGeneration_ = 0;

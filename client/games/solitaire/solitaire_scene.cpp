@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/games/solitaire/effect_prefabs.hpp"
 #include "client/games/solitaire/no_more_moves_notice.hpp"
 #include "client/games/solitaire/pile.hpp"
 #include "client/games/solitaire/solitaire_bot.hpp"
@@ -11,6 +12,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_registry.hpp"
 #include "engine/core/world.hpp"
+#include "engine/pool/pool_populator.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -51,6 +53,17 @@ Settings LoadOrDefault(std::string_view name) {
     return loaded ? std::move(*loaded) : Settings{};
 }
 
+// Idle effect instances wait under the effects layer, so they go with the scene. A card
+// reaches a foundation 52 times a game, several at once during the finish.
+void AddEffectPools(Engine::GameObject& effects) {
+    EffectPrefabs::Register();
+    Engine::PoolPopulator& pools = effects.AddComponent<Engine::PoolPopulator>();
+    pools.Add(std::string(EffectPrefabs::kStarParticles), 6, &effects);
+    pools.Add(std::string(EffectPrefabs::kKingBackVFX), 2, &effects);
+    pools.Add(std::string(EffectPrefabs::kKingFrontVFX), 2, &effects);
+    pools.Add(std::string(EffectPrefabs::kVictoryVFX), 1, &effects);
+}
+
 }  // namespace
 
 SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options) {
@@ -64,12 +77,15 @@ SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options) {
     Engine::GameObject& piles = UiFactory::CreateRect("Piles", root);
     Engine::GameObject& cards = UiFactory::CreateRect("Cards", root);
     Engine::GameObject& visuals = UiFactory::CreateRect("CardVisualContainer", root);
+    Engine::GameObject& effects = UiFactory::CreateRect("Effects", root);
+    AddEffectPools(effects);
 
     // Model pile order: stock, waste, the foundations, the columns.
     SolitaireManager::SceneRefs refs;
     refs.board = cards.GetComponent<Engine::RectTransform>();
     refs.cardContainer = &cards;
     refs.visualContainer = &visuals;
+    refs.effectsContainer = &effects;
     refs.piles.push_back(&MakePile("StockPile", piles, {ColumnX(0), kTopRowY}));
     refs.piles.push_back(&MakePile("WastePile", piles, {ColumnX(1), kTopRowY}));
     for (int i = 0; i < 4; ++i)

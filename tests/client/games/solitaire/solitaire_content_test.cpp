@@ -27,6 +27,9 @@ TEST(SolitaireContent, ScoringEntriesCarryTheirNaturalCategories) {
     EXPECT_LT(table->_stockPileMalus.scoreToAdd, 0);
     EXPECT_GT(table->_addCardToFoundation.scoreToAdd, 0);
     EXPECT_EQ(table->_stockShuffleWithoutMalus, 3);
+    // Positioned scores float up as the shared numbers.
+    EXPECT_EQ(table->_positiveScoreVFX, "ScoreNumberPositive");
+    EXPECT_EQ(table->_negativeScoreVFX, "ScoreNumberNegative");
 }
 
 TEST(SolitaireContent, ForcedDeckHoldsEachCardOnce) {

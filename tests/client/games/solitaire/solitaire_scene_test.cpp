@@ -16,6 +16,7 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/games/solitaire/card.hpp"
 #include "client/games/solitaire/card_visual.hpp"
+#include "client/games/solitaire/effect_prefabs.hpp"
 #include "client/games/solitaire/model/bot_planner.hpp"
 #include "client/games/solitaire/model/print_deal.hpp"
 #include "client/games/solitaire/no_more_moves_notice.hpp"
@@ -30,12 +31,14 @@
 #include "engine/input/input_injector.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/log/log.hpp"
+#include "engine/pool/object_pool.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/particle_effect.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -142,6 +145,15 @@ class SolitaireSceneTest : public ::testing::Test {
         return aim.PilePoint(pile);
     }
     const SolitaireBoard& Board() const { return manager->Game().Board(); }
+    // The playing (active) instances of an effect prefab among the children of `parent`.
+    static std::vector<Engine::GameObject*> PlayingEffects(const Engine::GameObject& parent,
+                                                           std::string_view prefab) {
+        std::vector<Engine::GameObject*> found;
+        for (Engine::GameObject* child : parent.Children())
+            if (child->Name() == prefab && child->ActiveSelf()) found.push_back(child);
+        return found;
+    }
+    Engine::GameObject& EffectsLayer() const { return *scene.root->FindChild("Effects"); }
     std::string DealText() const {
         std::ostringstream out;
         const SolitaireBoard& b = Board();
@@ -426,6 +438,80 @@ TEST_F(SolitaireSceneTest, VisualsGlideTiltWithinBoundsAndTurnInTwoHalves) {
     EXPECT_TRUE(drawn->FaceVisible());
 }
 
+TEST_F(SolitaireSceneTest, AFlipSwapsTheSidesAtHalfWayAndNarrowsAboutTheCardCentre) {
+    StartAndDeal(12345);
+    const int top = Board().GetTopCard(Board().StockPile());
+    CardVisual* visual = manager->CardAt(top)->GetCardVisual();
+    manager->DrawCard();  // the card turns while it glides to the waste
+    double swappedAt = -1.0;
+    float width = 1.0f;
+    for (int frame = 1; frame <= kFps * 2 / 5; ++frame) {
+        Frames(1);
+        const bool face = visual->FrontSide()->ActiveSelf();
+        ASSERT_NE(face, visual->BackSide()->ActiveSelf()) << "one side at a time, frame " << frame;
+        Engine::GameObject* shown = face ? visual->FrontSide() : visual->BackSide();
+        const float scaleX = shown->GetTransform().LocalScale().x;
+        if (face && swappedAt < 0) {
+            swappedAt = frame / double(kFps);
+            EXPECT_LT(scaleX, 0.2f) << "the face comes in edge-on";
+        } else if (!face) {
+            EXPECT_LE(scaleX, width) << "the back narrows";
+        }
+        width = scaleX;
+        const auto centre = shown->GetComponent<Engine::RectTransform>()->CanvasPosition();
+        const auto card = visual->Rect()->CanvasPosition();
+        EXPECT_NEAR(centre.x, card.x, 0.5f) << "frame " << frame;
+        EXPECT_NEAR(centre.y, card.y, 0.5f) << "frame " << frame;
+    }
+    EXPECT_NEAR(swappedAt, CardVisual::kHalfFlipSeconds, 1.5 / kFps);
+    EXPECT_FLOAT_EQ(visual->FrontSide()->GetTransform().LocalScale().x, 1.0f);
+}
+
+TEST_F(SolitaireSceneTest, AFirstFoundationArrivalBurstsPooledStarsAndGlows) {
+    // A deal with an Ace on top of a column.
+    int seed = 0, ace = -1;
+    for (int candidate = 1; candidate < 100 && ace < 0; ++candidate) {
+        Engine::RandomGenerator random(candidate);
+        SolitaireGame game;
+        game.CreateFullDeck();
+        game.Deal(&random);
+        for (int column : game.Board().TableauPiles()) {
+            const int top = game.Board().GetTopCard(column);
+            if (game.Board().Card(top).type == Types::Ace) {
+                seed = candidate;
+                ace = top;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(ace, 0);
+    StartAndDeal(seed);
+    const std::string_view stars = EffectPrefabs::kStarParticles;
+    const std::size_t idle = Engine::ObjectPool::IdleCount(stars);
+    EXPECT_GT(idle, 0u) << "the scene fills the pool";
+    manager->MoveCard(manager->CardAt(ace), nullptr);
+    ASSERT_EQ(Board().Pile(Board().Card(ace).pile).type, PileType::Foundation);
+
+    const auto playing = PlayingEffects(EffectsLayer(), stars);
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(Engine::ObjectPool::IdleCount(stars), idle - 1) << "taken from the pool";
+    const auto burstAt = playing[0]->GetComponent<Engine::RectTransform>()->AnchoredPosition();
+    const auto cardAt = manager->CardAt(ace)->BoardPosition();
+    EXPECT_NEAR(burstAt.x, cardAt.x, 0.01f);
+    EXPECT_NEAR(burstAt.y, cardAt.y + 0.2f * SolitaireManager::kPixelsPerUnit, 0.01f);
+    EXPECT_GT(playing[0]->GetComponent<Engine::ParticleEffect>()->ParticleCount(), 0u);
+
+    CardVisual* visual = manager->CardAt(ace)->GetCardVisual();
+    Seconds(0.35);
+    EXPECT_GT(visual->GlowStrength(), 0.9f);
+    EXPECT_GT(visual->BlackenAlpha(), 0.7f);
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(visual->GlowStrength(), 0.0f);
+    EXPECT_FLOAT_EQ(visual->BlackenAlpha(), 0.0f);
+    EXPECT_TRUE(PlayingEffects(EffectsLayer(), stars).empty()) << "given back once it is over";
+    EXPECT_EQ(Engine::ObjectPool::IdleCount(stars), idle);
+}
+
 // The bot plays through touches only until the game ends by itself or the time runs out.
 class SolitaireBotScene : public SolitaireSceneTest {
   public:
@@ -483,6 +569,34 @@ TEST_F(SolitaireBotScene, AWonGameFinishesByItselfAndEndsOnceWithTheClearBonus) 
     // 100 s left at 5 points a second.
     EXPECT_EQ(log.scores.back(), (std::pair<std::string, int>{"FinalScore_TimeScore", 500}));
     EXPECT_EQ(log.CountOf("Score_Solitaire_Foundations"), 52 + 4);
+}
+
+TEST_F(SolitaireBotScene, AWonGamePlaysTheKingEffectsOnEveryFoundationAndTheVictory) {
+    const int seed = FirstSeedEnding(Ending::Won);
+    ASSERT_GT(seed, 0);
+    Engine::GameObject& botObject = Engine::GameObject::Create("SolitaireBot");
+    SolitaireBot& bot = botObject.AddComponent<SolitaireBot>();
+    bot.SetManager(manager);
+    bot.SetWaitForClock(false);
+    StartAndDeal(seed);
+    for (int i = 0; i < 300 * kFps && log.endGame == 0; ++i) Frames(1);
+    ASSERT_EQ(log.endGame, 1);
+    const auto victory = PlayingEffects(EffectsLayer(), EffectPrefabs::kVictoryVFX);
+    ASSERT_EQ(victory.size(), 1u) << "still playing when the match ends";
+    EXPECT_GT(victory[0]->GetComponent<Engine::ParticleEffect>()->ParticleCount(), 0u);
+    // Each king carries its effects: the back one first behind the card, the front one
+    // last over the face.
+    for (int foundation : Board().FoundationPiles()) {
+        const int king = Board().GetTopCard(foundation);
+        ASSERT_EQ(Board().Card(king).type, Types::King);
+        CardVisual* visual = manager->CardAt(king)->GetCardVisual();
+        const Engine::GameObject& root = visual->GetGameObject();
+        const Engine::GameObject& face = *visual->FrontSide();
+        EXPECT_EQ(root.Child(0).Name(), EffectPrefabs::kKingBackVFX);
+        EXPECT_EQ(face.Child(face.ChildCount() - 1).Name(), EffectPrefabs::kKingFrontVFX);
+    }
+    Seconds(4.0);
+    EXPECT_TRUE(PlayingEffects(EffectsLayer(), EffectPrefabs::kVictoryVFX).empty());
 }
 
 TEST_F(SolitaireBotScene, ABlockedGameStopsTheClockPaysTheBonusAt2sAndEndsAt3s) {
