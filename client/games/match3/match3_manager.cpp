@@ -41,27 +41,6 @@ void Track(QuestData item) {
         std::make_tuple(QuestType::DESTROY_ITEM_NB, item, 1));
 }
 
-Velmora::Match3ScoringCategories TableCategory(Match3ScoringCategories category) {
-    return static_cast<Velmora::Match3ScoringCategories>(static_cast<int>(category));
-}
-
-Match3ScoringValues ModelValues(const Match3ScoringSettingsSO& table) {
-    auto info = [](const auto& entry) {
-        return ScoringInfo{
-            static_cast<Match3ScoringCategories>(static_cast<int>(entry.scoringCategory)),
-            entry.scoreToAdd};
-    };
-    Match3ScoringValues values;
-    values._match3 = info(table._match3);
-    values._match4Bonus = info(table._match4Bonus);
-    values._match5Bonus = info(table._match5Bonus);
-    values._wrongSwap = info(table._wrongSwap);
-    for (const auto& step : table._combos) {
-        values._combos.push_back({step.combo.first, step.combo.second, step.mult});
-    }
-    return values;
-}
-
 bool InTutorial() {
     return MatchSession::Current().IsInTutorial();
 }
@@ -75,13 +54,12 @@ void Match3Manager::SetContent(std::unique_ptr<Match3Content> content) {
 
 void Match3Manager::SetScoringSettings(Match3ScoringSettingsSO settings) {
     _match3ScoringSettings = std::move(settings);
-    scoringValues_ = ModelValues(_match3ScoringSettings);
     RebuildBoard();
 }
 
 void Match3Manager::RebuildBoard() {
     if (!content_) return;
-    board_ = std::make_unique<Match3Board>(content_->Settings, scoringValues_, this);
+    board_ = std::make_unique<Match3Board>(content_->Settings, _match3ScoringSettings, this);
     if (view_) view_->SetBoard(board_.get());
 }
 
@@ -173,10 +151,7 @@ void Match3Manager::ToggleInputs(bool on) {
 
 void Match3Manager::SendScore(const ScoringInfo& info, int points, Engine::Vector2 position) {
     // The table raises the points and shows (and draws the drift of) the floating number.
-    const Engine::Vector3 at{position.x, position.y, 0.0f};
-    Velmora::Match3ScoringSettingsSO::ScoringInfo entry{TableCategory(info.scoringCategory),
-                                                        info.scoreToAdd};
-    _match3ScoringSettings.SendScore(entry, points, at);
+    _match3ScoringSettings.SendScore(info, points, Engine::Vector3{position.x, position.y, 0.0f});
 }
 
 void Match3Manager::PlaySound(Sound sound) {

@@ -77,7 +77,6 @@ class Match3Manager : public Engine::Component, public BoardSignals {
     static Match3Manager* instance_;
     std::unique_ptr<Match3Content> content_;
     Match3ScoringSettingsSO _match3ScoringSettings;
-    Match3ScoringValues scoringValues_;
     std::unique_ptr<Match3Board> board_;
     CameraManager* _cameraManager = nullptr;
     BoardSignals* presentation_ = nullptr;

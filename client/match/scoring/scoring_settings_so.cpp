@@ -6,6 +6,7 @@
 #include "client/match/scoring/score_number.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/object_ref.hpp"
+#include "engine/log/log.hpp"
 #include "engine/pool/object_pool.hpp"
 #include "engine/settings/settings_assets.hpp"
 #include "engine/tasks/awaitables.hpp"
@@ -70,6 +71,11 @@ int ScoringSettingsBase::ReadInfoCategory(const nlohmann::json& asset, std::stri
                                           int fallback) {
     const nlohmann::json* info = Engine::SettingsAssets::Field(asset, field);
     return info ? Engine::SettingsAssets::Read(*info, "scoringCategory", fallback) : fallback;
+}
+
+void ScoringSettingsBase::WarnUnknownCategory(std::string_view field, int category) {
+    Engine::Log::Warning(std::string(field) + ": scoring category " + std::to_string(category) +
+                         " is unknown, the default is kept");
 }
 
 void ScoringSettingsBase::ReadTemplates(const nlohmann::json& asset) {

@@ -41,6 +41,7 @@ class ScoringSettingsBase {
     static Engine::Task<> SendDeferred(std::string key, int points);
     static int ReadInfoPoints(const nlohmann::json& asset, std::string_view field, int fallback);
     static int ReadInfoCategory(const nlohmann::json& asset, std::string_view field, int fallback);
+    static void WarnUnknownCategory(std::string_view field, int category);
     void ReadTemplates(const nlohmann::json& asset);
 };
 
@@ -76,12 +77,28 @@ class ScoringSettingsSO : public ScoringSettingsBase {
         return SendDeferred(KeyOf(info.scoringCategory), scoreToSend);
     }
 
-    // {"scoringCategory": n, "scoreToAdd": p} under `field`; missing parts keep the fallback's.
+    // {"scoringCategory": n, "scoreToAdd": p} under `field`; missing parts, and a number
+    // that names no category (logged), keep the fallback's.
     static ScoringInfo ReadInfo(const nlohmann::json& asset, std::string_view field,
                                 ScoringInfo fallback = {}) {
-        return {static_cast<T>(
-                    ReadInfoCategory(asset, field, static_cast<int>(fallback.scoringCategory))),
-                ReadInfoPoints(asset, field, fallback.scoreToAdd)};
+        const int category =
+            ReadInfoCategory(asset, field, static_cast<int>(fallback.scoringCategory));
+        ScoringInfo info{fallback.scoringCategory,
+                         ReadInfoPoints(asset, field, fallback.scoreToAdd)};
+        if (IsCategory(category)) {
+            info.scoringCategory = static_cast<T>(category);
+        } else {
+            WarnUnknownCategory(field, category);
+        }
+        return info;
+    }
+
+  private:
+    static bool IsCategory(int value) {
+        for (T category : ScoringCategoryList<T>::kValues) {
+            if (static_cast<int>(category) == value) return true;
+        }
+        return false;
     }
 };
 

@@ -12,7 +12,7 @@ namespace Velmora::Match3 {
 
 using Engine::SharedRandom;
 
-Match3Board::Match3Board(const Match3SettingsSO& settings, const Match3ScoringValues& scoring,
+Match3Board::Match3Board(const Match3SettingsSO& settings, const Match3ScoringSettingsSO& scoring,
                          BoardSignals* signals)
     : settings_(settings), scoring_(scoring), signals_(signals ? signals : &defaultSignals_) {}
 
@@ -239,7 +239,7 @@ const BoardCell* Match3Board::FindCell(Cell cell) const {
 }
 
 void Match3Board::SetComboMultiplier() {
-    currentComboMult_ = ComboMultiplier(scoring_._combos, currentCombo_, currentComboMult_);
+    currentComboMult_ = scoring_.ComboMultiplier(currentCombo_, currentComboMult_);
 }
 
 void Match3Board::LockBoard() {

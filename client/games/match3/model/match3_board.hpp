@@ -37,7 +37,7 @@ struct CellBounds {
 // generator only, in a fixed order, so a seed deals the same board everywhere.
 class Match3Board {
   public:
-    Match3Board(const Match3SettingsSO& settings, const Match3ScoringValues& scoring,
+    Match3Board(const Match3SettingsSO& settings, const Match3ScoringSettingsSO& scoring,
                 BoardSignals* signals = nullptr);
     ~Match3Board();
     Match3Board(const Match3Board&) = delete;
@@ -107,7 +107,7 @@ class Match3Board {
     // Nothing moving, pending or running.
     bool IsQuiescent() const;
 
-    const Match3ScoringValues& Scoring() const { return scoring_; }
+    const Match3ScoringSettingsSO& Scoring() const { return scoring_; }
     BoardSignals& Signals() { return *signals_; }
     void SendScore(const ScoringInfo& info, int points, Vector2 position);
 
@@ -130,7 +130,7 @@ class Match3Board {
     Gem* NewGem(const GemTemplate& gemTemplate, Vector2 position);
 
     const Match3SettingsSO& settings_;
-    const Match3ScoringValues& scoring_;
+    const Match3ScoringSettingsSO& scoring_;
     BoardSignals defaultSignals_;
     BoardSignals* signals_;
 

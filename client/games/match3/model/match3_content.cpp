@@ -64,19 +64,6 @@ bool ReadTemplates(const json& asset, std::deque<GemTemplate>& out, std::string&
     return true;
 }
 
-ScoringInfo ReadScoring(const json& asset, std::string_view key, ScoringInfo fallback) {
-    const json* entry = SettingsAssets::Field(asset, key);
-    if (!entry || !entry->is_object()) return fallback;
-    ScoringInfo info = fallback;
-    const int category =
-        SettingsAssets::Read(*entry, "scoringCategory", static_cast<int>(fallback.scoringCategory));
-    if (category >= 0 && category <= 3) {
-        info.scoringCategory = static_cast<Match3ScoringCategories>(category);
-    }
-    info.scoreToAdd = SettingsAssets::Read(*entry, "scoreToAdd", fallback.scoreToAdd);
-    return info;
-}
-
 }  // namespace
 
 const GemTemplate* Match3Content::FindTemplate(std::string_view name) const {
@@ -220,21 +207,7 @@ std::unique_ptr<Match3Content> Match3Content::Load(std::string& error) {
     content->Settings._fallCurve = FallCurve(std::move(keys));
 
     if (const auto scoring = SettingsAssets::Load(kScoringAsset)) {
-        Match3ScoringValues& values = content->Scoring;
-        values._match3 = ReadScoring(*scoring, "_match3", values._match3);
-        values._match4Bonus = ReadScoring(*scoring, "_match4Bonus", values._match4Bonus);
-        values._match5Bonus = ReadScoring(*scoring, "_match5Bonus", values._match5Bonus);
-        values._wrongSwap = ReadScoring(*scoring, "_wrongSwap", values._wrongSwap);
-        if (const json* combos = SettingsAssets::Field(*scoring, "_combos");
-            combos && combos->is_array()) {
-            for (const json& step : *combos) {
-                const json* range = SettingsAssets::Field(step, "combo");
-                Cell pair;
-                if (!range || !ReadCell(*range, pair)) continue;
-                values._combos.push_back(
-                    {pair.x, pair.y, SettingsAssets::Read(step, "mult", 1.0f)});
-            }
-        }
+        content->Scoring = Match3ScoringSettingsSO::FromAsset(*scoring);
     } else {
         error = "match-3 scoring asset missing or unreadable";
         return nullptr;

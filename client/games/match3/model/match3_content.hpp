@@ -37,7 +37,7 @@ class Match3Content {
     std::deque<GemTemplate> Templates;
     std::deque<BoardSettingsSO> Boards;
     Match3SettingsSO Settings;
-    Match3ScoringValues Scoring;
+    Match3ScoringSettingsSO Scoring;
 };
 
 }  // namespace Velmora::Match3

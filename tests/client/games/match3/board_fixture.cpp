@@ -113,13 +113,13 @@ BoardSettingsSO MakeBoard(const FixtureTemplates& templates, const std::vector<s
     return board;
 }
 
-Match3ScoringValues FixtureScoring() {
-    Match3ScoringValues values;
+Match3ScoringSettingsSO FixtureScoring() {
+    Match3ScoringSettingsSO values;
     values._match3 = {Match3ScoringCategories::Match3, 10};
     values._match4Bonus = {Match3ScoringCategories::Match4, 20};
     values._match5Bonus = {Match3ScoringCategories::Match5, 25};
     values._wrongSwap = {Match3ScoringCategories::Swap, -10};
-    values._combos = {{1, 1, 1.0f}, {2, 3, 1.1f}, {4, 5, 1.25f}, {6, 1000, 1.5f}};
+    values._combos = {{{1, 1}, 1.0f}, {{2, 3}, 1.1f}, {{4, 5}, 1.25f}, {{6, 1000}, 1.5f}};
     return values;
 }
 

@@ -62,7 +62,7 @@ class FixtureTemplates {
 BoardSettingsSO MakeBoard(const FixtureTemplates& templates, const std::vector<std::string>& rows,
                           int colours = 5, bool withBonuses = true);
 
-Match3ScoringValues FixtureScoring();
+Match3ScoringSettingsSO FixtureScoring();
 Match3SettingsSO FixtureSettings();
 
 // The type grid, top row first ('.' no cell, ' ' no resting gem, 'L'/'C' bonuses).

@@ -76,7 +76,7 @@ class Bonuses : public ::testing::Test {
 
     FixtureTemplates templates;
     Match3SettingsSO settings = FixtureSettings();
-    Match3ScoringValues scoring = FixtureScoring();
+    Match3ScoringSettingsSO scoring = FixtureScoring();
     RecordingSignals signals;
     BoardSettingsSO fixture;
     std::unique_ptr<Match3Board> board;

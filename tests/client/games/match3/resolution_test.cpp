@@ -52,7 +52,7 @@ class Resolution : public ::testing::Test {
 
     FixtureTemplates templates;
     Match3SettingsSO settings = FixtureSettings();
-    Match3ScoringValues scoring = FixtureScoring();
+    Match3ScoringSettingsSO scoring = FixtureScoring();
     RecordingSignals signals;
     BoardSettingsSO fixture;
     std::unique_ptr<Match3Board> board;
@@ -140,7 +140,7 @@ TEST_F(Resolution, SwapMatchUsesThePreviousChainPlusOne) {
 }
 
 TEST(ComboSteps, FirstStepHoldingTheCountElseUnchanged) {
-    const auto steps = FixtureScoring()._combos;
+    const Match3ScoringSettingsSO scoring = FixtureScoring();
     struct Case {
         int combo;
         float current;
@@ -150,10 +150,12 @@ TEST(ComboSteps, FirstStepHoldingTheCountElseUnchanged) {
                           {3, 1.0f, 1.1f},    {4, 1.0f, 1.25f},    {6, 1.0f, 1.5f},
                           {1000, 1.0f, 1.5f}, {1001, 1.25f, 1.25f}};
     for (const Case& c : cases) {
-        EXPECT_EQ(ComboMultiplier(steps, c.combo, c.current), c.expected) << c.combo;
+        EXPECT_EQ(scoring.ComboMultiplier(c.combo, c.current), c.expected) << c.combo;
     }
     // Overlapping steps: the first in list order wins.
-    EXPECT_EQ(ComboMultiplier({{1, 5, 2.0f}, {3, 3, 3.0f}}, 3, 1.0f), 2.0f);
+    Match3ScoringSettingsSO overlapping;
+    overlapping._combos = {{{1, 5}, 2.0f}, {{3, 3}, 3.0f}};
+    EXPECT_EQ(overlapping.ComboMultiplier(3, 1.0f), 2.0f);
 }
 
 TEST(ComboSteps, PointsAreComputedInFloatAndTruncatedTowardZero) {
