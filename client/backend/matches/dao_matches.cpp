@@ -1,6 +1,7 @@
 #include "client/backend/matches/dao_matches.hpp"
 
 #include "client/backend/account/account_manager.hpp"
+#include "client/backend/pipeline/database_manager.hpp"
 
 // Paths and bodies are named locals, never temporaries inside a co_await expression:
 // this compiler does not keep such temporaries safely across the suspension.
@@ -14,8 +15,15 @@ std::string KindPath(int accountID, const char* rest) {
     return AccountManager::Instance().AccountPath(accountID) + rest;
 }
 
-void ApplyLevelOf(const Ref<MatchRedeemResponse>& reply) {
-    if (reply) AccountManager::Instance().ApplyLevel(reply->new_level, reply->accumulated_xp);
+// The reply as a record whatever its status (its message is shown), absent when there is none
+// or it cannot be read.
+template <class R>
+Ref<R> ReadReply(const std::string& path, const Response& response) {
+    if (!response.responseData || response.responseData->empty()) return nullptr;
+    auto read = ReadJson<Ref<R>>(*response.responseData);
+    if (read.Ok()) return read.value;
+    LogUnreadableReply(path, response.status, read.error);
+    return nullptr;
 }
 
 }  // namespace
@@ -43,6 +51,14 @@ Task<Ref<JoinMatch>> DAOMatches::JoinFirstMatch(int accountID, int gameID) {
 Task<Ref<SaveMatch>> DAOMatches::SaveMatch(int accountID, int matchID, float totalScore,
                                            float matchDuration,
                                            std::optional<RefList<QuestDetails>> trackedQuests) {
+    AnsweredSave saved = co_await SaveMatchAnswered(accountID, matchID, totalScore, matchDuration,
+                                                    std::move(trackedQuests));
+    co_return saved.reply;
+}
+
+Task<AnsweredSave> DAOMatches::SaveMatchAnswered(
+    int accountID, int matchID, float totalScore, float matchDuration,
+    std::optional<RefList<QuestDetails>> trackedQuests) {
     std::string path = KindPath(accountID, "/matches/save");
     std::optional<std::string> body;
     if (trackedQuests) {
@@ -53,8 +69,12 @@ Task<Ref<SaveMatch>> DAOMatches::SaveMatch(int accountID, int matchID, float tot
         SaveMatchBody plain{matchID, totalScore, matchDuration};
         body = WriteJson(plain);
     }
-    co_return co_await SendRequest<Ref<::Velmora::SaveMatch>>("POST", std::move(path),
-                                                              std::move(body), true);
+    std::string method = "POST";
+    Response response = co_await DatabaseManager::SendRequest(method, path, std::move(body), true);
+    AnsweredSave saved;
+    saved.answer = AnswerOf(response);
+    saved.reply = ReadReply<::Velmora::SaveMatch>(path, response);
+    co_return saved;
 }
 
 Task<Array<MatchResult>> DAOMatches::GetAccountMatches(int accountID) {
@@ -76,17 +96,23 @@ Task<Array<IndividualReward>> DAOMatches::GetUnredeemedMatchRewards(int accountI
 Task<Ref<MatchRedeemResponse>> DAOMatches::RedeemMatchReward(int accountID, int matchID) {
     std::string path = AccountManager::Instance().AccountPath(accountID) + "/rewards/matches/" +
                        std::to_string(matchID) + "/redeemall";
-    auto reply =
-        co_await SendRequest<Ref<MatchRedeemResponse>>("PUT", std::move(path), std::nullopt, true);
-    ApplyLevelOf(reply);
-    co_return reply;
+    co_return co_await Redeem(std::move(path));
 }
 
 Task<Ref<MatchRedeemResponse>> DAOMatches::RedeemAllMatchRewards(int accountID) {
     std::string path = KindPath(accountID, "/rewards/matches/redeemall");
-    auto reply =
-        co_await SendRequest<Ref<MatchRedeemResponse>>("PUT", std::move(path), std::nullopt, true);
-    ApplyLevelOf(reply);
+    co_return co_await Redeem(std::move(path));
+}
+
+Task<Ref<MatchRedeemResponse>> DAOMatches::Redeem(std::string path) {
+    std::string method = "PUT";
+    Response response = co_await DatabaseManager::SendRequest(method, path, std::nullopt, true);
+    Ref<MatchRedeemResponse> reply = ReadReply<MatchRedeemResponse>(path, response);
+    const SaveOutcome outcome = SaveOutcome::From(AnswerOf(response), reply.get());
+    // Callers collect on `state`: only a redemption the backend accepted may say so.
+    if (reply) reply->state = outcome.applied;
+    if (outcome.applyLevel)
+        AccountManager::Instance().ApplyLevel(outcome.newLevel, outcome.accumulatedXp);
     co_return reply;
 }
 

@@ -2,11 +2,18 @@
 
 #include <optional>
 
+#include "client/backend/matches/save_outcome.hpp"
 #include "client/backend/pipeline/dao_base.hpp"
 #include "client/backend/records/records.hpp"
 #include "engine/tasks/task.hpp"
 
 namespace Velmora {
+
+// A save's reply (absent when none could be read) and how the backend met it.
+struct AnsweredSave {
+    SaveAnswer answer = SaveAnswer::NoAnswer;
+    Ref<::Velmora::SaveMatch> reply;
+};
 
 // The backend service for matches: joining, saving, history, rankings and rewards.
 class DAOMatches : public DAOBase {
@@ -20,15 +27,22 @@ class DAOMatches : public DAOBase {
     Engine::Task<Ref<::Velmora::SaveMatch>> SaveMatch(
         int accountID, int matchID, float totalScore, float matchDuration,
         std::optional<RefList<QuestDetails>> trackedQuests);
+    // The same save, with the answer SaveOutcome decides on.
+    Engine::Task<AnsweredSave> SaveMatchAnswered(
+        int accountID, int matchID, float totalScore, float matchDuration,
+        std::optional<RefList<QuestDetails>> trackedQuests);
     Engine::Task<Array<MatchResult>> GetAccountMatches(int accountID);
     Engine::Task<Array<Ranking>> GetMatchRanking(int matchID);
     Engine::Task<Array<IndividualReward>> GetUnredeemedMatchRewards(int accountID);
-    // Both copy the reply's level and experience into the current account.
+    // Both apply the reply's level and experience to the current account once, and only from
+    // an accepted reply that says it was redeemed. A refused or failed reply comes back with
+    // `state` false (its message kept), so no caller marks a reward collected from it.
     Engine::Task<Ref<MatchRedeemResponse>> RedeemMatchReward(int accountID, int matchID);
     Engine::Task<Ref<MatchRedeemResponse>> RedeemAllMatchRewards(int accountID);
 
   private:
     DAOMatches() = default;
+    Engine::Task<Ref<MatchRedeemResponse>> Redeem(std::string path);
 };
 
 }  // namespace Velmora

@@ -1,9 +1,9 @@
 #include "client/core/session/session_manager.hpp"
 
 #include "client/backend/account/account_manager.hpp"
+#include "client/backend/matches/dao_matches.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/session/global_variables.hpp"
-#include "client/core/session/match_requests.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
@@ -112,14 +112,32 @@ void SessionManager::SaveMatch(int totalScore, float gameDuration,
 Engine::Task<> SessionManager::SendSave(int accountID, int matchID, int totalScore,
                                         float gameDuration,
                                         std::optional<RefList<QuestDetails>> trackedQuests) {
-    ::Velmora::Ref<::Velmora::SaveMatch> saved = co_await MatchRequests::SaveMatch(
-        accountID, matchID, totalScore, gameDuration, std::move(trackedQuests));
-    Engine::PreferenceStore::Main().SetInt(GlobalVariables::LastMatchOngoingKey, 0);
+    AnsweredSave saved = co_await DAOMatches::Instance().SaveMatchAnswered(
+        accountID, matchID, static_cast<float>(totalScore), gameDuration, std::move(trackedQuests));
+    const SaveOutcome outcome = SaveOutcome::From(saved.answer, saved.reply.get());
+    if (!outcome.markSaved) {
+        Log::Warning("Match save got no answer; it stays pending");
+        co_return;
+    }
+    if (outcome.clearOngoing) ClearOngoingRecord(matchID);
     SessionManager* session = instance_;
-    if (!session) co_return;
-    session->_isMatchSaved = true;
-    // A failure reply parses too (state false): it carries no level to apply.
-    if (saved && saved->state) session->GetSaveMatchRewards(*saved);
+    // A late answer for an earlier match says nothing about the one joined since.
+    if (session && session->IsCurrentMatch(matchID)) session->_isMatchSaved = true;
+    if (session && outcome.applyLevel) session->GetSaveMatchRewards(*saved.reply);
+}
+
+void SessionManager::ClearOngoingRecord(int matchID) {
+    auto& prefs = Engine::PreferenceStore::Main();
+    // The record may already be another match's (a new match started meanwhile).
+    if (prefs.HasKey(GlobalVariables::LastMatchIDKey) &&
+        prefs.GetInt(GlobalVariables::LastMatchIDKey) != matchID)
+        return;
+    prefs.SetInt(GlobalVariables::LastMatchOngoingKey, 0);
+    prefs.Save();
+}
+
+bool SessionManager::IsCurrentMatch(int matchID) const {
+    return _matchData && _matchData->match && _matchData->match->match_id == matchID;
 }
 
 void SessionManager::GetSaveMatchRewards(const ::Velmora::SaveMatch& saveMatch) {

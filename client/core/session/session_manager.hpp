@@ -35,7 +35,9 @@ class SessionManager : public Engine::Component {
     // The joined match's seed, else a fresh draw from 0 to 999.
     int GetMatchSeed() const;
     void ResetMatchData() { _matchData.reset(); }
-    // Fire-and-forget; the save completes later even if the game scene is gone.
+    // Fire-and-forget; the save completes later even if the game scene is gone. Only a save
+    // the backend answered marks the match saved and clears "LastMatchOngoing" (both only
+    // for the match it was sent for); one without an answer stays pending for a retry.
     void SaveMatch(int totalScore, float gameDuration,
                    std::optional<RefList<QuestDetails>> trackedQuests);
     void GetSaveMatchRewards(const ::Velmora::SaveMatch& saveMatch);
@@ -70,6 +72,8 @@ class SessionManager : public Engine::Component {
   private:
     static Engine::Task<> SendSave(int accountID, int matchID, int totalScore, float gameDuration,
                                    std::optional<RefList<QuestDetails>> trackedQuests);
+    static void ClearOngoingRecord(int matchID);
+    bool IsCurrentMatch(int matchID) const;
 
     static SessionManager* instance_;
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <set>
-
 #include "client/match/core/match_session.hpp"
-#include "engine/tasks/task.hpp"
 
 namespace Velmora {
 
-// The match session of the running client: the joined match, the tutorial flag and
-// the remaining time are SessionManager's. The save is sent here so that its outcome
-// follows SaveOutcome: only a save the backend answered is marked saved and clears
-// "LastMatchOngoing", and level and experience come only from a usable reply.
+// The match session of the running client: the joined match, the tutorial flag, the
+// remaining time and the save are SessionManager's, whose save follows SaveOutcome:
+// only a save the backend answered is marked saved and clears "LastMatchOngoing", and
+// level and experience come only from a usable reply.
 class SessionManagerMatchSession : public MatchSession {
   public:
     const JoinMatch* MatchData() const override;
@@ -22,10 +19,6 @@ class SessionManagerMatchSession : public MatchSession {
     void TrackEvent(std::string_view token) override;
 
   private:
-    Engine::Task<> SendSave(int accountID, int matchID, int totalScore, float gameDuration,
-                            RefList<QuestDetails> quests);
-
-    std::set<int> savedMatches_;
     float currentTimer_ = 0;
 };
 

@@ -8,6 +8,7 @@ namespace Velmora {
 namespace {
 
 using Testing::AccountTest;
+using Testing::ScriptedReply;
 
 template <class T>
 void Finish(Engine::Task<T> task) {
@@ -93,23 +94,69 @@ TEST_F(AccountTest, SaveSendsTrackedQuestsOnlyWhenGiven) {
     EXPECT_EQ(BodyOf(saves[2])["tracked_quests"][0]["quest_check_data"], "BUBBLE_RED");
 }
 
-TEST_F(AccountTest, RedemptionsCopyLevelAndExperienceButNeverLevelZero) {
+// Only an accepted redemption that says it was redeemed may be collected or move the level;
+// a refused or failed one comes back saying it was not, whatever its body claims.
+TEST_F(AccountTest, RedemptionsApplyOnlyAnAcceptedReply) {
+    struct Case {
+        const char* label;
+        ScriptedReply reply;
+        bool present;
+        bool redeemed;
+        int level;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"accepted",
+         {200, R"({"state":true,"new_level":4,"accumulated_xp":2600})"},
+         true,
+         true,
+         4,
+         ""},
+        {"accepted without a level", {200, R"({"state":true,"new_level":0})"}, true, true, 2, ""},
+        {"nothing to redeem",
+         {200, R"({"state":false,"message":"nothing to redeem"})"},
+         true,
+         false,
+         2,
+         "nothing to redeem"},
+        {"refused",
+         {409, R"({"state":true,"new_level":4,"message":"already redeemed"})"},
+         true,
+         false,
+         2,
+         "already redeemed"},
+        {"server failure", {500, R"({"state":true,"new_level":4})"}, true, false, 2, ""},
+        {"unreadable", {200, "not json"}, false, false, 2, ""},
+        {"connection dropped", {200, "{}", 0, true}, false, false, 2, ""},
+    };
     BecomeRegistered(9);
     auto& account = *AccountManager::Instance().CurrentAccount;
-    account.level = 2;
-    account.accumulated_xp = 900;
-    server.Script("PUT", "/accounts/9/rewards/matches/redeemall",
-                  {{400, R"({"state":false,"new_level":4,"accumulated_xp":2600})"},
-                   {200, R"({"state":false,"message":"nothing to redeem"})"}});
-    auto refused = Run(DAOMatches::Instance().RedeemAllMatchRewards(9));
-    ASSERT_NE(refused, nullptr);
-    EXPECT_FALSE(refused->state);
-    EXPECT_EQ(account.level, 4) << "copied whatever the state says";
-    EXPECT_EQ(account.accumulated_xp, 2600);
-
-    Finish(DAOMatches::Instance().RedeemAllMatchRewards(9));
-    EXPECT_EQ(account.level, 4) << "a reply without a level changes nothing";
-    EXPECT_EQ(account.accumulated_xp, 2600);
+    using Redeem = std::function<Engine::Task<Ref<MatchRedeemResponse>>()>;
+    const std::pair<const char*, Redeem> roads[] = {
+        {"/accounts/9/rewards/matches/77/redeemall",
+         [] { return DAOMatches::Instance().RedeemMatchReward(9, 77); }},
+        {"/accounts/9/rewards/matches/redeemall",
+         [] { return DAOMatches::Instance().RedeemAllMatchRewards(9); }},
+    };
+    for (const auto& [path, redeem] : roads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path) + ": " + c.label);
+            account.level = 2;
+            account.accumulated_xp = 900;
+            server.Script("PUT", path, {c.reply});
+            const auto before = server.Received("PUT", path).size();
+            auto reply = Run(redeem());
+            ASSERT_EQ(reply != nullptr, c.present);
+            if (reply) {
+                EXPECT_EQ(reply->state, c.redeemed);
+                EXPECT_EQ(reply->message.value_or(""), c.message);
+            }
+            EXPECT_EQ(account.level, c.level);
+            EXPECT_EQ(account.accumulated_xp, c.level == 2 ? 900 : 2600);
+            const auto sent = server.Received("PUT", path).size() - before;
+            EXPECT_EQ(sent, c.reply.dropConnection ? 2u : 1u) << "a failing status is not resent";
+        }
+    }
 }
 
 TEST_F(AccountTest, RejectedJoinReturnsTheBackendsMessage) {

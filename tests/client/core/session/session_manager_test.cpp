@@ -4,10 +4,12 @@
 
 #include "client/backend/account/account_manager.hpp"
 #include "client/backend/pipeline/environment_config.hpp"
+#include "client/core/events/event_manager.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/random/shared_random.hpp"
+#include "engine/tasks/scheduler.hpp"
 #include "tests/client/core/scenes/client_test_loop.hpp"
 #include "tests/engine/net/fault_server.hpp"
 
@@ -33,6 +35,14 @@ class SessionManagerTest : public ::testing::Test {
         EnvironmentConfig::OverrideServerUrl(std::nullopt);
         AccountManager::Instance().Reset();
     }
+    // Runs until the backend got a save and every request in flight has ended.
+    bool SettleSave(const Testing::FaultServer& backend, std::size_t saves = 1) {
+        return loop_.RunUntil([&] {
+            return backend.Received("POST", "/guests/31/matches/save").size() >= saves &&
+                   Engine::Scheduler::Main().PendingCount() == 0;
+        });
+    }
+
     Testing::ClientTestLoop loop_;
     SessionManager* session_ = nullptr;
 };
@@ -90,9 +100,67 @@ TEST_F(SessionManagerTest, StartupDataFillsTheCachesAndLinksTheGameDescriptions)
     EXPECT_FALSE(session_->IsSessionReady());
 }
 
-TEST_F(SessionManagerTest, AFailedSaveStillMarksTheMatchSavedAndKeepsTheLevel) {
+// Counts the level notifications a save raises.
+struct AccountUpdates {
+    int count = 0;
+    void OnAccountUpdated(Account*) { ++count; }
+};
+
+// Only a save the backend answered is saved and clears the recovery record; one that got no
+// answer, or that the server failed on, stays pending so the retry and the next start resend it.
+TEST_F(SessionManagerTest, OnlyAnAnsweredSaveIsSavedAndOnlyAnAcceptedOneSetsTheLevel) {
+    struct Case {
+        const char* label;
+        Testing::ScriptedReply reply;
+        bool saved;
+        int level;
+    };
+    const Case cases[] = {
+        {"accepted",
+         {200, R"({"state":true,"match_id":7,"new_level":5,"accumulated_xp":640})"},
+         true,
+         5},
+        {"accepted without effect", {200, R"({"state":false,"new_level":5})"}, true, 4},
+        {"refused", {409, R"({"state":true,"new_level":5,"message":"no longer"})"}, true, 4},
+        {"server failure", {500, R"({"state":true,"new_level":5})"}, false, 4},
+        {"connection dropped", {200, "{}", 0, true}, false, 4},
+    };
+    AccountUpdates updates;
+    EventManager::Get<GameEvent::OnAccountUpdated>().Subscribe(&updates,
+                                                               &AccountUpdates::OnAccountUpdated);
+    auto& prefs = Engine::PreferenceStore::Main();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Testing::FaultServer backend;
+        backend.Script("POST", "/guests/31/matches/save", {c.reply});
+        EnvironmentConfig::OverrideServerUrl(backend.BaseUrl());
+        auto account = std::make_shared<Account>();
+        account->id = 31;
+        account->level = 4;
+        account->IsGuestAccount = true;
+        AccountManager::Instance().CurrentAccount = account;
+        prefs.SetInt(GlobalVariables::LastMatchOngoingKey, 1);
+        prefs.SetInt(GlobalVariables::LastMatchIDKey, 7);
+        updates.count = 0;
+        session_->JoinMatch(Joined(7, 1));
+        session_->SaveMatch(1200, 95.5f, std::nullopt);
+        ASSERT_TRUE(SettleSave(backend));
+        EXPECT_EQ(session_->IsMatchSaved(), c.saved);
+        EXPECT_EQ(prefs.GetInt(GlobalVariables::LastMatchOngoingKey), c.saved ? 0 : 1);
+        EXPECT_EQ(account->level, c.level);
+        EXPECT_EQ(updates.count, c.level == 5 ? 1 : 0);
+    }
+    EventManager::Get<GameEvent::OnAccountUpdated>().Unsubscribe(&updates,
+                                                                 &AccountUpdates::OnAccountUpdated);
+}
+
+// The retry after a failed save is the one that counts, once.
+TEST_F(SessionManagerTest, ARetryAfterAFailedSaveSavesOnce) {
     Testing::FaultServer backend;
-    backend.Script("POST", "/guests/31/matches/save", {Testing::ScriptedReply{500, "{}"}});
+    backend.Script("POST", "/guests/31/matches/save",
+                   {Testing::ScriptedReply{500, "{}"},
+                    Testing::ScriptedReply{
+                        200, R"({"state":true,"match_id":7,"new_level":5,"accumulated_xp":640})"}});
     EnvironmentConfig::OverrideServerUrl(backend.BaseUrl());
     auto account = std::make_shared<Account>();
     account->id = 31;
@@ -102,10 +170,37 @@ TEST_F(SessionManagerTest, AFailedSaveStillMarksTheMatchSavedAndKeepsTheLevel) {
     Engine::PreferenceStore::Main().SetInt(GlobalVariables::LastMatchOngoingKey, 1);
     session_->JoinMatch(Joined(7, 1));
     session_->SaveMatch(1200, 95.5f, std::nullopt);
+    ASSERT_TRUE(SettleSave(backend));
+    EXPECT_FALSE(session_->IsMatchSaved());
+    session_->SaveMatch(1200, 95.5f, std::nullopt);
     ASSERT_TRUE(loop_.RunUntil([&] { return session_->IsMatchSaved(); }));
     EXPECT_EQ(Engine::PreferenceStore::Main().GetInt(GlobalVariables::LastMatchOngoingKey), 0);
-    EXPECT_EQ(account->level, 4);
-    EXPECT_FALSE(backend.Received("POST", "/guests/31/matches/save").empty());
+    EXPECT_EQ(account->level, 5);
+    EXPECT_EQ(backend.Received("POST", "/guests/31/matches/save").size(), 2u);
+}
+
+// A save answered late, after the player joined another match, must not mark the new match
+// saved nor clear the recovery record the new match wrote.
+TEST_F(SessionManagerTest, ALateAnswerForAnEarlierMatchLeavesTheNewOneAlone) {
+    Testing::FaultServer backend;
+    backend.Script("POST", "/guests/31/matches/save",
+                   {Testing::ScriptedReply{200, R"({"state":true,"match_id":7})", 0.3}});
+    EnvironmentConfig::OverrideServerUrl(backend.BaseUrl());
+    auto account = std::make_shared<Account>();
+    account->id = 31;
+    account->IsGuestAccount = true;
+    AccountManager::Instance().CurrentAccount = account;
+    auto& prefs = Engine::PreferenceStore::Main();
+    session_->JoinMatch(Joined(7, 1));
+    session_->SaveMatch(1200, 95.5f, std::nullopt);
+    ASSERT_TRUE(loop_.RunUntil(
+        [&] { return !backend.Received("POST", "/guests/31/matches/save").empty(); }));
+    session_->JoinMatch(Joined(8, 2));
+    prefs.SetInt(GlobalVariables::LastMatchOngoingKey, 1);
+    prefs.SetInt(GlobalVariables::LastMatchIDKey, 8);
+    ASSERT_TRUE(SettleSave(backend));
+    EXPECT_FALSE(session_->IsMatchSaved());
+    EXPECT_EQ(prefs.GetInt(GlobalVariables::LastMatchOngoingKey), 1);
 }
 
 TEST_F(SessionManagerTest, ASavedMatchAppliesTheNewLevel) {
