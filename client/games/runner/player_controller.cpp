@@ -18,8 +18,10 @@
 #include "engine/physics3d/character_mover.hpp"
 #include "engine/physics3d/collider3d.hpp"
 #include "engine/physics3d/physics3d_world.hpp"
+#include "engine/spline/spline_mover.hpp"
 #include "engine/tasks/awaitables.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/animation_controller.hpp"
 
 namespace Velmora::Runner {
 
@@ -38,6 +40,8 @@ void PlayerController::Awake() {
     _originalPosition = GetTransform().Position();
     _originalJumpHeight = _jumpHeight;
     _originalGravity = _gravity;
+    if (!_animator)
+        _animator = GetGameObject().GetComponentInChildren<Engine::AnimationController>(true);
     TakeLanes();
 }
 
@@ -76,6 +80,8 @@ Engine::Task<> PlayerController::InitializeRoutine(GameSO* gameData) {
     _gameData = gameData;
     if (_runnerScoring) _runnerScoring->Initialize();
     TakeLanes();
+    if (_bumperMovement && _trackManager)
+        _bumperMovement->SetMaxSpeed(_trackManager->CurrentSpeed());
     if (!InTutorial()) EventManager::Get<GameEvent::OnStartInitialTimer>().Invoke(gameData);
     co_await Engine::RealSeconds(3.5);
     EventManager::Get<GameEvent::OnSoftSlowDown>().Invoke();
@@ -105,11 +111,19 @@ void PlayerController::VerticalStep(float dt) {
         if (_currentVerticalVelocity < 0.0f) _currentVerticalVelocity = -2.0f;
         if (_requestedJump) {
             _requestedJump = false;
+            if (_animator) {
+                // A fall left over from an earlier jump must not end this one at once.
+                _animator->ResetTrigger("isFalling");
+                _animator->CrossFade("Base Layer.Jump", 0.2f);
+            }
             _isJumping = true;
             _currentVerticalVelocity = std::sqrt(_jumpHeight * -2.0f * _gravity);
         }
     }
-    if (_isJumping && _currentVerticalVelocity < 0.0f) _isJumping = false;
+    if (_isJumping && _currentVerticalVelocity < 0.0f) {
+        if (_animator) _animator->SetTrigger("isFalling");
+        _isJumping = false;
+    }
     if (_currentVerticalVelocity < _terminalVelocity) _currentVerticalVelocity += _gravity * dt;
 }
 
@@ -120,15 +134,17 @@ void PlayerController::Update() {
     Vector3 position = GetTransform().Position();
     _isGrounded = Physics3DWorld::Get().CheckSphere(position - Vector3{0, _groundedOffset, 0},
                                                     _groundedRadius, _groundLayer, false);
+    if (_animator) _animator->SetBool("isGrounded", _isGrounded);
 
     if (position.y < _runnerSettings->_deathZonePositionY) Fall();
 
+    float speed = _trackManager ? _trackManager->CurrentSpeed() : 0.0f;
     if (_isMoving && _characterController) {
-        float speed = _trackManager ? _trackManager->CurrentSpeed() : 0.0f;
         Vector3 forward = GetTransform().Forward();
         _characterController->Move(forward * (speed * dt) +
                                    Vector3{0, _currentVerticalVelocity * dt, 0});
     }
+    if (_animator) _animator->SetFloat("speed", speed);
 }
 
 void PlayerController::LateUpdate() {
@@ -160,6 +176,17 @@ void PlayerController::MoveToLane(int laneIndex) {
                              .SetTarget(this);
 }
 
+float PlayerController::LaneSwitchStart() const {
+    if (!IsChangingLanes() || _changeLaneSpeed <= 0.0f) return 0.0f;
+    return 1.0f - _changingLaneTween.Elapsed() / _changeLaneSpeed;
+}
+
+void PlayerController::PlaySwitch(bool towardsLowerLane, float start) {
+    if (!_animator) return;
+    _animator->CrossFade(towardsLowerLane ? "Base Layer.LeftSwitch" : "Base Layer.RightSwitch",
+                         0.1f, start);
+}
+
 void PlayerController::ChangeLane(int direction) {
     int target = _currentLaneIndex + direction;
     if (target < 0 || target >= static_cast<int>(_availableLanes.size())) return;
@@ -167,6 +194,7 @@ void PlayerController::ChangeLane(int direction) {
     _currentLaneIndex = target;
     EventManager::Get<GameEvent::OnChangedLane>().Invoke(
         _availableLanes[static_cast<std::size_t>(target)]);
+    PlaySwitch(direction < 0, LaneSwitchStart());
     MoveToLane(target);
 }
 
@@ -194,6 +222,7 @@ void PlayerController::Slide() {
     if (_isSliding) return;
     if (_isGrounded) {
         if (PlayerCollider* box = Collider()) box->ToggleSlide(true);
+        if (_animator) _animator->CrossFade("Base Layer.Slide", 0.1f);
         _isSliding = true;
         slideEnd_.Kill();
         slideEnd_ = Engine::Tweens::DelayedCall(_slideDuration, [this] { EndSliding(); })
@@ -213,6 +242,8 @@ void PlayerController::EndSliding() {
 void PlayerController::ChangeToPreviousLane() {
     EventManager::Get<GameEvent::OnChangedLane>().Invoke(
         _availableLanes[static_cast<std::size_t>(_previousLaneIndex)]);
+    // The lean follows the way back: towards the lower lane is a left switch.
+    PlaySwitch(_previousLaneIndex < _currentLaneIndex, LaneSwitchStart());
     MoveToLane(_previousLaneIndex);
     std::swap(_currentLaneIndex, _previousLaneIndex);
 }
@@ -225,6 +256,7 @@ void PlayerController::ChangeToSafeLane() {
         if (Physics3DWorld::Get().Raycast(origin, GetTransform().Forward(), _safeLaneCheckDistance,
                                           RunnerLayers::Mask(RunnerLayers::Obstacle), true))
             continue;
+        if (_animator) _animator->SetTrigger(i > _currentLaneIndex ? "rightSwitch" : "leftSwitch");
         _previousLaneIndex = _currentLaneIndex;
         _currentLaneIndex = i;
         EventManager::Get<GameEvent::OnChangedLane>().Invoke(
@@ -237,6 +269,7 @@ void PlayerController::ChangeToSafeLane() {
 }
 
 void PlayerController::Hit() {
+    if (_animator) _animator->CrossFade("Top Layer.Hit", 0.1f);
     EventManager::Get<GameEvent::OnSlowDown>().Invoke();
     EventManager::Get<GameEvent::OnAddTimer>().Invoke(_runnerSettings->_energyLostOnHit);
     if (_runnerScoring) StartCoroutine(_runnerScoring->SendScore(_runnerScoring->_hit));
@@ -334,7 +367,13 @@ void PlayerController::OnEndGame() {
                         static_cast<int>(std::floor(GetTransform().Position().z))));
     _gameEnding = true;
     if (_trackManager) _trackManager->Stop();
-    Engine::Tweens::DelayedCall(0.5f, [this] { _isMoving = false; }).SetUnscaled().SetTarget(this);
+    Engine::Tweens::DelayedCall(0.5f,
+                                [this] {
+                                    if (_animator) _animator->SetTrigger("onEnd");
+                                    _isMoving = false;
+                                })
+        .SetUnscaled()
+        .SetTarget(this);
 }
 
 void PlayerController::ResetPlayer() {
@@ -346,6 +385,10 @@ void PlayerController::ResetPlayer() {
     else
         GetTransform().SetPosition(_originalPosition);
     if (_trackManager) _trackManager->Stop();
+    if (_animator) {
+        _animator->SetFloat("speed", 0.0f);
+        _animator->SetBool("isGrounded", true);
+    }
     if (_camera) _camera->ResetCamera();
 }
 

@@ -13,8 +13,10 @@ class GameSO;
 class RunnerScoringSettingsSO;
 }  // namespace Velmora
 namespace Velmora::Engine {
+class AnimationController;
 class CharacterMover;
 class Collider3D;
+class SplineMover;
 }  // namespace Velmora::Engine
 
 namespace Velmora::Runner {
@@ -78,6 +80,11 @@ class PlayerController : public Engine::Component {
     const RunnerScoringSettingsSO* RunnerScoring() const { return _runnerScoring; }
     PlayerCollider* Collider() const;
     void SetCamera(CameraManager* camera) { _camera = camera; }
+    // The character's animation controller (else the first one below the runner).
+    void SetAnimator(Engine::AnimationController* animator) { _animator = animator; }
+    Engine::AnimationController* Animator() const { return _animator; }
+    // Its maximum speed is set to the track's speed when a match starts.
+    void SetBumperMovement(Engine::SplineMover* mover) { _bumperMovement = mover; }
 
     float _groundedOffset = 0.0f;
     float _groundedRadius = 1.0f;
@@ -102,9 +109,14 @@ class PlayerController : public Engine::Component {
     void VerticalStep(float dt);
     void Fall();
     int NearestLane(float x) const;
+    // Where a lane switch animation starts: mirrored into a running change.
+    float LaneSwitchStart() const;
+    void PlaySwitch(bool towardsLowerLane, float start);
 
     Engine::CharacterMover* _characterController = nullptr;
     CameraManager* _camera = nullptr;
+    Engine::AnimationController* _animator = nullptr;
+    Engine::SplineMover* _bumperMovement = nullptr;
     PlayerCollider* _playerCollider = nullptr;
     TrackManager* _trackManager;
     const RunnerSettingsSO* _runnerSettings;

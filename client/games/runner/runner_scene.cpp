@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/games/runner/camera_manager.hpp"
+#include "client/games/runner/character_pose.hpp"
 #include "client/games/runner/curved_world_applier.hpp"
 #include "client/games/runner/input_reader.hpp"
 #include "client/games/runner/multiplier_manager.hpp"
@@ -56,7 +57,7 @@ RunnerScene BuildRunnerScene(RunnerSceneOptions options) {
     PlayerController& player = playerObject.AddComponent<PlayerController>(
         &track, &content.Settings(), &content.Scoring());
     playerObject.AddComponent<PlayerCollider>(&player, &box, &content.Scoring());
-    RunnerView::Decorate(playerObject);
+    player.SetAnimator(&CharacterPose::Build(playerObject));
     scene.player = &player;
 
     Engine::GameObject& cameraObject = Engine::GameObject::Create("RunnerCamera", &root);

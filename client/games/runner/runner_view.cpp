@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/games/runner/camera_manager.hpp"
+#include "client/games/runner/runner_meshes.hpp"
 #include "client/games/runner/track_manager.hpp"
 #include "client/games/runner/track_segment.hpp"
 #include "engine/core/game_object.hpp"
@@ -16,6 +17,8 @@ namespace Velmora::Runner {
 using Engine::Color;
 using Engine::Mesh;
 using Engine::Vector3;
+using RunnerMeshes::AddMesh;
+using RunnerMeshes::ShadedBox;
 
 namespace {
 
@@ -30,24 +33,8 @@ Color ColourOf(const std::string& tag) {
     if (tag == "Coin") return {1.00f, 0.85f, 0.10f, 1};
     if (tag == "Energy") return {0.20f, 0.90f, 0.40f, 1};
     if (tag == "Multiplier") return {0.20f, 0.70f, 1.00f, 1};
-    if (tag == "Player") return {0.95f, 0.95f, 0.98f, 1};
     if (tag == "Tunnel") return {0.20f, 0.22f, 0.30f, 1};
     return Color::Clear();
-}
-
-// Darker sides and a lighter top so boxes read as solids.
-Mesh ShadedBox(Vector3 size, Color colour) {
-    Mesh mesh = Mesh::Box(size, colour);
-    for (std::size_t i = 0; i < mesh.positions.size() && i < mesh.colors.size(); ++i) {
-        float shade = mesh.positions[i].y > 0 ? 1.0f : 0.65f;
-        mesh.colors[i] = {colour.r * shade, colour.g * shade, colour.b * shade, colour.a};
-    }
-    return mesh;
-}
-
-void AddMesh(Engine::GameObject& o, Mesh mesh, Vector3 offset = {}) {
-    for (Vector3& p : mesh.positions) p += offset;
-    o.AddComponent<Engine::MeshRenderer>().SetMesh(std::move(mesh));
 }
 
 }  // namespace
@@ -77,11 +64,7 @@ void RunnerView::Decorate(Engine::GameObject& o) {
         AddMesh(o, ShadedBox({s.x + 0.4f, 0.3f, s.z}, colour), {0, s.y * 0.5f, 0});
         return;
     }
-    if (tag == "Player") {
-        AddMesh(o, ShadedBox({0.8f, 1.6f, 0.6f}, colour), {0, 0.8f, 0});
-        AddMesh(o, ShadedBox({0.5f, 0.5f, 0.5f}, {0.98f, 0.80f, 0.65f, 1}), {0, 1.85f, 0});
-        return;
-    }
+    if (tag == "Player") return;  // the character draws itself (CharacterPose)
     if (tag == "Coin") {
         AddMesh(o, ShadedBox({0.5f, 0.5f, 0.12f}, colour));
         return;

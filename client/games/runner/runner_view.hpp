@@ -22,7 +22,7 @@ class RunnerView : public Engine::Component {
     void LateUpdate() override;
 
     Engine::Camera& ViewCamera() { return view_; }
-    // Adds the meshes of a runner object (the player) by its tag.
+    // Adds the meshes of a track object by its tag.
     static void Decorate(Engine::GameObject& object);
 
   private:

@@ -262,10 +262,10 @@ TEST_F(RunnerSceneTest, AFrameMidRunShowsTheBentTrackTheRunnerAndObstacles) {
             static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
         return Engine::Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
     };
-    // The runner (near white) where the camera sees it, the track below it, and warm
-    // obstacle colours further up the picture.
+    // The runner's shirt (near white) where the camera sees it, the track below it, and
+    // warm obstacle colours further up the picture.
     Engine::Vector3 body = Engine::WorldRenderer::Bend(
-        scene.player->GetTransform().Position() + Engine::Vector3{0, 0.8f, 0},
+        scene.player->GetTransform().Position() + Engine::Vector3{0, 1.2f, 0},
         scene.view->ViewCamera());
     Engine::Vector3 at = scene.view->ViewCamera().WorldToScreen(body);
     Engine::Color runner = pixel(static_cast<int>(at.x), static_cast<int>(at.y));
