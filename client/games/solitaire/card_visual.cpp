@@ -104,6 +104,7 @@ void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
     _backCard->GetTransform().SetLocalScale({showsFace_ ? 0.0f : 1.0f, 1, 1});
     _frontCard->SetActive(showsFace_);
     _backCard->SetActive(!showsFace_);
+    FitMarksToFace();
     SnapToCard();
 }
 
@@ -146,6 +147,21 @@ void CardVisual::Update() {
     const float dt = Engine::Time::DeltaTime();
     SmoothFollow(dt);
     FollowRotation(dt);
+}
+
+void CardVisual::LateUpdate() {
+    FitMarksToFace();
+}
+
+void CardVisual::FitMarksToFace() {
+    // Text keeps its proportions under a narrowed parent, so a turning face would spill its
+    // marks: they shrink with it instead (after the tweens of the frame have run).
+    if (!_frontCard) return;
+    const float width = _frontCard->GetTransform().LocalScale().x;
+    if (width == marksWidth_) return;
+    marksWidth_ = width;
+    for (Engine::Text* mark : {_typeImage, _suitImage, _bigType, _headType, _ace})
+        mark->GetTransform().SetLocalScale({1.0f, width, 1.0f});
 }
 
 void CardVisual::BeginSelect() {

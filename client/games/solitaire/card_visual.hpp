@@ -64,11 +64,13 @@ class CardVisual : public Engine::Component {
     Engine::RectTransform* Rect() const;
 
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
     Engine::GameObject& MakeSide(const char* name, Engine::Color color);
     void SetGlowStrength(float strength);
+    void FitMarksToFace();
 
     Card* _parentCard = nullptr;
     Engine::GameObject* _frontCard = nullptr;
@@ -92,6 +94,7 @@ class CardVisual : public Engine::Component {
     Engine::TweenHandle blackenTween_;
     Engine::Color glowColor_{};
     float glowStrength_ = 0.0f;
+    float marksWidth_ = 1.0f;
     float tilt_ = 0.0f;
     bool showsFace_ = true;
 };

@@ -40,6 +40,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/particle_effect.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Solitaire {
@@ -458,6 +459,12 @@ TEST_F(SolitaireSceneTest, AFlipSwapsTheSidesAtHalfWayAndNarrowsAboutTheCardCent
             EXPECT_LE(scaleX, width) << "the back narrows";
         }
         width = scaleX;
+        if (face)  // the marks shrink with the face instead of spilling out of it
+            for (Engine::Text* mark : shown->GetComponentsInChildren<Engine::Text>()) {
+                const auto scale = mark->GetRect()->ToCanvas().AxisScale();
+                EXPECT_NEAR(scale.x, scaleX, 0.02f) << "frame " << frame;
+                EXPECT_NEAR(scale.y, scaleX, 0.02f) << "frame " << frame;
+            }
         const auto centre = shown->GetComponent<Engine::RectTransform>()->CanvasPosition();
         const auto card = visual->Rect()->CanvasPosition();
         EXPECT_NEAR(centre.x, card.x, 0.5f) << "frame " << frame;
