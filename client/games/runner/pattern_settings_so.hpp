@@ -12,6 +12,9 @@ struct TrackItem {
     TrackItemKind kind = TrackItemKind::Barrier;
     int lane = 0;
     float z = 0.0f;
+    // A bumper with a second lane sweeps between the two, back and forth, at moveSpeed.
+    int toLane = -1;
+    float moveSpeed = 2.0f;
 };
 
 // A trail of coins along a lane between two distances; `height` lifts its middle (an arc).

@@ -51,8 +51,11 @@ PatternSettingsSO ReadPattern(const nlohmann::json& p) {
                                      " has an unknown item kind");
                 continue;
             }
-            pattern.items.push_back({*kind, SettingsAssets::Read(item, "lane", 0),
-                                     SettingsAssets::Read(item, "z", 0.0f)});
+            TrackItem placed{*kind, SettingsAssets::Read(item, "lane", 0),
+                             SettingsAssets::Read(item, "z", 0.0f)};
+            placed.toLane = SettingsAssets::Read(item, "toLane", placed.toLane);
+            placed.moveSpeed = SettingsAssets::Read(item, "moveSpeed", placed.moveSpeed);
+            pattern.items.push_back(placed);
         }
     }
     if (const auto* coins = SettingsAssets::Field(p, "coins"); coins && coins->is_array()) {

@@ -17,6 +17,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/physics3d/box_collider3d.hpp"
 #include "engine/physics3d/sphere_collider3d.hpp"
+#include "engine/spline/spline_mover.hpp"
 
 namespace Velmora::Runner {
 
@@ -68,6 +69,20 @@ float SegmentBuilder::ItemCentreY(int kindIndex) {
     return kKinds.at(kindIndex).centreY;
 }
 
+void SegmentBuilder::AddSweep(GameObject& bumper, const TrackItem& item, float y) const {
+    int lanes = static_cast<int>(lanes_.size());
+    if (item.toLane < 0 || item.toLane >= lanes || item.toLane == item.lane) return;
+    std::vector<Vector3> points;
+    int step = item.toLane > item.lane ? 1 : -1;
+    for (int lane = item.lane;; lane += step) {
+        points.push_back({LaneX(lane), y, item.z});
+        if (lane == item.toLane) break;
+    }
+    bumper.AddComponent<Engine::SplineMover>(Engine::Spline(points), item.moveSpeed);
+    // A moving shape is synced for every query, so look-ahead casts see it where it is.
+    bumper.GetComponent<Engine::BoxCollider3D>()->SetKinematic(true);
+}
+
 float SegmentBuilder::LaneX(int lane) const {
     if (lanes_.empty()) return 0.0f;
     return lanes_[static_cast<std::size_t>(
@@ -100,6 +115,7 @@ TrackSegment& SegmentBuilder::Build(const PatternSettingsSO& pattern, GameObject
         switch (item.kind) {
             case TrackItemKind::Bumper:
                 o.AddComponent<Bumper>();
+                AddSweep(o, item, kind.centreY);
                 break;
             case TrackItemKind::Energy:
                 o.AddComponent<EnergyBonus>();

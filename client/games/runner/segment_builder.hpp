@@ -14,13 +14,14 @@ class GameObject;
 namespace Velmora::Runner {
 
 struct PatternSettingsSO;
+struct TrackItem;
 class TrackSegment;
 
 // Builds the objects of a pattern's segment: the "Entries" path along local z, the
 // ground pieces (layer 6), then the items in content order (obstacles on 8 and 22,
-// bumpers on 23, bonuses on 10), the coin trails, the safe points (layer 21) and the
-// tunnels. Every object carries its kind as its tag ("Barrier", "Coin", "Ground", …).
-// A segment is `lanes × spacing + 1.5` wide; lanes are centred on local x = 0.
+// bumpers on 23, some sweeping across lanes; bonuses on 10), the coin trails, the safe points
+// (layer 21) and the tunnels. Every object carries its kind as its tag ("Barrier", "Coin",
+// "Ground", …). A segment is `lanes × spacing + 1.5` wide; lanes are centred on local x = 0.
 class SegmentBuilder {
   public:
     SegmentBuilder(std::vector<float> lanes, const RunnerScoringSettingsSO* scoring)
@@ -35,6 +36,8 @@ class SegmentBuilder {
 
   private:
     float LaneX(int lane) const;
+    // A bumper given a second lane sweeps across to it and back along a spline.
+    void AddSweep(Engine::GameObject& bumper, const TrackItem& item, float y) const;
 
     std::vector<float> lanes_;
     const RunnerScoringSettingsSO* scoring_;

@@ -9,6 +9,7 @@
 
 #include "client/games/runner/multiplier_manager.hpp"
 #include "client/match/core/match_session.hpp"
+#include "engine/physics3d/physics3d_world.hpp"
 #include "engine/physics3d/sphere_collider3d.hpp"
 #include "tests/client/games/runner/runner_fixture.hpp"
 
@@ -227,6 +228,28 @@ TEST_F(Player, BumperLaunchesOrIsSmashedWhenSliding) {
     Frames(30);
     EXPECT_EQ(scores, (std::vector<std::pair<std::string, int>>{{"Score_Runner_Bumper", 30}}));
     EXPECT_EQ(bumps.size(), 2u) << "a smashed bumper launches nothing";
+}
+
+TEST_F(Player, ASweepingBumperCrossesTheLanesBackAndForthWithItsShape) {
+    TrackItem sweeping{TrackItemKind::Bumper, 0, 30};
+    sweeping.toLane = 2;
+    sweeping.moveSpeed = 4.46f;  // across the three lanes in a second
+    Build(Flat({sweeping}));
+    Engine::GameObject* bumper = nullptr;
+    for (Engine::GameObject* o : track->Segments().front()->GetGameObject().Children())
+        if (o->Tag() == "Bumper") bumper = o;
+    ASSERT_NE(bumper, nullptr);
+    auto x = [bumper] { return bumper->GetTransform().Position().x; };
+    const float expected[] = {0.0f, 2.23f, 0.0f, -2.23f};  // every half second
+    for (float want : expected) {
+        Seconds(0.5f);
+        EXPECT_NEAR(x(), want, 0.1f);
+        const float probeX = x();
+        auto seen =
+            Engine::Physics3DWorld::Get().Raycast({probeX, 0.3f, 20.0f}, {0, 0, 1}, 20.0f,
+                                                  RunnerLayers::Mask(RunnerLayers::Bumper), true);
+        EXPECT_TRUE(seen) << "its shape moves with it: a cast at x " << probeX;
+    }
 }
 
 TEST_F(Player, ASlideInTheAirDives) {
