@@ -8,6 +8,7 @@
 #include "client/match/lifecycle/game_manager.hpp"
 #include "client/match/lifecycle/give_up_popup.hpp"
 #include "client/match/lifecycle/pause_manager.hpp"
+#include "client/match/scene/gameplay_prefabs.hpp"
 #include "client/match/scoring/scoring_manager.hpp"
 #include "client/match/timer/start_timer_ui.hpp"
 #include "client/match/timer/timer_manager.hpp"
@@ -138,6 +139,7 @@ GameplayManagers BuildGameplayManagers(GameSceneSO* menuToLoad) {
     namespace UI = Engine::UiFactory;
     const Engine::UiTheme& theme = UI::Theme();
     GameplayManagers built;
+    RegisterGameplayPrefabs();
 
     Engine::GameObject& root = Engine::GameObject::Create("GameplayManagers");
     built.root = &root;

@@ -54,9 +54,9 @@ struct GameplayManagers {
 };
 
 // Builds the gameplay managers in the scene being built (call it from the scene's
-// builder). Components are added in the order their handlers must run on the bus:
-// the score keeper and the quest tracker before the game manager, so the breakdown
-// and the quests are final when the match ends.
+// builder), and registers the prefabs every game scene uses (RegisterGameplayPrefabs). Components
+// are added in the order their handlers must run on the bus: the score keeper and the quest tracker
+// before the game manager, so the breakdown and the quests are final when the match ends.
 // `menuToLoad` is where the final screen and the connectivity popup lead back to
 // (the catalogue's main menu when null).
 GameplayManagers BuildGameplayManagers(GameSceneSO* menuToLoad = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/core/events/event_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -10,6 +11,7 @@
 #include "engine/pool/object_pool.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/tween/object_tweens.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
 namespace Velmora {
@@ -33,6 +35,7 @@ std::string ScoreNumber::FormatScore(int score) {
 void ScoreNumber::Initialize(int score, Engine::Vector3 initialPosition) {
     GetTransform().SetLocalScale({1, 1, 1});
     GetTransform().SetPosition(initialPosition);
+    PlaceRect();
     Number = score;
     shownNumber_ = static_cast<float>(score);
     if (_score) _score->SetText(FormatScore(score));
@@ -43,6 +46,7 @@ void ScoreNumber::Initialize() {
     myAbsorber_ = {};
     flying_ = false;
     clock_ = 0.0;
+    fadeOutAt_ = static_cast<double>(_fadeInDuration) + _displayDuration;
     if (_score) {
         _score->SetAlpha(0);
         Engine::Tweens::Fade(*_score, 1.0f, _fadeInDuration);
@@ -124,10 +128,8 @@ void ScoreNumber::Update() {
     Engine::Transform& transform = GetTransform();
     ScoreNumber* absorber = FinalAbsorber();
     if (!absorber) {
-        const float fraction = std::min(1.0f, dt * _speed);
-        const Engine::Vector3 step = remainingOffset_ * fraction;
-        transform.SetPosition(transform.Position() + step);
-        remainingOffset_ = remainingOffset_ - step;
+        Drift(dt);
+        RunDisplayTime();
         return;
     }
     if (clock_ - attachedAt_ < _spawnDelay) return;
@@ -140,10 +142,52 @@ void ScoreNumber::Update() {
         _absorbDuration > 0 ? std::min(1.0f, static_cast<float>(flown / _absorbDuration)) : 1.0f;
     const Engine::Vector3 target = absorber->GetTransform().Position();
     transform.SetPosition(flightStart_ + (target - flightStart_) * t);
+    PlaceRect();
     const float scale = _scaleCurve.Evaluate(t);
     transform.SetLocalScale({scale, scale, scale});
     if (_score) _score->SetAlpha(_alphaCurve.Evaluate(t));
     if (t >= 1.0f) Arrive(*absorber);
+}
+
+void ScoreNumber::Drift(float dt) {
+    Engine::Transform& transform = GetTransform();
+    const float fraction = std::min(1.0f, dt * _speed);
+    const Engine::Vector3 step = remainingOffset_ * fraction;
+    transform.SetPosition(transform.Position() + step);
+    remainingOffset_ = remainingOffset_ - step;
+    PlaceRect();
+}
+
+void ScoreNumber::RunDisplayTime() {
+    if (_displayDuration <= 0.0f) return;
+    if (HasIncoming()) {
+        // Points still on their way: stay fully shown until they have arrived.
+        fadeOutAt_ = std::max(fadeOutAt_, clock_ + _displayDuration);
+        if (_score && clock_ >= _fadeInDuration) _score->SetAlpha(1.0f);
+        return;
+    }
+    if (clock_ < fadeOutAt_) return;
+    const double faded = clock_ - fadeOutAt_;
+    const float t =
+        _fadeOutDuration > 0 ? std::min(1.0f, static_cast<float>(faded / _fadeOutDuration)) : 1.0f;
+    if (_score) _score->SetAlpha(1.0f - t);
+    if (t >= 1.0f) Land();
+}
+
+bool ScoreNumber::HasIncoming() const {
+    if (!CanMerge()) return false;
+    auto it = spawnGroupDictionary.find(_spamGroup);
+    if (it == spawnGroupDictionary.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [this](const ScoreNumber* other) {
+        return other != this && other->FinalAbsorber() == this;
+    });
+}
+
+void ScoreNumber::Land() {
+    ready_ = false;
+    LeaveGroup();
+    EventManager::Get<GameEvent::RequestForceUpdateScore>().Invoke();
+    ReturnToPool();
 }
 
 void ScoreNumber::Arrive(ScoreNumber& absorber) {
@@ -151,6 +195,10 @@ void ScoreNumber::Arrive(ScoreNumber& absorber) {
     ready_ = false;
     LeaveGroup();
     myAbsorber_ = {};
+    ReturnToPool();
+}
+
+void ScoreNumber::ReturnToPool() {
     if (Engine::ObjectPool::IsPooled(GetGameObject())) {
         Engine::ObjectPool::Release(GetGameObject());
     } else {
@@ -158,7 +206,17 @@ void ScoreNumber::Arrive(ScoreNumber& absorber) {
     }
 }
 
+void ScoreNumber::PlaceRect() {
+    auto* rect = GetGameObject().GetComponent<Engine::RectTransform>();
+    if (!rect) return;
+    const Engine::Vector3 position = GetTransform().Position();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetAnchoredPosition({position.x, position.y});
+}
+
 void ScoreNumber::Absorb(int points) {
+    fadeOutAt_ = std::max(fadeOutAt_, clock_ + kAbsorbCountUpSeconds + _displayDuration);
+    if (_score) _score->SetAlpha(1.0f);
     Number += points;
     countUp_.Kill();
     const float end = static_cast<float>(Number);

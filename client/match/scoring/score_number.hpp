@@ -25,7 +25,9 @@ enum class CombinationMethod : int {
 // A floating score number. It fades in where the points were made, drifts by a
 // random offset drawn from the shared generator (so the draws happen headless too
 // and every client of a match stays in step), and may fly into another number of
-// its group, which then shows the sum.
+// its group, which then shows the sum. Its position is in the units of the element it
+// is parented under (the in-match display's canvas), measured from that element's
+// lower-left corner; an element with a RectTransform is placed there every frame.
 class ScoreNumber : public Engine::Component {
   public:
     // Groups of merging numbers, in the order the numbers joined.
@@ -46,6 +48,11 @@ class ScoreNumber : public Engine::Component {
     Engine::Curve _scaleCurve = Engine::Curve::Linear(0, 1, 1, 1);
     Engine::Curve _alphaCurve = Engine::Curve::Linear(0, 1, 1, 1);
     bool _autoInit = false;
+    // Seconds a number stays after fading in before it fades out over _fadeOutDuration and
+    // lands: it asks for the score display to be refreshed (the points it carried are
+    // counted already) and goes back to its pool. 0 keeps it until it merges.
+    float _displayDuration = 0.0f;
+    float _fadeOutDuration = 0.3f;
 
     int Number = 0;
     ScoreNumber* MyAbsorber() const { return myAbsorber_.Get(); }
@@ -69,12 +76,20 @@ class ScoreNumber : public Engine::Component {
     ScoreNumber* FinalAbsorber() const;
     void Arrive(ScoreNumber& absorber);
     void Absorb(int points);
+    void Drift(float dt);
+    // Holds while numbers fly into this one, then fades out and lands.
+    void RunDisplayTime();
+    bool HasIncoming() const;
+    void Land();
+    void ReturnToPool();
+    void PlaceRect();
 
     Engine::ObjectRef<ScoreNumber> myAbsorber_;
     Engine::Vector3 remainingOffset_{};
     Engine::Vector3 flightStart_{};
     double clock_ = 0.0;
     double attachedAt_ = 0.0;
+    double fadeOutAt_ = 0.0;
     bool flying_ = false;
     bool ready_ = false;
     float shownNumber_ = 0.0f;

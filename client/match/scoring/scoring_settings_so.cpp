@@ -8,8 +8,10 @@
 #include "engine/core/object_ref.hpp"
 #include "engine/log/log.hpp"
 #include "engine/pool/object_pool.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/settings/settings_assets.hpp"
 #include "engine/tasks/awaitables.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace Velmora {
 namespace {
@@ -55,10 +57,22 @@ Engine::Task<> ScoringSettingsBase::SendDeferred(std::string key, int points) {
 bool ScoringSettingsBase::DisplayScore(int scoreToSend, Engine::Vector3 scorePosition) const {
     const std::string& prefab = scoreToSend <= 0 ? _negativeScoreVFX : _positiveScoreVFX;
     if (prefab.empty()) return false;
-    ScoreNumber* number = Engine::ObjectPool::Reuse<ScoreNumber>(prefab, DisplayParent());
+    Engine::GameObject* display = DisplayParent();
+    ScoreNumber* number = Engine::ObjectPool::Reuse<ScoreNumber>(prefab, display);
     if (!number) return false;
-    number->Initialize(scoreToSend, scorePosition);
+    number->Initialize(scoreToSend, DisplayPosition(scorePosition, display));
     return true;
+}
+
+Engine::Vector3 ScoringSettingsBase::DisplayPosition(Engine::Vector3 worldPosition,
+                                                     const Engine::GameObject* display) {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    const Engine::Canvas* canvas =
+        display ? display->GetComponentInParent<Engine::Canvas>() : nullptr;
+    if (!camera || !canvas) return worldPosition;
+    const Engine::Vector3 screen = camera->WorldToScreen(worldPosition);
+    const Engine::Vector2 point = canvas->CanvasToScreen().Inverse().Apply({screen.x, screen.y});
+    return {point.x, point.y, 0.0f};
 }
 
 int ScoringSettingsBase::ReadInfoPoints(const nlohmann::json& asset, std::string_view field,

@@ -29,6 +29,11 @@ class ScoringSettingsBase {
     // and starts it with the value at the world position; false when none could be shown.
     bool DisplayScore(int scoreToSend, Engine::Vector3 scorePosition) const;
 
+    // Where a world position appears on the canvas holding `display`, through the main
+    // camera. Without a camera or a canvas the position is taken as canvas units already.
+    static Engine::Vector3 DisplayPosition(Engine::Vector3 worldPosition,
+                                           const Engine::GameObject* display);
+
     // Where floating numbers are parented (the in-match display sets itself).
     static void SetDisplayParent(Engine::GameObject* parent);
     static Engine::GameObject* DisplayParent();

@@ -194,7 +194,8 @@ TEST(ScoreNumberTextTest, PositivePointsCarryAPlusSign) {
 
 class ScoreNumberTest : public MatchFixture {
   protected:
-    ScoreNumber& Make(const char* name, CombinationMethod method, Engine::Vector3 at, int points) {
+    ScoreNumber& Make(const char* name, CombinationMethod method, Engine::Vector3 at, int points,
+                      float displayDuration = 0.0f) {
         Engine::GameObject& object = Engine::GameObject::Create(name);
         Engine::Text& text = object.AddComponent<Engine::Text>();
         auto& number = object.AddComponent<ScoreNumber>();
@@ -204,6 +205,7 @@ class ScoreNumberTest : public MatchFixture {
         number._combinationMethod = method;
         number._minX = -1, number._maxX = 1, number._minY = 0, number._maxY = 2;
         number._speed = 0;  // no drift, so the distances stay as placed
+        number._displayDuration = displayDuration;
         number.Initialize(points, at);
         return number;
     }
@@ -226,6 +228,32 @@ TEST_F(ScoreNumberTest, NumbersOfOneGroupMergeIntoTheAbsorberWhichShowsTheSum) {
     RunSeconds(0.6);
     EXPECT_EQ(absorber._score->GetText(), "17");
     EXPECT_EQ(ScoreNumber::spawnGroupDictionary["gems"].size(), 2u);
+}
+
+struct RefreshRequests {
+    int count = 0;
+    void On() { ++count; }
+};
+
+TEST_F(ScoreNumberTest, AnAbsorberStaysUntilItsNumbersHaveArrivedThenLandsOnce) {
+    RefreshRequests requests;
+    EventManager::Get<GameEvent::RequestForceUpdateScore>().Subscribe(&requests,
+                                                                      &RefreshRequests::On);
+    ScoreNumber& absorber = Make("A", CombinationMethod::IS_ABSORBER, {0, 0, 0}, 10, 0.1f);
+    ScoreNumber& victim = Make("V", CombinationMethod::IS_VICTIM, {5, 0, 0}, 7, 0.1f);
+    const Engine::ObjectRef<ScoreNumber> victimRef = victim.RefAs<ScoreNumber>();
+    const Engine::ObjectRef<ScoreNumber> absorberRef = absorber.RefAs<ScoreNumber>();
+    RunSeconds(1.0);  // well past the absorber's own display time
+    ASSERT_TRUE(absorberRef.Get());
+    EXPECT_EQ(requests.count, 0);
+    RunSeconds(0.6);  // the victim arrives after its 0.5 s wait and 1 s flight
+    EXPECT_FALSE(victimRef.Get()) << "the victim is gone into the absorber";
+    EXPECT_EQ(absorber.Number, 17);
+    EXPECT_EQ(absorber._score->Alpha(), 1.0f) << "the sum is shown in full";
+    ASSERT_TRUE(RunUntil([&] { return !absorberRef.Get(); }, kFps * 3));
+    EXPECT_EQ(requests.count, 1);
+    EventManager::Get<GameEvent::RequestForceUpdateScore>().Unsubscribe(&requests,
+                                                                        &RefreshRequests::On);
 }
 
 TEST_F(ScoreNumberTest, EachDriftingNumberDrawsTwiceFromTheSharedGenerator) {
