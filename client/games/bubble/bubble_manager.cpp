@@ -123,10 +123,10 @@ void BubbleManager::SetLevel(bool isStarting) {
                 maxX = std::max(maxX, b->GetGridPosition().x);
             }
         }
-        refs_.camera->SetSize(maxX >= minX ? maxX - minX : _currentLevel->sizeX - 1,
-                              refs_.spawnPoint.x - 0.5f, refs_.spawnPoint.y + 1.5f);
+        refs_.camera->SetSize(maxX >= minX ? maxX - minX : _currentLevel->sizeX - 1);
         refs_.camera->SetupWalls();
     }
+    FollowBoard();
     FillNeighbours();
     if (refs_.cannon) refs_.cannon->Initiate();
     if (refs_.spawn) refs_.spawn->Initiate();
@@ -146,6 +146,10 @@ void BubbleManager::GenerateLevel() {
         Bubble* bubble = object ? object->GetComponent<Bubble>() : nullptr;
         if (bubble) bubble->InitiateBubble(cell.position);
     }
+}
+
+void BubbleManager::FollowBoard() {
+    if (refs_.camera) refs_.camera->CheckLowestBubble(AllBubbles);
 }
 
 void BubbleManager::FillNeighbours() {
@@ -234,6 +238,7 @@ Engine::Task<> BubbleManager::PostLaunch(Bubble* launchedBubble) {
     Engine::Log::Info("== POST LAUNCH ==");
     if (!IsLive(launchedBubble)) co_return;
     BubbleUtils::UpdateNeighbours(*launchedBubble);
+    FollowBoard();
     if (dynamic_cast<ColorBubble*>(launchedBubble)) {
         Engine::Log::Info("Check matches..");
         CheckMatch(*launchedBubble);
@@ -373,6 +378,7 @@ Engine::Task<> BubbleManager::AfterDeletionProcess(int destroyCount) {
     co_await Engine::EndOfFrame();
     int left = OccupiedCount();
     Engine::Log::Info("Bubbles left ? " + std::to_string(left));
+    FollowBoard();
     if (left == 0 && !ended_) {
         co_await WaitForFallingBubbles();
     } else if (!ended_) {

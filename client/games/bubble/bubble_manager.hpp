@@ -74,6 +74,9 @@ class BubbleManager : public Engine::Component {
     void SetLevel(bool isStarting);
     void GenerateLevel();
     void FillNeighbours();
+    // Points the camera at the board's lowest bubble (after a layout, a landing and
+    // each resolution).
+    void FollowBoard();
     // Stores the bubble in its cell; an occupied cell is never overwritten (the bubble
     // takes the nearest free cell instead).
     void AddBubble(Bubble& bubble);

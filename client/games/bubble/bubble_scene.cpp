@@ -31,6 +31,16 @@ namespace {
 
 constexpr Engine::Vector2 kSpawnPoint{0.0f, 0.0f};
 constexpr Engine::Vector2 kVirtualScreen{1080.0f, 1920.0f};
+constexpr float kDefaultHalfHeight = 9.4f;
+// The top of the view sits this far above row 0 once the board is framed, leaving the
+// band under the score and clock clear.
+constexpr float kHudBand = 1.5f;
+constexpr float kViewTopAboveRowZero = kHudBand + CameraManager::kTopMargin;
+// Heights above the bottom edge of the view: the camera keeps the lowest bubble at the
+// pivot, so there is always room to aim between it and the cannon.
+constexpr float kLowestBubbleAboveBottom = 6.3f;
+constexpr float kCannonAboveBottom = 1.8f;
+constexpr float kNextBubbleAboveBottom = 1.0f;
 const char* const kTemplates[] = {"Bubble0",    "Bubble1",         "Bubble2",          "Bubble3",
                                   "BombBubble", "DirectionBubble", "ColorChangeBubble"};
 
@@ -97,17 +107,27 @@ BubbleScene BuildBubbleScene() {
     }
     pools.SetActive(true);
 
+    // The rig carries the camera, the holders and the side walls; the board, the ceiling
+    // and the zones stay in the world.
     Engine::GameObject& rig = Engine::GameObject::Create("CameraRig", &root);
     CameraManager& camera = rig.AddComponent<CameraManager>();
+    // The virtual screen stands in until a renderer reports its size.
     camera.GetCamera().SetScreenSize(kVirtualScreen);
-    camera.GetCamera().SetOrthographicSize(9.4f);
-    camera.GetCamera().SetPosition({kSpawnPoint.x - 0.5f, kSpawnPoint.y + 1.5f - 9.4f, -10.0f});
+    camera.SyncScreen();
+    camera.GetCamera().SetOrthographicSize(kDefaultHalfHeight);
+    rig.GetTransform().SetPosition(
+        {kSpawnPoint.x - 0.5f, kSpawnPoint.y + kViewTopAboveRowZero - kDefaultHalfHeight, 0.0f});
+    Engine::GameObject& topPivot = Engine::GameObject::Create("TopPivot", &rig);
+    Engine::GameObject& cameraPivot = Engine::GameObject::Create("CameraPivot", &rig);
+    camera.SetPivots(&topPivot, &cameraPivot);
+    camera.AnchorToTop(&topPivot, kHudBand);
+    camera.AnchorToBottom(&cameraPivot, kLowestBubbleAboveBottom);
 
     Engine::GameObject& borders = Engine::GameObject::Create("Borders", &root);
     Engine::GameObject& left =
-        Box("LeftBorder", borders, {-7, -8}, {2, 80}, Layers::Borders, Tags::Border, false);
+        Box("LeftBorder", rig, {-7, 0}, {2, 80}, Layers::Borders, Tags::Border, false);
     Engine::GameObject& right =
-        Box("RightBorder", borders, {6, -8}, {2, 80}, Layers::Borders, Tags::Border, false);
+        Box("RightBorder", rig, {6, 0}, {2, 80}, Layers::Borders, Tags::Border, false);
     Box("TopBorder", borders, {kSpawnPoint.x - 0.5f, kSpawnPoint.y + 1.5f}, {40, 2},
         Layers::Borders, Tags::TopBorder, false);
     camera.SetWalls(&left, &right);
@@ -119,12 +139,13 @@ BubbleScene BuildBubbleScene() {
         Layers::Zones, Tags::BottomBorder, true)
         .AddComponent<BottomBorder>();
 
-    Engine::GameObject& cannonObject = Engine::GameObject::Create("Cannon", &root);
-    cannonObject.GetTransform().SetPosition({kSpawnPoint.x - 0.5f, kSpawnPoint.y - 15.5f, 0.0f});
+    Engine::GameObject& cannonObject = Engine::GameObject::Create("Cannon", &rig);
     CannonContainer& cannon = cannonObject.AddComponent<CannonContainer>();
-    Engine::GameObject& spawnObject = Engine::GameObject::Create("NextBubble", &root);
-    spawnObject.GetTransform().SetPosition({kSpawnPoint.x - 3.0f, kSpawnPoint.y - 16.3f, 0.0f});
+    camera.AnchorToBottom(&cannonObject, kCannonAboveBottom);
+    Engine::GameObject& spawnObject = Engine::GameObject::Create("NextBubble", &rig);
+    spawnObject.GetTransform().SetLocalPosition({-2.5f, 0.0f, 0.0f});
     SpawnContainer& spawn = spawnObject.AddComponent<SpawnContainer>();
+    camera.AnchorToBottom(&spawnObject, kNextBubbleAboveBottom);
     cannon.SetSpawn(&spawn);
     spawn.SetCannon(&cannon);
     cannonObject.AddComponent<ColorUpdate>().Watch(&cannon);

@@ -126,9 +126,11 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
 
     auto [topRight, bottomLeft] = cameraManager->GetScreenBounds();
     Engine::Color wall{0.35f, 0.4f, 0.6f, 1.0f};
-    r.DrawLine(map({bottomLeft.x - 0.5f, 2.0f}), map({bottomLeft.x - 0.5f, -30.0f}), wall,
+    float viewTop = camera.Position().y + camera.OrthographicSize();
+    float viewBottom = camera.Position().y - camera.OrthographicSize();
+    r.DrawLine(map({bottomLeft.x - 0.5f, viewTop}), map({bottomLeft.x - 0.5f, viewBottom}), wall,
                unit * 0.08f);
-    r.DrawLine(map({topRight.x + 0.5f, 2.0f}), map({topRight.x + 0.5f, -30.0f}), wall,
+    r.DrawLine(map({topRight.x + 0.5f, viewTop}), map({topRight.x + 0.5f, viewBottom}), wall,
                unit * 0.08f);
     float deathY = -static_cast<float>(kDeathZoneRow) + 0.5f;
     r.DrawLine(map({bottomLeft.x - 0.5f, deathY}), map({topRight.x + 0.5f, deathY}),
@@ -162,7 +164,7 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
         style.bold = true;
         style.color = {1.0f, 0.85f, 0.3f, 1.0f};
         Engine::Vector2 size = r.MeasureText(manager->ClearCaption(), style);
-        Engine::Vector2 at = map({cameraManager->GetCamera().Position().x, -5.0f});
+        Engine::Vector2 at = map({camera.Position().x, camera.Position().y + 2.0f});
         r.DrawText(manager->ClearCaption(), {at.x - size.x * 0.5f, at.y - size.y * 0.5f}, style);
     }
 }
