@@ -3,10 +3,12 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/games/runner/bonus.hpp"
 #include "client/games/runner/bumper.hpp"
+#include "client/games/runner/burst_effect.hpp"
 #include "client/games/runner/multiplier_manager.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/match/scoring/runner_scoring_settings_so.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics3d/box_collider3d.hpp"
 #include "engine/tween/tweens.hpp"
@@ -36,6 +38,7 @@ void PlayerCollider::OnTriggerEnter(Engine::Collider3D& other) {
             break;
         case BonusLayerIndex:
             if (Bonus* bonus = other.GetGameObject().GetComponent<Bonus>()) bonus->Activate();
+            BurstEffect::PlayFromPool(_bonusGetVFX, &_player->GetGameObject(), {0, 0.5f, 0.9f});
             break;
         default:
             break;
@@ -47,6 +50,7 @@ void PlayerCollider::TouchCoin(Engine::Collider3D& coin) {
     EventManager::Get<GameEvent::OnCoinCollected>().Invoke();
     EventManager::Get<GameEvent::TrackQuest>().Invoke(
         std::make_tuple(QuestType::DESTROY_ITEM_NB, QuestData::RUNNER_COINS, 1));
+    BurstEffect::PlayFromPool(_coinVFX, &_player->GetGameObject(), {0, 0.81f, 0.18f});
     if (!scoring_) return;
     MultiplierManager* multipliers = MultiplierManager::Instance();
     int multiplier = multipliers ? multipliers->CurrentMultiplier() : 1;
@@ -59,8 +63,11 @@ void PlayerCollider::TouchBumper(Engine::Collider3D& bumper) {
         return;
     }
     // Smashed: it scores and leaves the track.
+    Engine::GameObject& smashed = bumper.GetGameObject();
     bumper.SetEnabled(false);
-    Engine::World::Destroy(bumper.GetGameObject());
+    BurstEffect::PlayFromPool(_destroyBumperVFX, smashed.Parent(),
+                              smashed.GetTransform().LocalPosition(), kSmashParticles);
+    Engine::World::Destroy(smashed);
     EventManager::Get<GameEvent::TrackQuest>().Invoke(
         std::make_tuple(QuestType::DESTROY_ITEM_NB, QuestData::RUNNER_JELLY, 1));
     if (scoring_) StartCoroutine(scoring_->SendScore(scoring_->_bumper));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "client/games/runner/runner_effects.hpp"
 #include "engine/core/component.hpp"
 #include "engine/math/vector.hpp"
 #include "engine/tween/tween_handle.hpp"
@@ -38,6 +41,11 @@ class PlayerCollider : public Engine::Component {
     bool IsInvincible() const { return _isInvincible; }
 
     float _invincibilityDuration = 2.0f;
+    // Effect prefabs: a pick-up of a bonus, a coin, a bumper smashed.
+    std::string _bonusGetVFX{RunnerEffects::kBonus};
+    std::string _coinVFX{RunnerEffects::kCoin};
+    std::string _destroyBumperVFX{RunnerEffects::kBumperSmash};
+    static constexpr int kSmashParticles = 35;
 
   private:
     void HitSequence(Engine::Collider3D& obstacle);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/games/runner/burst_effect.hpp"
 #include "client/games/runner/camera_manager.hpp"
 #include "client/games/runner/player_collider.hpp"
 #include "client/games/runner/runner_layers.hpp"
@@ -270,6 +271,7 @@ void PlayerController::ChangeToSafeLane() {
 
 void PlayerController::Hit() {
     if (_animator) _animator->CrossFade("Top Layer.Hit", 0.1f);
+    BurstEffect::PlayFromPool(_hitVFX, &GetGameObject(), {0, 1.0f, 0.4f});
     EventManager::Get<GameEvent::OnSlowDown>().Invoke();
     EventManager::Get<GameEvent::OnAddTimer>().Invoke(_runnerSettings->_energyLostOnHit);
     if (_runnerScoring) StartCoroutine(_runnerScoring->SendScore(_runnerScoring->_hit));

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "client/games/runner/runner_effects.hpp"
 #include "engine/core/component.hpp"
 #include "engine/math/vector.hpp"
 #include "engine/tween/tween_handle.hpp"
@@ -96,6 +98,7 @@ class PlayerController : public Engine::Component {
     float _fastFallGravity = -30.0f;
     float _safeLaneCheckDistance = 5.0f;
     float _terminalVelocity = 53.0f;
+    std::string _hitVFX{RunnerEffects::kHit};
     // Fall-back search when no safe point is within reach.
     static constexpr float kSafePointReach = 3.0f;
 

@@ -10,6 +10,7 @@
 #include "client/games/runner/player_collider.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/games/runner/runner_auto_player.hpp"
+#include "client/games/runner/runner_effects.hpp"
 #include "client/games/runner/runner_layers.hpp"
 #include "client/games/runner/runner_view.hpp"
 #include "client/games/runner/track_manager.hpp"
@@ -36,6 +37,7 @@ RunnerScene BuildRunnerScene(RunnerSceneOptions options) {
     }
     RunnerContent& content =
         root.AddComponent<RunnerContent>(std::move(*settings), std::move(*scoring));
+    RunnerEffects::RegisterPrefabs(&root);
 
     Engine::GameObject& playerObject = Engine::GameObject::Create("Player", &root);
     playerObject.SetLayer(RunnerLayers::Player);
