@@ -1,5 +1,7 @@
 #include "client/games/match3/camera_manager.hpp"
 
+#include "client/games/match3/fit_sprite_to_camera_frame.hpp"
+
 namespace Velmora::Match3 {
 
 void CameraManager::Initialize(const CellBounds& bounds) {
@@ -14,6 +16,9 @@ void CameraManager::Initialize(const CellBounds& bounds) {
     const float aspect = screen.x > 0.0f ? screen.y / screen.x : 16.0f / 9.0f;
     camera_.SetOrthographicSize(aspect *
                                 ((static_cast<float>(bounds.size.x) + 1.0f) * 0.5f + kSideMargin));
+    for (const auto& shadow : shadows) {
+        if (FitSpriteToCameraFrame* sprite = shadow.Get()) sprite->Fit(camera_);
+    }
 }
 
 void CameraManager::Reset() {

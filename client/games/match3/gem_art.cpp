@@ -1,5 +1,6 @@
 #include "client/games/match3/gem_art.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -127,6 +128,26 @@ ImageBuffer GemArt::PaintCell(bool dark) {
     ImageBuffer img(32, 32);
     const Color tile = dark ? Color{0.16f, 0.18f, 0.30f, 1.0f} : Color{0.20f, 0.22f, 0.36f, 1.0f};
     img.FillRoundedRect(1.0f, 1.0f, 30.0f, 30.0f, 4.0f, tile);
+    return img;
+}
+
+ImageBuffer GemArt::PaintShadow() {
+    constexpr int kShadowSize = 256;
+    constexpr float kClearRadius = 0.3f;
+    constexpr float kDarkRadius = 0.85f;
+    constexpr float kDarkest = 0.7f;
+    ImageBuffer img(kShadowSize, kShadowSize);
+    const float half = kShadowSize * 0.5f;
+    for (int y = 0; y < kShadowSize; ++y) {
+        for (int x = 0; x < kShadowSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float t = std::clamp(
+                (std::sqrt(dx * dx + dy * dy) - kClearRadius) / (kDarkRadius - kClearRadius), 0.0f,
+                1.0f);
+            img.SetPixel(x, y, {0.01f, 0.01f, 0.04f, kDarkest * t * t * (3.0f - 2.0f * t)});
+        }
+    }
     return img;
 }
 

@@ -14,6 +14,8 @@ class GemArt {
 
     static Engine::ImageBuffer Paint(int gemType);
     static Engine::ImageBuffer PaintCell(bool dark);
+    // The board's shadow: clear in the middle, darkening toward the edges.
+    static Engine::ImageBuffer PaintShadow();
     static Engine::Color ColourOf(int gemType);
 };
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "client/games/match3/camera_manager.hpp"
+#include "client/games/match3/fit_sprite_to_camera_frame.hpp"
+#include "client/games/match3/gem_art.hpp"
 #include "client/games/match3/input_reader.hpp"
 #include "client/games/match3/match3_auto_player.hpp"
 #include "client/games/match3/match3_board_view.hpp"
@@ -13,9 +15,33 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_registry.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/image_buffer.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/scene/sprite_renderer.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Match3 {
+namespace {
+
+// Behind the tiles, darkening the view around the board.
+constexpr int kShadowSortingOrder = -1;
+constexpr float kShadowDepth = 5.0f;
+
+FitSpriteToCameraFrame& AddShadow(Engine::GameObject& parent, CameraManager& camera) {
+    Engine::GameObject& object = Engine::GameObject::Create("Shadow", &parent);
+    object.GetTransform().SetPosition({0.0f, 0.0f, kShadowDepth});
+    const Engine::ImageBuffer picture = GemArt::PaintShadow();
+    Engine::SpriteRenderer& sprite = object.AddComponent<Engine::SpriteRenderer>();
+    sprite.SetSprite({Engine::UiSystem::Main().GetRenderer().CreateTexture(picture),
+                      std::nullopt,
+                      {static_cast<float>(picture.Width()), static_cast<float>(picture.Height())}});
+    sprite.SetSortingOrder(kShadowSortingOrder);
+    FitSpriteToCameraFrame& fit = object.AddComponent<FitSpriteToCameraFrame>();
+    camera.shadows.push_back(fit.RefAs<FitSpriteToCameraFrame>());
+    return fit;
+}
+
+}  // namespace
 
 Match3Scene BuildMatch3Scene(Match3SceneOptions options) {
     Match3Scene scene;
@@ -25,6 +51,7 @@ Match3Scene BuildMatch3Scene(Match3SceneOptions options) {
     Engine::GameObject& cameraObject = Engine::GameObject::Create("BoardCamera", &root);
     CameraManager& camera = cameraObject.AddComponent<CameraManager>();
     camera.SetScreenSize(Engine::UiSystem::Main().ScreenSize());
+    AddShadow(cameraObject, camera);
     scene.camera = &camera;
 
     Engine::GameObject& boardObject = Engine::GameObject::Create("[BoardManager]", &root);

@@ -15,6 +15,7 @@
 
 #include "client/core/events/event_manager.hpp"
 #include "client/games/match3/camera_manager.hpp"
+#include "client/games/match3/fit_sprite_to_camera_frame.hpp"
 #include "client/games/match3/gem_art.hpp"
 #include "client/games/match3/input_reader.hpp"
 #include "client/games/match3/match3_auto_player.hpp"
@@ -35,6 +36,7 @@
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/scene/sprite_renderer.hpp"
 #include "engine/render/scene/world_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
@@ -193,6 +195,27 @@ TEST_F(Match3SceneTest, TheCameraFramesEveryColumnWithAMargin) {
     const float margin = CameraManager::kSideMargin / camera.UnitsPerPixel();
     EXPECT_NEAR(left.x, margin, 1.0f);
     EXPECT_NEAR(right.x, camera.ScreenSize().x - margin, 1.0f);
+}
+
+TEST_F(Match3SceneTest, TheShadowCoversTheWholeViewCentredOnItForEveryPortraitAspect) {
+    StartMatch(42);
+    ASSERT_EQ(scene.camera->shadows.size(), 1u);
+    FitSpriteToCameraFrame& shadow = *scene.camera->shadows[0].Get();
+    const auto& sprite = *shadow.GetGameObject().GetComponent<Engine::SpriteRenderer>();
+    const Engine::Vector2 screens[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}, {720, 1280}};
+    for (Engine::Vector2 screen : screens) {
+        scene.camera->SetScreenSize(screen);
+        scene.camera->Initialize(Board().Bounds());
+        const Engine::Camera& camera = Camera();
+        const Engine::Vector3 scale = shadow.GetTransform().LocalScale();
+        EXPECT_FLOAT_EQ(scale.x, scale.z);
+        const float halfHeight = sprite.Size().y * scale.y * 0.5f;
+        const float halfWidth = sprite.Size().x * scale.x * 0.5f;
+        EXPECT_GT(halfHeight, camera.OrthographicSize()) << screen.x << "x" << screen.y;
+        EXPECT_GT(halfWidth, camera.OrthographicSize() * camera.Aspect());
+        EXPECT_FLOAT_EQ(shadow.GetTransform().Position().x, camera.Position().x);
+        EXPECT_FLOAT_EQ(shadow.GetTransform().Position().y, camera.Position().y);
+    }
 }
 
 TEST_F(Match3SceneTest, ASwipeSwapsATapIsNoSwapAndInputIsClosedBeforeTheClock) {
