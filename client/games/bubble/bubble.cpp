@@ -9,10 +9,10 @@
 #include "client/games/bubble/bubble_manager.hpp"
 #include "client/games/bubble/bubble_utils.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/time.hpp"
 #include "engine/physics2d/body2d.hpp"
 #include "engine/random/shared_random.hpp"
-#include "engine/tasks/awaitables.hpp"
+#include "engine/tween/object_tweens.hpp"
+#include "engine/tween/tweens.hpp"
 
 namespace Velmora::Bubble {
 
@@ -58,6 +58,22 @@ void Bubble::OnEnable() {
     Neighbours = {};
     SetCurrentFlags(BubbleFlag::None);
     GetTransform().SetLocalScale(Engine::Vector3::One());
+    pictureScale_ = 1.0f;
+}
+
+void Bubble::OnDisable() {
+    KillTweens();
+}
+
+void Bubble::KillTweens() {
+    Engine::Tweens::KillTarget(&GetTransform());
+    Engine::Tweens::KillTarget(this);
+}
+
+Engine::TweenHandle Bubble::TweenPictureScale(float end, float duration) {
+    return Engine::Tweens::To([this] { return pictureScale_; },
+                              [this](float scale) { pictureScale_ = scale; }, end, duration)
+        .SetTarget(this);
 }
 
 void Bubble::OnDestroy() {
@@ -99,23 +115,18 @@ void Bubble::DestroyBubble() {
         return;
     }
     Physics().DisableCollider();
-    StartCoroutine(PopAnimation());
+    PlayPop();
 }
 
-Engine::Task<> Bubble::PopAnimation() {
-    auto scaleOver = [this](float from, float to, float duration) -> Engine::Task<> {
-        float elapsed = 0.0f;
-        while (elapsed < duration) {
-            co_await Engine::NextFrame();
-            elapsed += Engine::Time::DeltaTime();
-            float t = std::min(elapsed / duration, 1.0f);
-            float s = from + (to - from) * t;
-            GetTransform().SetLocalScale({s, s, s});
-        }
-    };
-    co_await scaleOver(1.0f, 1.3f, 0.15f);
-    co_await scaleOver(1.3f, 0.0f, 0.08f);
-    Release();
+// Up to 1.3 over 0.15 s, then down to nothing over 0.08 s, then back to the pool.
+void Bubble::PlayPop() {
+    Engine::Transform& transform = GetTransform();
+    Engine::Tweens::KillTarget(&transform);
+    Engine::Sequence pop = Engine::Tweens::NewSequence();
+    pop.Append(Engine::Tweens::Scale(transform, 1.3f, 0.15f));
+    pop.Append(Engine::Tweens::Scale(transform, 0.0f, 0.08f));
+    pop.AppendCallback([this] { Release(); });
+    pop.SetTarget(&transform);
 }
 
 void Bubble::CommonDestroyTasks() {
@@ -130,6 +141,7 @@ void Bubble::IgnoreRaycast() {
 void Bubble::Release() {
     if (inPool_) return;
     inPool_ = true;
+    KillTweens();
     StopAllCoroutines();
     if (BubbleLauncher* launcher = Launcher()) launcher->Cancel();
     SetCurrentFlags(BubbleFlag::None);

@@ -7,7 +7,7 @@
 #include "client/games/bubble/model/bubble_kind.hpp"
 #include "client/games/bubble/model/grid_position.hpp"
 #include "engine/core/component.hpp"
-#include "engine/tasks/task.hpp"
+#include "engine/tween/tween_handle.hpp"
 
 namespace Velmora::Engine {
 class Body2D;
@@ -56,16 +56,27 @@ class Bubble : public Engine::Component {
     // Puts the object back in its pool at once (flags None).
     void Release();
 
+    // The picture's own scale on top of the object's (idle pulses, colour changes).
+    float PictureScale() const { return pictureScale_; }
+
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   protected:
-    Engine::Task<> PopAnimation();
+    // Tweens the picture's scale; killed with the bubble's other tweens.
+    Engine::TweenHandle TweenPictureScale(float end, float duration);
+    void SetPictureScale(float scale) { pictureScale_ = scale; }
+    // Stops every tween of the bubble (its transform and its picture).
+    void KillTweens();
 
   private:
+    void PlayPop();
+
     GridPosition _gridPosition{};
     BubbleFlag _currentFlags = BubbleFlag::None;
     bool inPool_ = false;
+    float pictureScale_ = 1.0f;
 };
 
 }  // namespace Velmora::Bubble

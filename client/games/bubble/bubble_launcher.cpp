@@ -11,7 +11,7 @@
 #include "engine/core/time.hpp"
 #include "engine/physics2d/body2d.hpp"
 #include "engine/physics2d/collider2d.hpp"
-#include "engine/tasks/awaitables.hpp"
+#include "engine/tween/object_tweens.hpp"
 
 namespace Velmora::Bubble {
 
@@ -52,7 +52,7 @@ Engine::Vector2 BubbleLauncher::GetDirection() {
 }
 
 void BubbleLauncher::Cancel() {
-    StopAllCoroutines();
+    Engine::Tweens::KillTarget(&GetTransform());
     _isLaunched = false;
     _stopped = true;
     _bubble = nullptr;
@@ -105,30 +105,26 @@ void BubbleLauncher::MoveBubble() {
     }
 }
 
+// Settles onto the landing cell over 0.1 s; the path is still recast meanwhile, so the
+// cell is read again when the move ends.
 void BubbleLauncher::StopBubble(Bubble* bubbleCollided) {
     if (_stopped) return;
     _stopped = true;
     _isLaunched = false;
-    StartCoroutine(LaunchFinished(bubbleCollided ? bubbleCollided : nullptr));
+    _touched = bubbleCollided ? bubbleCollided->RefAs<Bubble>() : Engine::ObjectRef<Bubble>{};
+    Engine::Vector2 target = BubbleUtils::GridToWorldPos(_raycastData.gridPositionNearBubble);
+    Engine::Tweens::Move(GetTransform(), {target.x, target.y, 0.0f}, 0.1f).OnComplete([this] {
+        LaunchFinished();
+    });
 }
 
-Engine::Task<> BubbleLauncher::LaunchFinished(Bubble* bubbleCollided) {
-    Engine::ObjectRef<Bubble> touchedRef =
-        bubbleCollided ? bubbleCollided->RefAs<Bubble>() : Engine::ObjectRef<Bubble>{};
-    Engine::Vector3 start = GetTransform().Position();
-    float elapsed = 0.0f;
-    while (elapsed < 0.1f) {
-        co_await Engine::NextFrame();
-        elapsed += Engine::Time::DeltaTime();
-        Engine::Vector2 target = BubbleUtils::GridToWorldPos(_raycastData.gridPositionNearBubble);
-        float t = std::min(elapsed / 0.1f, 1.0f);
-        GetTransform().SetPosition(
-            {start.x + (target.x - start.x) * t, start.y + (target.y - start.y) * t, 0.0f});
-    }
+void BubbleLauncher::LaunchFinished() {
     Bubble* bubble = _bubble;
+    if (!bubble) return;
     _bubble = nullptr;
     bubble->InitiateBubble(_raycastData.gridPositionNearBubble);
-    Bubble* touched = touchedRef.Get();
+    Bubble* touched = _touched.Get();
+    _touched = {};
     if (!touched) touched = bubble->Neighbours[0];
     EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Invoke(
         std::tuple<Bubble*, Bubble*>{bubble, touched});

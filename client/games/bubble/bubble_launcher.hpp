@@ -2,6 +2,7 @@
 
 #include "client/games/bubble/raycast_manager.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/object_ref.hpp"
 
 namespace Velmora::Bubble {
 
@@ -25,7 +26,7 @@ class BubbleLauncher : public Engine::Component {
     Engine::Vector2 GetDirection();
     void MoveBubble();
     void StopBubble(Bubble* bubbleCollided);
-    Engine::Task<> LaunchFinished(Bubble* bubbleCollided);
+    void LaunchFinished();
 
     Bubble* _bubble = nullptr;
     float _speed = 15.0f;
@@ -36,6 +37,7 @@ class BubbleLauncher : public Engine::Component {
     bool _stopped = false;
     Engine::Vector2 _pos{};
     Engine::Vector2 _dir{};
+    Engine::ObjectRef<Bubble> _touched;
 };
 
 }  // namespace Velmora::Bubble

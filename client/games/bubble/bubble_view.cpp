@@ -68,17 +68,20 @@ void DrawMark(Engine::Renderer& r, Engine::Vector2 c, float radius, int color) {
 }
 
 void DrawBubble(Engine::Renderer& r, const Bubble& bubble, Engine::Vector2 c, float radius) {
-    float scale = bubble.GetTransform().LossyScale().x;
+    float scale = bubble.GetTransform().LossyScale().x * bubble.PictureScale();
     radius *= scale;
     if (radius <= 0.5f) return;
     BubbleCell cell = bubble.Cell();
     Engine::Color outline{0.05f, 0.05f, 0.08f, 1.0f};
     switch (cell.kind) {
-        case BubbleKind::Color:
-            r.FillCircle(c, radius, BubbleColor(cell.color));
+        case BubbleKind::Color: {
+            auto* colour = dynamic_cast<const ColorBubble*>(&bubble);
+            int shown = colour ? colour->ShownColor() : cell.color;
+            r.FillCircle(c, radius, BubbleColor(shown));
             r.OutlineCircle(c, radius, outline, radius * 0.08f);
-            DrawMark(r, c, radius, cell.color);
+            DrawMark(r, c, radius, shown);
             break;
+        }
         case BubbleKind::Bomb: {
             r.FillCircle(c, radius, {0.15f, 0.15f, 0.18f, 1.0f});
             Engine::Color spark{1.0f, 0.8f, 0.2f, 1.0f};

@@ -5,6 +5,7 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/games/bubble/color_manager.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/tween/tweens.hpp"
 
 namespace Velmora::Bubble {
 
@@ -16,6 +17,7 @@ void ColorBubble::OnEnable() {
             !name.empty() && name.back() >= '0' && name.back() <= '9' ? name.back() - '0' : _color;
     }
     _color = _templateColor;
+    shownColor_ = _color;
 }
 
 void ColorBubble::InitiateBubble(GridPosition position) {
@@ -44,6 +46,12 @@ void ColorBubble::ChangeColor(int newColor) {
         colors->AddColor(newColor);
     }
     _color = newColor;
+    // The picture shrinks away over 0.05 s, takes the new colour and grows back.
+    Engine::Sequence change = Engine::Tweens::NewSequence();
+    change.Append(TweenPictureScale(0.0f, 0.05f));
+    change.AppendCallback([this, newColor] { shownColor_ = newColor; });
+    change.Append(TweenPictureScale(1.0f, 0.05f));
+    change.SetTarget(this);
 }
 
 void ColorBubble::TrackSpecificBubble() {

@@ -9,6 +9,8 @@ class ColorBubble : public Bubble {
     explicit ColorBubble(int color = 0) : _color(color) {}
     BubbleCell Cell() const override { return {BubbleKind::Color, _color}; }
     int Color() const { return _color; }
+    // The colour the picture shows: it follows Color() halfway through a colour change.
+    int ShownColor() const { return shownColor_; }
 
     void InitiateBubble(GridPosition position) override;
     void Fall() override;
@@ -22,6 +24,7 @@ class ColorBubble : public Bubble {
   private:
     int _color;
     int _templateColor = -1;
+    int shownColor_ = 0;
 };
 
 }  // namespace Velmora::Bubble

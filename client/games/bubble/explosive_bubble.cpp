@@ -46,12 +46,18 @@ std::vector<Engine::ObjectRef<Bubble>> Refs(const std::vector<Bubble*>& bubbles)
 
 }  // namespace
 
+// The picture pulses to 1.15 and back, a second each way, until the bubble goes off.
 void ExplosiveBubble::OnEnable() {
     Bubble::OnEnable();
     _isActivated = false;
+    _idleSequence = TweenPictureScale(1.15f, 1.0f)
+                        .SetEase(Engine::Ease::Linear)
+                        .SetLoops(-1, Engine::LoopType::Yoyo);
 }
 
 void ExplosiveBubble::DestroyBubble() {
+    _idleSequence.Kill();
+    SetPictureScale(1.0f);
     if (!_isActivated) {
         _isActivated = true;
         EventManager::Get<GameEvent::TrackQuest>().Invoke(std::tuple<QuestType, QuestData, int>{

@@ -22,6 +22,7 @@ class ExplosiveBubble : public Bubble {
 
   private:
     bool _isActivated = false;
+    Engine::TweenHandle _idleSequence;
 };
 
 // Pops every bubble within _depth units.

@@ -18,12 +18,14 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/prefab_registry.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/log/log.hpp"
 #include "engine/random/random_generator.hpp"
 #include "engine/random/shared_random.hpp"
+#include "engine/tween/tween_manager.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Bubble::Testing {
@@ -36,6 +38,13 @@ class BubbleGameFixture {
         Engine::InputSystem::Main().Reset();
         engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
         Engine::UiSystem::Main().Install(*engine);
+        // As the client does: tweens run in their phase and die with what they animate.
+        Engine::World::SetReleasedListener(
+            [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
+        engine->AddPhaseHook(Engine::FramePhase::Tweens, [] {
+            Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
+                                                Engine::Time::UnscaledDeltaTime());
+        });
         EventManager::Get<GameEvent::OnAddScore>().Subscribe(this, &BubbleGameFixture::OnScore);
         EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &BubbleGameFixture::OnEnd);
         scene = BuildBubbleScene();
@@ -45,6 +54,7 @@ class BubbleGameFixture {
         EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &BubbleGameFixture::OnEnd);
         Engine::World::Destroy(*scene.root);
         Engine::World::FlushDestroys();
+        Engine::TweenManager::Main().KillAll();
         engine.reset();
     }
 

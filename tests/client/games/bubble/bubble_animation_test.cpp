@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "client/games/bubble/bubble_launcher.hpp"
+#include "client/games/bubble/explosive_bubble.hpp"
+#include "client/games/bubble/raycast_manager.hpp"
+#include "tests/client/games/bubble/bubble_game_fixture.hpp"
+
+namespace Velmora::Bubble::Testing {
+namespace {
+
+struct LandingCounter {
+    LandingCounter() {
+        EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Subscribe(this,
+                                                                          &LandingCounter::On);
+    }
+    ~LandingCounter() {
+        EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Unsubscribe(this,
+                                                                            &LandingCounter::On);
+    }
+    void On(std::tuple<Bubble*, Bubble*>) { ++count; }
+    int count = 0;
+};
+
+class BubbleAnimation : public ::testing::Test, public BubbleGameFixture {
+  protected:
+    float ScaleOf(const Bubble& bubble) const {
+        return bubble.GetTransform().LocalScale().x * bubble.PictureScale();
+    }
+};
+
+// A pop grows to 1.3 over 0.15 s, shrinks away over 0.08 s, and only then goes back to
+// its pool; a special pulses while it waits and stops pulsing when it goes off.
+TEST_F(BubbleAnimation, PopsAndPulsesFollowTheirTimelines) {
+    Start(7);
+    SetBoard({"BN*......"});
+    Bubble* blue = BubbleUtils::GetBubble(0, 0);
+    Bubble* bomb = BubbleUtils::GetBubble(2, 0);
+    ASSERT_TRUE(blue && bomb);
+
+    RunSeconds(0.5);
+    EXPECT_GT(bomb->PictureScale(), 1.05f) << "pulsing on the board";
+    RunSeconds(0.5);
+    EXPECT_NEAR(bomb->PictureScale(), 1.15f, 0.01f);
+    RunSeconds(1.0);
+    EXPECT_NEAR(bomb->PictureScale(), 1.0f, 0.01f);
+
+    blue->DestroyBubble();
+    RunFrames(9);
+    EXPECT_NEAR(ScaleOf(*blue), 1.3f, 0.01f);
+    EXPECT_TRUE(blue->GetGameObject().ActiveSelf());
+    RunFrames(2);
+    EXPECT_LT(ScaleOf(*blue), 1.3f);
+    EXPECT_TRUE(blue->GetGameObject().ActiveSelf()) << "still shrinking";
+    RunFrames(3);
+    EXPECT_FALSE(blue->GetGameObject().ActiveSelf()) << "back in its pool";
+    EXPECT_EQ(blue->CurrentFlags(), BubbleFlag::None);
+
+    bomb->DestroyBubble();
+    RunFrames(9);
+    EXPECT_EQ(bomb->PictureScale(), 1.0f) << "the pulse stops when it goes off";
+}
+
+// A colour change takes effect at once for matches and counts, while the picture shrinks
+// away, shows the new colour and grows back within 0.1 s.
+TEST_F(BubbleAnimation, AColourChangeSwapsThePictureHalfway) {
+    Start(7);
+    SetBoard({"BN......."});
+    auto* bubble = dynamic_cast<ColorBubble*>(BubbleUtils::GetBubble(0, 0));
+    ASSERT_NE(bubble, nullptr);
+    bubble->ChangeColor(2);
+    EXPECT_EQ(bubble->Color(), 2);
+    EXPECT_EQ(bubble->ShownColor(), 0);
+    RunFrames(2);
+    EXPECT_LT(bubble->PictureScale(), 0.5f);
+    RunFrames(2);
+    EXPECT_EQ(bubble->ShownColor(), 2);
+    RunFrames(3);
+    EXPECT_EQ(bubble->PictureScale(), 1.0f);
+}
+
+// The shot settles onto its cell over 0.1 s and lands (pinned, announced) only then.
+TEST_F(BubbleAnimation, ALandingMovesOntoTheCellBeforeItIsAnnounced) {
+    Start(5);
+    OpenInput();
+    SetBoard({"B........", "..........", "........."});
+    CannonContainer& cannon = *Manager().Cannon();
+    RunSeconds(0.5);
+    Bubble* shot = cannon.ChargedBubble();
+    ASSERT_NE(shot, nullptr);
+    LandingCounter landed;
+    RaycastData path =
+        RaycastManager::RaycastHit2D(cannon.Center(), {0, 1}, &shot->GetGameObject());
+    ASSERT_TRUE(cannon.LaunchBubble(path, cannon.Center(), {0, 1}));
+    Engine::Vector2 cell = BubbleUtils::GridToWorldPos(path.gridPositionNearBubble);
+    int frames = 0;
+    while (shot->IsLaunched() && frames < 600) {
+        RunFrames(1);
+        ++frames;
+    }
+    ASSERT_FALSE(shot->IsLaunched());
+    EXPECT_EQ(landed.count, 0) << "settling first";
+    RunFrames(3);
+    EXPECT_EQ(landed.count, 0);
+    RunFrames(4);
+    EXPECT_EQ(landed.count, 1);
+    Engine::Vector3 at = shot->GetTransform().Position();
+    EXPECT_NEAR(at.x, cell.x, 1e-3f);
+    EXPECT_NEAR(at.y, cell.y, 1e-3f);
+    EXPECT_TRUE(shot->HasFlag(BubbleFlag::Pinned));
+}
+
+}  // namespace
+}  // namespace Velmora::Bubble::Testing
