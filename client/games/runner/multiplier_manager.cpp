@@ -1,11 +1,16 @@
 #include "client/games/runner/multiplier_manager.hpp"
 
+#include <string>
+
 #include "client/core/events/event_manager.hpp"
 #include "client/match/scoring/runner_scoring_settings_so.hpp"
 #include "engine/core/world.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/tween/ease.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 
 namespace Velmora::Runner {
 
@@ -39,11 +44,31 @@ void MultiplierManager::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
 }
 
+void MultiplierManager::SetBar(Engine::RectTransform* bar, Engine::Image* fill,
+                               Engine::Text* label) {
+    _multiplierBar = bar;
+    _multiplierFillBar = fill;
+    label_ = label;
+    ShowBar();
+}
+
+void MultiplierManager::ShowBar() {
+    if (_multiplierBar) {
+        Engine::Vector2 at = _multiplierBar->AnchoredPosition();
+        _multiplierBar->SetAnchoredPosition({barX_, at.y});
+    }
+    if (_multiplierFillBar) _multiplierFillBar->SetFillAmount(fill_);
+}
+
 void MultiplierManager::SlideBar(float x, float duration) {
     barTween_.Kill();
-    barTween_ =
-        Engine::Tweens::To([this] { return barX_; }, [this](float v) { barX_ = v; }, x, duration)
-            .SetTarget(this);
+    barTween_ = Engine::Tweens::To([this] { return barX_; },
+                                   [this](float v) {
+                                       barX_ = v;
+                                       ShowBar();
+                                   },
+                                   x, duration)
+                    .SetTarget(this);
 }
 
 void MultiplierManager::ActivateMultiplier(int multiplier) {
@@ -54,8 +79,14 @@ void MultiplierManager::ActivateMultiplier(int multiplier) {
     _currentMultiplier = multiplier;
     SlideBar(static_cast<float>(_multiplierBarPositionX), _transitionDuration);
     fill_ = 1.0f;
+    if (label_) label_->SetText("x" + std::to_string(multiplier));
+    ShowBar();
     _multiplierTween = Engine::Tweens::Fill([this] { return fill_; },
-                                            [this](float v) { fill_ = v; }, 0.0f, duration)
+                                            [this](float v) {
+                                                fill_ = v;
+                                                ShowBar();
+                                            },
+                                            0.0f, duration)
                            .SetEase(Engine::Ease::Linear)
                            .OnComplete([this] { StopMultiplier(); })
                            .SetTarget(this);

@@ -6,6 +6,11 @@
 namespace Velmora {
 class RunnerScoringSettingsSO;
 }
+namespace Velmora::Engine {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Velmora::Engine
 
 namespace Velmora::Runner {
 
@@ -26,6 +31,10 @@ class MultiplierManager : public Engine::Component {
     void StopMultiplier();
     void ResetMultiplier();
 
+    // The on-screen bar (its x is the anchored position), its fill image and the label
+    // showing the multiplier; any may be left out.
+    void SetBar(Engine::RectTransform* bar, Engine::Image* fill, Engine::Text* label);
+
     int CurrentMultiplier() const { return _currentMultiplier; }
     // The bar: its anchored x (shown at _multiplierBarPositionX, hidden at -600) and fill.
     float BarPositionX() const { return barX_; }
@@ -38,12 +47,16 @@ class MultiplierManager : public Engine::Component {
 
   private:
     void SlideBar(float x, float duration);
+    void ShowBar();
 
     static MultiplierManager* instance_;
     const RunnerScoringSettingsSO* _runnerScoring;
     int _currentMultiplier = 1;
     Engine::TweenHandle _multiplierTween;
     Engine::TweenHandle barTween_;
+    Engine::RectTransform* _multiplierBar = nullptr;
+    Engine::Image* _multiplierFillBar = nullptr;
+    Engine::Text* label_ = nullptr;
     float barX_ = kHiddenBarX;
     float fill_ = 0.0f;
 };

@@ -21,9 +21,45 @@
 #include "engine/log/log.hpp"
 #include "engine/physics3d/box_collider3d.hpp"
 #include "engine/physics3d/character_mover.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Runner {
+
+namespace {
+
+// The multiplier bar: off screen on the left until a multiplier slides it in; its label
+// says the multiplier and its fill empties with the time left.
+void BuildMultiplierBar(Engine::GameObject& root, MultiplierManager& multipliers) {
+    namespace UI = Engine::UiFactory;
+    const Engine::UiTheme& theme = UI::Theme();
+    Engine::GameObject& canvas = UI::CreateCanvas("RunnerHudCanvas", 10);
+    canvas.SetParent(&root, false);
+    Engine::Image& bar =
+        UI::CreatePanel("MultiplierBar", canvas, {0.07f, 0.08f, 0.14f, 0.85f}, theme.cornerRadius);
+    bar.SetRaycastTarget(false);
+    auto* barRect = bar.GetGameObject().GetComponent<Engine::RectTransform>();
+    barRect->SetFixed({0, 0.86f}, {460, 110}, {MultiplierManager::kHiddenBarX, 0}, {0, 0.5f});
+    Engine::Text& label =
+        UI::CreateText("MultiplierText", bar.GetGameObject(), "x1", 64, theme.accent);
+    label.GetGameObject().GetComponent<Engine::RectTransform>()->SetFixed({0, 0.5f}, {130, 100},
+                                                                          {75, 0});
+    Engine::Image& track = UI::CreateImage("MultiplierTrack", bar.GetGameObject(), theme.track);
+    track.SetRaycastTarget(false);
+    track.GetGameObject().GetComponent<Engine::RectTransform>()->SetFixed({0, 0.5f}, {290, 40},
+                                                                          {290, 0});
+    Engine::Image& fill = UI::CreateImage("MultiplierFill", track.GetGameObject(), theme.accent);
+    fill.SetRaycastTarget(false);
+    fill.GetGameObject().GetComponent<Engine::RectTransform>()->SetStretch();
+    fill.SetFillMethod(Engine::FillMethod::Horizontal);
+    fill.SetFillAmount(0.0f);
+    multipliers.SetBar(barRect, &fill, &label);
+}
+
+}  // namespace
 
 RunnerScene BuildRunnerScene(RunnerSceneOptions options) {
     RunnerScene scene;
@@ -69,6 +105,7 @@ RunnerScene BuildRunnerScene(RunnerSceneOptions options) {
 
     Engine::GameObject& multiplierObject = Engine::GameObject::Create("[MultiplierManager]", &root);
     scene.multipliers = &multiplierObject.AddComponent<MultiplierManager>(&content.Scoring());
+    BuildMultiplierBar(root, *scene.multipliers);
 
     Engine::GameObject& inputObject = Engine::GameObject::Create("InputReader", &root);
     scene.input = &inputObject.AddComponent<InputReader>(&player);

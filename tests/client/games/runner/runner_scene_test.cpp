@@ -13,6 +13,7 @@
 #include "client/games/runner/camera_manager.hpp"
 #include "client/games/runner/input_reader.hpp"
 #include "client/games/runner/multiplier_bonus.hpp"
+#include "client/games/runner/multiplier_manager.hpp"
 #include "client/games/runner/player_collider.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/games/runner/runner_auto_player.hpp"
@@ -40,6 +41,9 @@
 #include "engine/render/scene/world_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Runner {
@@ -237,6 +241,27 @@ TEST_F(RunnerBotRegression, RunsTenGauntletSegmentsWithoutAHit) {
     EXPECT_GE(scene.player->GetTransform().Position().z, 600.0f);
     EXPECT_EQ(Hits(), 0);
     EXPECT_GT(bus.coinPoints, 0);
+}
+
+TEST_F(RunnerSceneTest, TheMultiplierBarSlidesInWithItsValueEmptiesAndLeaves) {
+    Start(false);
+    Engine::GameObject* bar = scene.root->FindChild("RunnerHudCanvas/MultiplierBar");
+    ASSERT_NE(bar, nullptr);
+    auto* rect = bar->GetComponent<Engine::RectTransform>();
+    auto* label = bar->FindChild("MultiplierText")->GetComponent<Engine::Text>();
+    auto* fill = bar->FindChild("MultiplierTrack/MultiplierFill")->GetComponent<Engine::Image>();
+    EXPECT_EQ(rect->AnchoredPosition().x, MultiplierManager::kHiddenBarX) << "hidden at first";
+
+    EventManager::Get<GameEvent::OnActivateMultiplier>().Invoke(3);
+    Seconds(0.6f);
+    EXPECT_NEAR(rect->AnchoredPosition().x, 90.0f, 1e-3f);
+    EXPECT_EQ(label->GetText(), "x3");
+    EXPECT_LT(fill->FillAmount(), 1.0f);
+    EXPECT_GT(fill->FillAmount(), 0.8f);
+    Seconds(11.0f);  // past the longest duration and the slide out
+    EXPECT_EQ(scene.multipliers->CurrentMultiplier(), 1);
+    EXPECT_NEAR(fill->FillAmount(), 0.0f, 1e-6f);
+    EXPECT_NEAR(rect->AnchoredPosition().x, MultiplierManager::kHiddenBarX, 1e-3f);
 }
 
 TEST_F(RunnerSceneTest, AFrameMidRunShowsTheBentTrackTheRunnerAndObstacles) {
