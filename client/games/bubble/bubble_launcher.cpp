@@ -7,6 +7,7 @@
 #include "client/games/bubble/bubble_layers.hpp"
 #include "client/games/bubble/bubble_utils.hpp"
 #include "client/games/bubble/camera_manager.hpp"
+#include "client/games/bubble/color_bubble.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics2d/body2d.hpp"
@@ -88,6 +89,9 @@ void BubbleLauncher::MoveBubble() {
     }
     float y = p.y + before.y * step;
     GetTransform().SetPosition({x, y, p.z});
+    if (!(_direction == before)) {
+        if (auto* colour = dynamic_cast<ColorBubble*>(_bubble)) colour->PlayImpact({x, y});
+    }
 
     int last = static_cast<int>(_raycastData.hits.size()) - 1;
     if (last < 0 || _pointIndex != last) return;
@@ -113,6 +117,7 @@ void BubbleLauncher::StopBubble(Bubble* bubbleCollided) {
     _isLaunched = false;
     _touched = bubbleCollided ? bubbleCollided->RefAs<Bubble>() : Engine::ObjectRef<Bubble>{};
     Engine::Vector2 target = BubbleUtils::GridToWorldPos(_raycastData.gridPositionNearBubble);
+    if (auto* colour = dynamic_cast<ColorBubble*>(_bubble)) colour->PlayImpact(target);
     Engine::Tweens::Move(GetTransform(), {target.x, target.y, 0.0f}, 0.1f).OnComplete([this] {
         LaunchFinished();
     });

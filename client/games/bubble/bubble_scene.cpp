@@ -4,6 +4,7 @@
 
 #include "client/core/utils/pool_object.hpp"
 #include "client/games/bubble/bubble_container.hpp"
+#include "client/games/bubble/bubble_effect.hpp"
 #include "client/games/bubble/bubble_layers.hpp"
 #include "client/games/bubble/bubble_manager.hpp"
 #include "client/games/bubble/bubble_view.hpp"
@@ -41,8 +42,9 @@ constexpr float kViewTopAboveRowZero = kHudBand + CameraManager::kTopMargin;
 constexpr float kLowestBubbleAboveBottom = 6.3f;
 constexpr float kCannonAboveBottom = 1.8f;
 constexpr float kNextBubbleAboveBottom = 1.0f;
-const char* const kTemplates[] = {"Bubble0",    "Bubble1",         "Bubble2",          "Bubble3",
-                                  "BombBubble", "DirectionBubble", "ColorChangeBubble"};
+const char* const kTemplates[] = {"Bubble0",           "Bubble1",           "Bubble2",
+                                  "Bubble3",           "BombBubble",        "DirectionBubble",
+                                  "ColorChangeBubble", kBlastEffect.data(), kImpactEffect.data()};
 
 template <class Kind, class... Args>
 Engine::PrefabFactory BubblePrefab(Args... args) {
@@ -86,6 +88,28 @@ void RegisterBubblePrefabs() {
     Engine::PrefabRegistry::Register("BombBubble", BubblePrefab<BombBubble>());
     Engine::PrefabRegistry::Register("DirectionBubble", BubblePrefab<DirectionBubble>());
     Engine::PrefabRegistry::Register("ColorChangeBubble", BubblePrefab<ColorChangeBubble>());
+    BubbleEffect::Settings blast;
+    blast.count = 12;
+    blast.speedMin = 2.5f;
+    blast.speedMax = 6.0f;
+    blast.lifetime = 0.45f;
+    blast.sizeStart = 0.18f;
+    blast.sizeEnd = 0.03f;
+    blast.gravity = 8.0f;
+    BubbleEffect::Settings impact;
+    impact.count = 6;
+    impact.speedMin = 1.5f;
+    impact.speedMax = 3.5f;
+    impact.lifetime = 0.25f;
+    impact.sizeStart = 0.1f;
+    impact.sizeEnd = 0.02f;
+    impact.gravity = 0.0f;
+    for (auto [name, settings] :
+         {std::pair{kBlastEffect, blast}, std::pair{kImpactEffect, impact}}) {
+        Engine::PrefabRegistry::Register(std::string(name), [settings](Engine::GameObject& root) {
+            root.AddComponent<BubbleEffect>(settings);
+        });
+    }
 }
 
 BubbleScene BuildBubbleScene() {

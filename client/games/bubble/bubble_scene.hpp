@@ -30,8 +30,12 @@ inline constexpr std::string_view kSceneName = "OrbitPopperGame";
 // Rows from this one down lie in the death zone.
 inline constexpr int kDeathZoneRow = 13;
 
+// The effects colour bubbles play where they pop and where a shot bounces or lands.
+inline constexpr std::string_view kBlastEffect = "BubbleBlast";
+inline constexpr std::string_view kImpactEffect = "BubbleImpact";
+
 // Registers the bubble prefabs ("Bubble0" … "Bubble3", "BombBubble", "DirectionBubble",
-// "ColorChangeBubble"); done by RegisterBubbleScene too.
+// "ColorChangeBubble") and the two effects; done by RegisterBubbleScene too.
 void RegisterBubblePrefabs();
 // Builds the board, walls, zones, holders, pools and controllers in the scene being
 // built, with the assets under content/settings/bubble.

@@ -4,6 +4,7 @@
 
 #include "client/games/bubble/bubble.hpp"
 #include "client/games/bubble/bubble_container.hpp"
+#include "client/games/bubble/bubble_effect.hpp"
 #include "client/games/bubble/bubble_manager.hpp"
 #include "client/games/bubble/bubble_scene.hpp"
 #include "client/games/bubble/bubble_utils.hpp"
@@ -159,6 +160,10 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
     for (Bubble* bubble : BubbleUtils::LiveBubbles()) {
         Engine::Vector3 p = bubble->GetTransform().Position();
         DrawBubble(r, *bubble, map({p.x, p.y}), unit * 0.48f);
+    }
+    for (const BubbleEffect* effect : BubbleEffect::Playing()) {
+        for (const BubbleEffect::Particle& p : effect->Particles())
+            r.FillCircle(map(p.position), unit * effect->RadiusOf(p), effect->ColorOf(p));
     }
     if (BubbleManager* manager = BubbleManager::Instance();
         manager && !manager->ClearCaption().empty()) {

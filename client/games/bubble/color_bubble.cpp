@@ -3,6 +3,8 @@
 #include <string>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/games/bubble/bubble_effect.hpp"
+#include "client/games/bubble/bubble_view.hpp"
 #include "client/games/bubble/color_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/tween/tweens.hpp"
@@ -33,10 +35,12 @@ void ColorBubble::Fall() {
 void ColorBubble::DestroyBubble() {
     bool falling = HasFlag(BubbleFlag::Falling);
     bool wasPinned = HasFlag(BubbleFlag::Pinned);
+    Engine::Vector3 at = GetTransform().Position();
     Bubble::DestroyBubble();
     if (!falling && wasPinned) {
         if (ColorManager* colors = ColorManager::Instance()) colors->RemoveColor(_color);
     }
+    BubbleEffect::PlayAt(_blastVFX, {at.x, at.y}, BubbleColor(_color));
     TrackSpecificBubble();
 }
 
@@ -52,6 +56,11 @@ void ColorBubble::ChangeColor(int newColor) {
     change.AppendCallback([this, newColor] { shownColor_ = newColor; });
     change.Append(TweenPictureScale(1.0f, 0.05f));
     change.SetTarget(this);
+}
+
+void ColorBubble::PlayImpact(Engine::Vector2 at) const {
+    Engine::Color light = Engine::Color::Lerp(BubbleColor(_color), Engine::Color::White(), 0.6f);
+    BubbleEffect::PlayAt(_impactVFX, at, light);
 }
 
 void ColorBubble::TrackSpecificBubble() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "client/games/bubble/bubble_effect.hpp"
 #include "client/games/bubble/bubble_launcher.hpp"
+#include "client/games/bubble/bubble_view.hpp"
 #include "client/games/bubble/explosive_bubble.hpp"
 #include "client/games/bubble/raycast_manager.hpp"
 #include "tests/client/games/bubble/bubble_game_fixture.hpp"
@@ -107,6 +109,70 @@ TEST_F(BubbleAnimation, ALandingMovesOntoTheCellBeforeItIsAnnounced) {
     EXPECT_NEAR(at.x, cell.x, 1e-3f);
     EXPECT_NEAR(at.y, cell.y, 1e-3f);
     EXPECT_TRUE(shot->HasFlag(BubbleFlag::Pinned));
+}
+
+// A popped colour bubble leaves a burst in its colour where it was; the burst fades, goes
+// back to its pool and is reused, and effects never draw from the match's generator.
+TEST_F(BubbleAnimation, APopPlaysAPooledBlastInTheBubblesColour) {
+    Start(7);
+    SetBoard({"PN......."});
+    Bubble* pink = BubbleUtils::GetBubble(0, 0);
+    Engine::Vector3 at = pink->GetTransform().Position();
+    std::size_t before = BubbleEffect::Playing().size();
+    pink->DestroyBubble();
+    ASSERT_EQ(BubbleEffect::Playing().size(), before + 1);
+    BubbleEffect* blast = BubbleEffect::Playing().back();
+    EXPECT_EQ(blast->GetGameObject().Name(), kBlastEffect);
+    ASSERT_TRUE(blast->IsPlaying());
+    for (const auto& p : blast->Particles()) {
+        EXPECT_NEAR(p.position.x, at.x, 1e-4f);
+        EXPECT_NEAR(p.position.y, at.y, 1e-4f);
+    }
+    EXPECT_EQ(blast->ColorOf(blast->Particles().front()), BubbleColor(2));
+    RunSeconds(1.0);
+    EXPECT_FALSE(blast->GetGameObject().ActiveSelf()) << "back in its pool";
+    EXPECT_EQ(BubbleEffect::Playing().size(), before);
+
+    BubbleUtils::GetBubble(1, 0)->DestroyBubble();
+    EXPECT_EQ(BubbleEffect::Playing().back(), blast) << "the pooled burst is reused";
+
+    Engine::SharedRandom::Seed(99);
+    int plain = Engine::SharedRandom::RangeInt(0, 1000000);
+    Engine::SharedRandom::Seed(99);
+    for (int i = 0; i < 5; ++i) BubbleEffect::PlayAt(kImpactEffect, {0, 0}, {1, 1, 1, 1});
+    RunFrames(3);
+    EXPECT_EQ(Engine::SharedRandom::RangeInt(0, 1000000), plain);
+}
+
+// A shot aimed at a side wall sparks where it turns and where it settles.
+TEST_F(BubbleAnimation, AShotSparksAtEachBounceAndAtItsLanding) {
+    Start(5);
+    OpenInput();
+    SetBoard({"B........", "..........", "........."});
+    CannonContainer& cannon = *Manager().Cannon();
+    RunSeconds(0.5);
+    Bubble* shot = cannon.ChargedBubble();
+    ASSERT_NE(shot, nullptr);
+    Engine::Vector2 dir = Engine::Vector2{1, 1.2f}.Normalized();
+    RaycastData path = RaycastManager::RaycastHit2D(cannon.Center(), dir, &shot->GetGameObject());
+    ASSERT_GE(path.hits.size(), 2u);
+    ASSERT_TRUE(cannon.LaunchBubble(path, cannon.Center(), dir));
+    // An effect counts when it starts playing (a pooled one may play twice).
+    int impacts = 0;
+    std::vector<const BubbleEffect*> last;
+    for (int frame = 0; frame < 300 && !shot->HasFlag(BubbleFlag::Pinned); ++frame) {
+        RunFrames(1);
+        std::vector<const BubbleEffect*> now;
+        for (const BubbleEffect* e : BubbleEffect::Playing()) {
+            if (e->GetGameObject().Name() != kImpactEffect) continue;
+            now.push_back(e);
+            if (std::find(last.begin(), last.end(), e) == last.end()) ++impacts;
+        }
+        last = now;
+    }
+    ASSERT_TRUE(shot->HasFlag(BubbleFlag::Pinned));
+    EXPECT_EQ(impacts, static_cast<int>(path.hits.size()) - 1 + 1)
+        << "one per bounce, one at the landing";
 }
 
 }  // namespace
