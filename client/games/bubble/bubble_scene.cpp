@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/core/utils/pool_object.hpp"
+#include "client/games/bubble/aim_line.hpp"
 #include "client/games/bubble/bubble_container.hpp"
 #include "client/games/bubble/bubble_effect.hpp"
 #include "client/games/bubble/bubble_layers.hpp"
@@ -165,6 +166,7 @@ BubbleScene BuildBubbleScene() {
 
     Engine::GameObject& cannonObject = Engine::GameObject::Create("Cannon", &rig);
     CannonContainer& cannon = cannonObject.AddComponent<CannonContainer>();
+    AimLine& aimLine = cannonObject.AddComponent<AimLine>();
     camera.AnchorToBottom(&cannonObject, kCannonAboveBottom);
     Engine::GameObject& spawnObject = Engine::GameObject::Create("NextBubble", &rig);
     spawnObject.GetTransform().SetLocalPosition({-2.5f, 0.0f, 0.0f});
@@ -195,11 +197,14 @@ BubbleScene BuildBubbleScene() {
     InputReader& input = managers.AddComponent<InputReader>();
     // Touches above the holders count.
     input.SetPlayArea({0.0f, 0.0f, 1.0f, 0.86f});
+    input.SetAimLine(&aimLine);
     scene.input = &input;
 
     Engine::GameObject& canvas = Engine::UiFactory::CreateCanvas("BubbleBoardCanvas", -10);
     Engine::GameObject& view = Engine::UiFactory::CreateRect("BoardView", canvas);
-    view.AddComponent<BoardView>().SetInput(&input);
+    BoardView& boardView = view.AddComponent<BoardView>();
+    boardView.SetInput(&input);
+    boardView.SetAimLine(&aimLine);
     // Below the play area, so pressing it never aims.
     Engine::Button& swap = Engine::UiFactory::CreateButton("SwapButton", canvas, "Swap",
                                                            Engine::UiFactory::Theme().primary);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/games/bubble/aim_line.hpp"
 #include "client/games/bubble/bubble.hpp"
 #include "client/games/bubble/bubble_container.hpp"
 #include "client/games/bubble/bubble_effect.hpp"
@@ -140,21 +141,14 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
     r.DrawLine(map({bottomLeft.x - 0.5f, deathY}), map({topRight.x + 0.5f, deathY}),
                {0.9f, 0.25f, 0.25f, 0.8f}, unit * 0.06f);
 
-    if (input_ && input_->IsAiming()) {
-        const RaycastData& path = input_->LastRaycast();
-        BubbleManager* manager = BubbleManager::Instance();
-        if (manager && manager->Cannon() && !path.hits.empty()) {
-            Engine::Vector2 from = manager->Cannon()->Center();
-            Engine::Color dot = path.IsLandable() ? Engine::Color{1, 1, 1, 0.85f}
-                                                  : Engine::Color{1, 0.3f, 0.3f, 0.6f};
-            for (const auto& hit : path.hits) {
-                Engine::Vector2 seg = hit.centroid - from;
-                float length = seg.Length();
-                Engine::Vector2 dir = seg.Normalized();
-                for (float s = 0.0f; s < length; s += 0.6f)
-                    r.FillCircle(map(from + dir * s), unit * 0.09f, dot);
-                from = hit.centroid;
-            }
+    if (aimLine_) {
+        Engine::Color ink = aimLine_->IsLandable() ? Engine::Color{1, 1, 1, 0.85f}
+                                                   : Engine::Color{1, 0.3f, 0.3f, 0.6f};
+        for (const AimDot& dot : aimLine_->Dots()) {
+            if (!dot.IsVisible()) continue;
+            Engine::Color c = ink;
+            c.a *= dot.Alpha();
+            r.FillCircle(map(dot.Position()), unit * 0.07f * dot.Scale(), c);
         }
     }
     for (Bubble* bubble : BubbleUtils::LiveBubbles()) {

@@ -5,6 +5,7 @@
 
 namespace Velmora::Bubble {
 
+class AimLine;
 class InputReader;
 
 // Colours of the four bubble colours, from a palette that stays distinct for the
@@ -19,11 +20,13 @@ class BoardView : public Engine::Graphic {
   public:
     BoardView() { raycastTarget_ = false; }
     void SetInput(InputReader* input) { input_ = input; }
+    void SetAimLine(const AimLine* aimLine) { aimLine_ = aimLine; }
     void Draw(Engine::UiDrawContext& context) override;
     void Awake() override;
 
   private:
     InputReader* input_ = nullptr;
+    const AimLine* aimLine_ = nullptr;
 };
 
 }  // namespace Velmora::Bubble

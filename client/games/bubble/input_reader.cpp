@@ -1,6 +1,7 @@
 #include "client/games/bubble/input_reader.hpp"
 
 #include "client/core/events/event_manager.hpp"
+#include "client/games/bubble/aim_line.hpp"
 #include "client/games/bubble/bubble.hpp"
 #include "client/games/bubble/bubble_container.hpp"
 #include "client/games/bubble/bubble_manager.hpp"
@@ -33,7 +34,17 @@ void InputReader::ActivateInputs(GameSO*) {
 void InputReader::DesactivateInputs() {
     active_ = false;
     _down = false;
-    aimShown_ = false;
+    ShowAim(false);
+}
+
+void InputReader::ShowAim(bool shown) {
+    aimShown_ = shown;
+    if (!_aimLine) return;
+    if (shown) {
+        _aimLine->DrawAimLine(_lastRaycast);
+    } else {
+        _aimLine->Hide();
+    }
 }
 
 void InputReader::ToggleInputs(bool state) {
@@ -80,13 +91,14 @@ void InputReader::Update() {
     Engine::Vector2 world{t.x, t.y};
     if (pressed || (_down && !released)) {
         _down = true;
-        aimShown_ = CanPlay(screen);
-        if (aimShown_) _lastRaycast = Cast(world);
+        bool canPlay = CanPlay(screen);
+        if (canPlay) _lastRaycast = Cast(world);
+        ShowAim(canPlay);
         return;
     }
     if (released) {
         _down = false;
-        aimShown_ = false;
+        ShowAim(false);
         if (!CanPlay(screen)) return;
         RaycastData result = Cast(world);
         result.screenTouchPosition = screen;

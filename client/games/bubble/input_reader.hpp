@@ -10,11 +10,14 @@ class GameSO;
 
 namespace Velmora::Bubble {
 
+class AimLine;
+
 // Aims while a touch is held and shoots on its release.
 class InputReader : public Engine::Component {
   public:
     // Where touches count, as fractions of the screen (0 to 1 from the top left).
     void SetPlayArea(Engine::Rect fractionOfScreen) { _playArea = fractionOfScreen; }
+    void SetAimLine(AimLine* aimLine) { _aimLine = aimLine; }
     // The play area in screen pixels.
     Engine::Rect PlayArea() const;
     bool InputsActive() const { return active_; }
@@ -33,7 +36,10 @@ class InputReader : public Engine::Component {
   private:
     RaycastData Cast(Engine::Vector2 world) const;
 
+    void ShowAim(bool shown);
+
     Engine::Rect _playArea{};
+    AimLine* _aimLine = nullptr;
     RaycastData _lastRaycast;
     bool _down = false;
     bool active_ = false;

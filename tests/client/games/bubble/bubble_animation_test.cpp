@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/games/bubble/aim_line.hpp"
 #include "client/games/bubble/bubble_effect.hpp"
 #include "client/games/bubble/bubble_launcher.hpp"
 #include "client/games/bubble/bubble_view.hpp"
@@ -173,6 +174,39 @@ TEST_F(BubbleAnimation, AShotSparksAtEachBounceAndAtItsLanding) {
     ASSERT_TRUE(shot->HasFlag(BubbleFlag::Pinned));
     EXPECT_EQ(impacts, static_cast<int>(path.hits.size()) - 1 + 1)
         << "one per bounce, one at the landing";
+}
+
+// Dots every 0.6 units along each leg of the path, thinning towards its end; each marches
+// to the next dot's place over 0.4 s and jumps back; unused dots fade out over 0.1 s.
+TEST_F(BubbleAnimation, AimDotsMarchAlongEveryLegOfThePath) {
+    Engine::GameObject& holder = Engine::GameObject::Create("AimHolder");
+    AimLine& line = holder.AddComponent<AimLine>();
+    RaycastData path;
+    path.hits.resize(2);
+    path.hits[0].centroid = {2.9f, 0.0f};
+    path.hits[1].centroid = {2.9f, 2.9f};
+    line.DrawAimLine(path);
+    ASSERT_EQ(line.ShownCount(), 10) << "5 dots per leg of 2.9 units";
+    RunFrames(6);
+    const std::vector<AimDot>& dots = line.Dots();
+    EXPECT_EQ(dots[0].Alpha(), 1.0f) << "faded in within 0.1 s";
+    EXPECT_NEAR(dots[0].Position().x, 0.6f * 6.0f / 24.0f, 1e-3f) << "a quarter of the way";
+    EXPECT_NEAR(dots[5].Position().x, 2.9f, 1e-4f);
+    EXPECT_GT(dots[5].Position().y, 0.0f);
+    for (std::size_t i = 1; i < 10; ++i) EXPECT_LT(dots[i].Scale(), dots[i - 1].Scale());
+    RunFrames(18);
+    EXPECT_NEAR(dots[0].Position().x, 0.0f, 1e-3f) << "jumped back after 0.4 s";
+
+    path.hits.resize(1);
+    line.DrawAimLine(path);
+    EXPECT_EQ(line.ShownCount(), 5);
+    RunFrames(6);
+    EXPECT_TRUE(dots[4].IsVisible());
+    EXPECT_FALSE(dots[5].IsVisible());
+    line.Hide();
+    RunFrames(6);
+    for (const AimDot& dot : dots) EXPECT_FALSE(dot.IsVisible());
+    Engine::World::Destroy(holder);
 }
 
 }  // namespace
