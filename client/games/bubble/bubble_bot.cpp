@@ -13,6 +13,8 @@
 #include "client/games/bubble/raycast_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Bubble {
 
@@ -50,6 +52,7 @@ BubbleBot* BubbleBot::AttachToRunningGame() {
     if (auto* existing = manager->GetGameObject().GetComponent<BubbleBot>()) return existing;
     BubbleBot& bot = manager->GetGameObject().AddComponent<BubbleBot>();
     bot.SetScene(manager, input);
+    bot.SetSwapButton(Engine::GameObject::Find(kSwapButtonName));
     return &bot;
 }
 
@@ -71,19 +74,20 @@ bool BubbleBot::CanAct() const {
     if (!cannon || !cannon->ChargedBubble() || cannon->IsAnimating() || !cannon->CanLaunch())
         return false;
     if (manager_->Spawn() && manager_->Spawn()->IsAnimating()) return false;
+    // Touches are read through the camera, so it must rest between press and release.
+    if (CameraManager* camera = CameraManager::Instance(); camera && !camera->IsSettled())
+        return false;
     return injector_.IsIdle();
 }
 
-std::optional<BubbleBot::Plan> BubbleBot::ChooseShot() const {
+std::vector<BubbleBot::Aim> BubbleBot::SweepAims() const {
+    std::vector<Aim> aims;
     CameraManager* cameraManager = CameraManager::Instance();
     CannonContainer* cannon = manager_ ? manager_->Cannon() : nullptr;
-    if (!cameraManager || !cannon || !cannon->ChargedBubble()) return std::nullopt;
-    auto* held = dynamic_cast<ColorBubble*>(cannon->ChargedBubble());
-    int color = held ? held->Color() : -1;
+    if (!cameraManager || !cannon || !cannon->ChargedBubble()) return aims;
     const Engine::Camera& camera = cameraManager->GetCamera();
     Engine::Vector2 origin = cannon->Center();
-    BoardModel board = manager_->Snapshot();
-    std::optional<Plan> best;
+    const Engine::GameObject* held = &cannon->ChargedBubble()->GetGameObject();
     for (float angle = 12.0f; angle <= 168.0f; angle += 1.0f) {
         Engine::Vector2 d{std::cos(angle * kDegrees), std::sin(angle * kDegrees)};
         std::optional<Engine::Vector2> screen;
@@ -98,18 +102,75 @@ std::optional<BubbleBot::Plan> BubbleBot::ChooseShot() const {
         if (!screen) continue;
         Engine::Vector3 touch = camera.ScreenToWorld(*screen);
         Engine::Vector2 aim = (Engine::Vector2{touch.x, touch.y} - origin).Normalized();
-        RaycastData path =
-            RaycastManager::RaycastHit2D(origin, aim, &cannon->ChargedBubble()->GetGameObject());
-        if (!path.IsLandable()) continue;
-        double value = color >= 0 ? ValueOf(board, path.gridPositionNearBubble, color)
-                                  : -0.05 * path.gridPositionNearBubble.y;
-        if (!best || value > best->value) best = Plan{*screen, value};
+        RaycastData path = RaycastManager::RaycastHit2D(origin, aim, held);
+        if (path.IsLandable())
+            aims.push_back(
+                {*screen, path.gridPositionNearBubble, static_cast<int>(path.hits.size())});
+    }
+    return aims;
+}
+
+std::optional<BubbleBot::Plan> BubbleBot::BestFor(const std::vector<Aim>& aims,
+                                                  const BoardModel& board, int color) {
+    std::optional<Plan> best;
+    for (const Aim& aim : aims) {
+        double value = color >= 0 ? ValueOf(board, aim.cell, color) : -0.05 * aim.cell.y;
+        // Of equal landings, the one with fewer bounces arrives sooner.
+        value -= 0.01 * aim.legs;
+        if (!best || value > best->value) best = Plan{aim.screenPoint, value, false};
     }
     return best;
 }
 
+std::optional<BubbleBot::Plan> BubbleBot::ChooseShot(bool allowSwap) const {
+    std::vector<Aim> aims = SweepAims();
+    if (aims.empty()) return std::nullopt;
+    BoardModel board = manager_->Snapshot();
+    std::optional<Plan> plan = BestFor(aims, board, manager_->Cannon()->GetColor());
+    SpawnContainer* spawn = manager_->Spawn();
+    if (!allowSwap || !spawn || !spawn->ChargedBubble() || !SwapButtonPoint()) return plan;
+    int next = spawn->GetColor();
+    if (next == manager_->Cannon()->GetColor()) return plan;
+    std::optional<Plan> swapped = BestFor(aims, board, next);
+    // Swapping costs nothing but a moment: take it only for a clearly better shot.
+    if (swapped && plan && swapped->value > plan->value + 1.0) {
+        swapped->swapFirst = true;
+        return swapped;
+    }
+    return plan;
+}
+
+std::optional<Engine::Vector2> BubbleBot::SwapButtonPoint() const {
+    if (!swapButton_ || !swapButton_->ActiveInHierarchy()) return std::nullopt;
+    auto* rect = swapButton_->GetComponent<Engine::RectTransform>();
+    if (!rect) return std::nullopt;
+    Engine::Rect local = rect->LocalRect();
+    Engine::Vector2 middle =
+        rect->CanvasPosition() +
+        Engine::Vector2{local.x + local.width * 0.5f, local.y + local.height * 0.5f};
+    return Engine::UiSystem::Main().CanvasToScreen(*rect, middle);
+}
+
+void BubbleBot::Shoot(const Plan& plan) {
+    aimed_ = manager_->Cannon()->ChargedBubble();
+    landingsAtShot_ = landings_;
+    injector_.Press(plan.screenPoint);
+    injector_.WaitFrame();
+    injector_.Release();
+    ++shots_;
+    frames_ = 0;
+    swappedForShot_ = false;
+    state_ = State::Released;
+}
+
 void BubbleBot::Update() {
     switch (state_) {
+        case State::Swapping:
+            // The tap lands over the next frames, then both bubbles roll for 0.3 s.
+            if (++frames_ > 60) state_ = State::Idle;
+            if (frames_ > 4 && CanAct()) state_ = State::Idle;
+            if (state_ == State::Swapping) return;
+            break;
         case State::Released:
             ++frames_;
             if (aimed_ && aimed_->IsLaunched()) {
@@ -125,16 +186,19 @@ void BubbleBot::Update() {
             break;
     }
     if (!CanAct()) return;
-    std::optional<Plan> plan = ChooseShot();
+    std::optional<Plan> plan = ChooseShot(!swappedForShot_);
     if (!plan) return;
-    aimed_ = manager_->Cannon()->ChargedBubble();
-    landingsAtShot_ = landings_;
-    injector_.Press(plan->screenPoint);
-    injector_.WaitFrame();
-    injector_.Release();
-    ++shots_;
-    frames_ = 0;
-    state_ = State::Released;
+    if (plan->swapFirst) {
+        std::optional<Engine::Vector2> button = SwapButtonPoint();
+        if (!button) return;
+        injector_.Tap(*button);
+        ++swaps_;
+        swappedForShot_ = true;
+        frames_ = 0;
+        state_ = State::Swapping;
+        return;
+    }
+    Shoot(*plan);
 }
 
 }  // namespace Velmora::Bubble

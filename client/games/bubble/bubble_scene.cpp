@@ -206,8 +206,8 @@ BubbleScene BuildBubbleScene() {
     boardView.SetInput(&input);
     boardView.SetAimLine(&aimLine);
     // Below the play area, so pressing it never aims.
-    Engine::Button& swap = Engine::UiFactory::CreateButton("SwapButton", canvas, "Swap",
-                                                           Engine::UiFactory::Theme().primary);
+    Engine::Button& swap = Engine::UiFactory::CreateButton(
+        std::string(kSwapButtonName), canvas, "Swap", Engine::UiFactory::Theme().primary);
     swap.GetGameObject().GetComponent<Engine::RectTransform>()->SetFixed(
         {1.0f, 0.0f}, {260.0f, 110.0f}, {-190.0f, 100.0f});
     swap.OnClick().AddListener([&spawn] { spawn.SwitchBubble(); });

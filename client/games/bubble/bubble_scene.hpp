@@ -27,6 +27,7 @@ struct BubbleScene {
 };
 
 inline constexpr std::string_view kSceneName = "OrbitPopperGame";
+inline constexpr std::string_view kSwapButtonName = "SwapButton";
 // Rows from this one down lie in the death zone.
 inline constexpr int kDeathZoneRow = 13;
 

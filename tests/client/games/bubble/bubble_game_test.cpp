@@ -350,6 +350,24 @@ TEST_F(BubbleGame, TheBotPlaysAndScores) {
     EXPECT_GT(total, 0);
 }
 
+// With nothing to pop in the cannon's colour and a group of the next holder's colour on
+// the board, the bot taps the swap button and then pops that group.
+TEST_F(BubbleGame, TheBotSwapsWhenTheNextColourHasTheBetterShot) {
+    Start(4242);
+    OpenInput();
+    SetBoard({"PP......W", "..........", "........."});
+    Manager().Cannon()->ForceBubble(1);
+    Manager().Spawn()->ForceBubble(2);
+    RunSeconds(0.5);
+    ASSERT_EQ(Manager().Cannon()->GetColor(), 1);
+    ASSERT_EQ(Manager().Spawn()->GetColor(), 2);
+    BubbleBot& bot = *BubbleBot::AttachToRunningGame();
+    RunSeconds(3.0);
+    EXPECT_EQ(bot.SwapCount(), 1);
+    EXPECT_GE(bot.ShotCount(), 1);
+    EXPECT_EQ(CountScores(kMatch, Manager().BubbleScoring()._orbitMatch.scoreToAdd), 3);
+}
+
 // The same seed and the same bot give the same match, score by score.
 TEST(BubbleDeterminism, TheSameSeedAndBotPlayTheSameMatch) {
     auto play = [] {
