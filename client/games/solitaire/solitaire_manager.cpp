@@ -15,11 +15,14 @@
 #include "engine/log/log.hpp"
 #include "engine/pool/object_pool.hpp"
 #include "engine/random/shared_random.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
 #include "engine/tasks/awaitables.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Solitaire {
 
@@ -313,22 +316,33 @@ Engine::Task<> SolitaireManager::NoMoreMovesBonusRoutine() {
     co_await _solitaireScoringSettings.SendScore(info, bonus);
 }
 
-Vector3 SolitaireManager::ScorePosition(const BoardEvent& event) const {
+Vector2 SolitaireManager::ScoreBoardPoint(const BoardEvent& event) const {
     if (event.card >= 0) {
         const Vector3 p = game_.Board().Card(event.card).position;
-        return {p.x * kPixelsPerUnit, p.y * kPixelsPerUnit, 0};
+        return {p.x * kPixelsPerUnit, p.y * kPixelsPerUnit};
     }
-    if (event.pile >= 0) {
-        const Vector2 p = PileBoardPosition(event.pile);
-        return {p.x, p.y, 0};
-    }
-    if (refs_.hintButton) {
-        const Vector2 p = refs_.hintButton->GetGameObject()
-                              .GetComponent<Engine::RectTransform>()
-                              ->AnchoredPosition();
-        return {p.x, p.y, 0};
+    if (event.pile >= 0) return PileBoardPosition(event.pile);
+    if (refs_.hintButton && refs_.board) {
+        const auto* rect = refs_.hintButton->GetGameObject().GetComponent<Engine::RectTransform>();
+        return rect->CanvasPosition() - refs_.board->CanvasPosition();
     }
     return {};
+}
+
+Vector3 SolitaireManager::ScorePosition(const BoardEvent& event) const {
+    const Vector2 onBoard = ScoreBoardPoint(event);
+    if (!refs_.board) return {onBoard.x, onBoard.y, 0};
+    // The numbers take world positions, seen through the main camera; the board is a
+    // screen-space canvas, so its point goes through the screen.
+    const Vector2 screen = Engine::UiSystem::Main().CanvasToScreen(
+        *refs_.board, refs_.board->CanvasPosition() + onBoard);
+    if (const Engine::Camera* camera = Engine::Camera::Main()) return camera->ScreenToWorld(screen);
+    // Without a camera a position is read as units of the display's canvas.
+    const Engine::GameObject* display = ScoringSettingsBase::DisplayParent();
+    const auto* canvas = display ? display->GetComponentInParent<Engine::Canvas>() : nullptr;
+    const Vector2 point = canvas ? canvas->CanvasToScreen().Inverse().Apply(screen)
+                                 : refs_.board->CanvasPosition() + onBoard;
+    return {point.x, point.y, 0};
 }
 
 void SolitaireManager::SendScore(const BoardEvent& event) {

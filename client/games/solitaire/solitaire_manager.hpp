@@ -115,6 +115,8 @@ class SolitaireManager : public Engine::Component {
     void PlayStarParticles(int card);
     void PlayKingEffect(int card);
     void PlayVictoryEffect();
+    // Where an entry is shown: on the board, then as the floating numbers take it.
+    Engine::Vector2 ScoreBoardPoint(const BoardEvent& event) const;
     Engine::Vector3 ScorePosition(const BoardEvent& event) const;
     void SendScore(const BoardEvent& event);
     void NoMoreMoves();

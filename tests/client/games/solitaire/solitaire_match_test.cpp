@@ -16,10 +16,12 @@
 #include "client/games/solitaire/solitaire_scene.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/core/recovery_preferences.hpp"
+#include "client/match/display/gameplay_ui.hpp"
 #include "client/match/display/no_more_move_popup.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
 #include "client/match/lifecycle/sleep_counting_clock.hpp"
 #include "client/match/scene/gameplay_managers_builder.hpp"
+#include "client/match/scoring/score_number.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -33,6 +35,9 @@
 #include "engine/render/null_renderer.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Solitaire {
@@ -147,6 +152,79 @@ int BlockedSeed() {
         }
     }
     return -1;
+}
+
+// The first seed whose deal has an Ace on top of a column; its column comes back.
+int SeedWithAceOnTop(int& aceColumn) {
+    for (int seed = 1; seed <= 300; ++seed) {
+        Engine::RandomGenerator random(seed);
+        SolitaireGame game;
+        game.CreateFullDeck();
+        game.Deal(&random);
+        const auto& columns = game.Board().TableauPiles();
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (game.Board().Card(game.Board().GetTopCard(columns[i])).type != Types::Ace) continue;
+            aceColumn = static_cast<int>(i);
+            return seed;
+        }
+    }
+    return -1;
+}
+
+TEST_F(SolitaireMatchTest, PositionedScoresFloatFromWhereThePointsWereMade) {
+    int aceColumn = -1;
+    const int seed = SeedWithAceOnTop(aceColumn);
+    ASSERT_GT(seed, 0);
+    session = std::make_shared<RecordingSession>(seed);
+    MatchSession::Install(session);
+    Engine::World::BeginBuild();
+    GameplayManagers managers = BuildGameplayManagers();
+    SolitaireScene scene = BuildSolitaireScene();
+    Engine::World::EndBuild({managers.root, scene.root});
+    engine->RunFrame();
+    EventManager::Get<GameEvent::OnSceneReady>().Invoke(&game);
+    for (int i = 0; i < 10 * kFps && !scene.manager->IsReady(); ++i) engine->RunFrame();
+    ASSERT_TRUE(scene.manager->IsReady());
+    engine->RunFrame();
+
+    Engine::GameObject& display = managers.gameplayUI->GetGameObject();
+    const Engine::Canvas& canvas = *display.GetComponentInParent<Engine::Canvas>();
+    auto numbersOnScreen = [&] {
+        std::vector<Engine::Vector2> points;
+        for (ScoreNumber* number : display.GetComponentsInChildren<ScoreNumber>()) {
+            const Engine::Vector3 at = number->GetTransform().Position();
+            points.push_back(canvas.CanvasToScreen().Apply({at.x, at.y}));
+        }
+        return points;
+    };
+    auto near = [](Engine::Vector2 a, Engine::Vector2 b) { return (a - b).Length() < 1.0f; };
+
+    // The Ace goes up: points at the foundation, and at the card it uncovers (or at the
+    // column it empties).
+    const SolitaireBoard& board = scene.manager->Game().Board();
+    const int column = board.TableauPiles()[aceColumn];
+    const int ace = board.GetTopCard(column);
+    scene.manager->MoveCard(scene.manager->CardAt(ace), nullptr);
+    ASSERT_EQ(board.Pile(board.Card(ace).pile).type, PileType::Foundation);
+    SolitaireBot aim;
+    aim.SetManager(scene.manager);
+    const std::vector<Engine::Vector2> expected{aim.PilePoint(board.Card(ace).pile),
+                                                aim.PilePoint(column)};
+    const auto numbers = numbersOnScreen();
+    ASSERT_EQ(numbers.size(), 2u);
+    for (const Engine::Vector2& point : numbers)
+        EXPECT_TRUE(near(point, expected[0]) || near(point, expected[1]))
+            << point.x << ", " << point.y;
+
+    // The hint's cost shows at the hint button.
+    for (int i = 0; i < 3 * kFps; ++i) engine->RunFrame();  // the first numbers are gone
+    ASSERT_TRUE(numbersOnScreen().empty());
+    scene.hintButton->Click();
+    const auto* button = scene.hintButton->GetGameObject().GetComponent<Engine::RectTransform>();
+    const auto cost = numbersOnScreen();
+    ASSERT_EQ(cost.size(), 1u);
+    EXPECT_TRUE(near(cost[0], Engine::UiSystem::Main().ScreenRectOf(*button).Center()))
+        << cost[0].x << ", " << cost[0].y;
 }
 
 TEST_F(SolitaireMatchTest, ABlockedGameEndsThroughTheGameplayPopupWithOneSave) {
