@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,12 +23,22 @@ class ServerProcess {
     bool Started() const { return !url_.empty(); }
     const std::string& Url() const { return url_; }
     const std::filesystem::path& Database() const { return database_; }
+    // The port it listens on (0 before it served).
+    int Port() const { return port_; }
     void Stop();
+    // Starts it again after Stop on the same port and database, with the same arguments;
+    // false when it does not serve.
+    bool Restart();
 
   private:
+    void Launch(int port);
+
     pid_t pid_ = -1;
     std::string url_;
+    int port_ = 0;
+    std::filesystem::path folder_;
     std::filesystem::path database_;
+    std::vector<std::string> extraArguments_;
 };
 
 struct ClientRun {
@@ -47,11 +58,40 @@ ClientRun RunClient(const std::filesystem::path& dataDir, const std::vector<std:
 ClientRun RunWindowedClient(const std::filesystem::path& dataDir,
                             const std::vector<std::string>& arguments, double capSeconds = 60);
 
+// The headless client started in the background, so a test can act while it runs.
+class ClientProcess {
+  public:
+    // Runs `velmora --headless --data-dir DIR` with these arguments.
+    ClientProcess(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments);
+    // Kills a client still running.
+    ~ClientProcess();
+    ClientProcess(const ClientProcess&) = delete;
+    ClientProcess& operator=(const ClientProcess&) = delete;
+
+    // What this run added to the data folder's log so far.
+    std::string Log() const;
+    // Polls the log until it holds `piece`; false when the client ended or `capSeconds` passed.
+    bool WaitForLog(const std::string& piece, double capSeconds);
+    // Waits for the end (killed after `capSeconds`) and collects the run.
+    ClientRun Finish(double capSeconds);
+    bool HasEnded() const;
+
+  private:
+    std::filesystem::path dataDir_;
+    std::uintmax_t logStart_ = 0;
+    pid_t pid_ = -1;
+    bool finished_ = false;
+};
+
 // A fresh folder under the test temporary directory.
 std::filesystem::path FreshFolder(const std::string& name);
 
 // The single integer a query returns (-1 on error).
 long long QueryInt(const std::filesystem::path& database, const std::string& sql);
+// The single number a query returns (NaN on error).
+double QueryDouble(const std::filesystem::path& database, const std::string& sql);
+// The single text a query returns (empty on error).
+std::string QueryText(const std::filesystem::path& database, const std::string& sql);
 
 // Non-overlapping occurrences.
 int Count(const std::string& text, const std::string& piece);

@@ -112,6 +112,14 @@ void SessionManager::SaveMatch(int totalScore, float gameDuration,
 Engine::Task<> SessionManager::SendSave(int accountID, int matchID, int totalScore,
                                         float gameDuration,
                                         std::optional<RefList<QuestDetails>> trackedQuests) {
+    // Also when the scheduler drops the request: it has ended then too.
+    struct InFlight {
+        int matchID;
+        explicit InFlight(int id) : matchID(id) { ++SavesInFlight()[id]; }
+        ~InFlight() {
+            if (--SavesInFlight()[matchID] <= 0) SavesInFlight().erase(matchID);
+        }
+    } inFlight{matchID};
     AnsweredSave saved = co_await DAOMatches::Instance().SaveMatchAnswered(
         accountID, matchID, static_cast<float>(totalScore), gameDuration, std::move(trackedQuests));
     const SaveOutcome outcome = SaveOutcome::From(saved.answer, saved.reply.get());
@@ -134,6 +142,15 @@ void SessionManager::ClearOngoingRecord(int matchID) {
         return;
     prefs.SetInt(GlobalVariables::LastMatchOngoingKey, 0);
     prefs.Save();
+}
+
+std::map<int, int>& SessionManager::SavesInFlight() {
+    static std::map<int, int> inFlight;
+    return inFlight;
+}
+
+bool SessionManager::IsSaveInFlight() const {
+    return _matchData && _matchData->match && SavesInFlight().count(_matchData->match->match_id);
 }
 
 bool SessionManager::IsCurrentMatch(int matchID) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,8 @@ class SessionManager : public Engine::Component {
     bool IsSessionReady() const { return _isSessionReady; }
     bool ProcessingSavingMatch() const { return _processingSavingMatch; }
     bool IsMatchSaved() const { return _isMatchSaved; }
+    // A save sent for the joined match has not ended yet (it may be waiting for the network).
+    bool IsSaveInFlight() const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -74,6 +77,9 @@ class SessionManager : public Engine::Component {
                                    std::optional<RefList<QuestDetails>> trackedQuests);
     static void ClearOngoingRecord(int matchID);
     bool IsCurrentMatch(int matchID) const;
+
+    // Saves sent and not ended yet, per match id.
+    static std::map<int, int>& SavesInFlight();
 
     static SessionManager* instance_;
 

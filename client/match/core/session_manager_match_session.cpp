@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 
 namespace Velmora {
+
 const JoinMatch* SessionManagerMatchSession::MatchData() const {
     SessionManager* session = SessionManager::Instance();
     return session ? session->MatchData().get() : nullptr;
@@ -40,6 +41,11 @@ void SessionManagerMatchSession::SaveMatch(int totalScore, float gameDuration,
 bool SessionManagerMatchSession::IsMatchSaved() const {
     SessionManager* session = SessionManager::Instance();
     return session && MatchData() && session->IsMatchSaved();
+}
+
+bool SessionManagerMatchSession::IsSaveInFlight() const {
+    SessionManager* session = SessionManager::Instance();
+    return session && session->IsSaveInFlight();
 }
 
 void SessionManagerMatchSession::TrackEvent(std::string_view token) {

@@ -17,6 +17,9 @@ class SessionManagerMatchSession : public MatchSession {
     void SaveMatch(int totalScore, float gameDuration, RefList<QuestDetails> quests) override;
     bool IsMatchSaved() const override;
     void TrackEvent(std::string_view token) override;
+    // A save of the joined match was sent and has not ended: false with IsMatchSaved false
+    // means the last save ended without an answer and waits for a retry.
+    bool IsSaveInFlight() const;
 
   private:
     float currentTimer_ = 0;

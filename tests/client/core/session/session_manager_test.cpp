@@ -144,7 +144,9 @@ TEST_F(SessionManagerTest, OnlyAnAnsweredSaveIsSavedAndOnlyAnAcceptedOneSetsTheL
         updates.count = 0;
         session_->JoinMatch(Joined(7, 1));
         session_->SaveMatch(1200, 95.5f, std::nullopt);
+        EXPECT_TRUE(session_->IsSaveInFlight());
         ASSERT_TRUE(SettleSave(backend));
+        EXPECT_FALSE(session_->IsSaveInFlight());
         EXPECT_EQ(session_->IsMatchSaved(), c.saved);
         EXPECT_EQ(prefs.GetInt(GlobalVariables::LastMatchOngoingKey), c.saved ? 0 : 1);
         EXPECT_EQ(account->level, c.level);
@@ -195,7 +197,9 @@ TEST_F(SessionManagerTest, ALateAnswerForAnEarlierMatchLeavesTheNewOneAlone) {
     session_->SaveMatch(1200, 95.5f, std::nullopt);
     ASSERT_TRUE(loop_.RunUntil(
         [&] { return !backend.Received("POST", "/guests/31/matches/save").empty(); }));
+    EXPECT_TRUE(session_->IsSaveInFlight());
     session_->JoinMatch(Joined(8, 2));
+    EXPECT_FALSE(session_->IsSaveInFlight()) << "the save in flight is the earlier match's";
     prefs.SetInt(GlobalVariables::LastMatchOngoingKey, 1);
     prefs.SetInt(GlobalVariables::LastMatchIDKey, 8);
     ASSERT_TRUE(SettleSave(backend));
