@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/backend/account/account_manager.hpp"
+#include "client/backend/matches/dao_matches.hpp"
 #include "client/backend/pipeline/dao_base.hpp"
 
 namespace Velmora {
@@ -10,22 +11,12 @@ namespace Velmora {
 Engine::Task<Ref<::Velmora::SaveMatch>> MatchRequests::SaveMatch(
     int accountID, int matchID, int totalScore, float matchDuration,
     std::optional<RefList<QuestDetails>> trackedQuests) {
-    std::string path = AccountManager::Instance().AccountPath(accountID) + "/matches/save";
-    if (trackedQuests) {
-        SaveMatchWithQuestsBody body;
-        body.match_id = matchID;
-        body.score = static_cast<float>(totalScore);
-        body.match_duration = matchDuration;
-        body.tracked_quests = std::move(*trackedQuests);
-        co_return co_await DAOBase::SendRequestWith<Ref<::Velmora::SaveMatch>>(
-            "POST", std::move(path), body, true);
-    }
-    SaveMatchBody body;
-    body.match_id = matchID;
-    body.score = static_cast<float>(totalScore);
-    body.match_duration = matchDuration;
-    co_return co_await DAOBase::SendRequestWith<Ref<::Velmora::SaveMatch>>("POST", std::move(path),
-                                                                           body, true);
+    AnsweredSave saved = co_await DAOMatches::Instance().SaveMatchAnswered(
+        accountID, matchID, static_cast<float>(totalScore), matchDuration,
+        std::move(trackedQuests));
+    // A server failure is no answer: the caller keeps the save for later.
+    if (saved.answer == SaveAnswer::NoAnswer) co_return nullptr;
+    co_return saved.reply;
 }
 
 Engine::Task<Array<MatchResult>> MatchRequests::GetAccountMatches(int accountID) {

@@ -14,7 +14,8 @@ class MatchRequests {
   public:
     MatchRequests() = delete;
 
-    // POST .../matches/save; tracked_quests is sent only when a list is given.
+    // POST .../matches/save; tracked_quests is sent only when a list is given. Absent when
+    // the backend did not answer or failed (5xx); a refusal comes back as its record.
     static Engine::Task<Ref<::Velmora::SaveMatch>> SaveMatch(
         int accountID, int matchID, int totalScore, float matchDuration,
         std::optional<RefList<QuestDetails>> trackedQuests);
