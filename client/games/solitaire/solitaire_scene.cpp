@@ -7,6 +7,8 @@
 #include "client/games/solitaire/pile.hpp"
 #include "client/games/solitaire/solitaire_bot.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
+#include "client/games/solitaire/solitaire_tween.hpp"
+#include "client/games/solitaire/sunburst.hpp"
 #include "client/match/display/no_more_move_popup.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
@@ -53,6 +55,17 @@ Settings LoadOrDefault(std::string_view name) {
     return loaded ? std::move(*loaded) : Settings{};
 }
 
+// Faint rays over the felt, turning slowly behind the board.
+void AddTurningRays(Engine::GameObject& root) {
+    Engine::GameObject& screen = Engine::GameObject::Create("SolitaireScreen", &root);
+    screen.AddComponent<Engine::RectTransform>().SetFixed(
+        {0.5f, 0.5f}, {2600.0f, 2600.0f}, {0.0f, kColumnsY * SolitaireManager::kPixelsPerUnit});
+    Sunburst& rays = screen.AddComponent<Sunburst>();
+    rays.SetColor(Engine::Color{1.0f, 1.0f, 0.85f, 0.06f});
+    rays.SetRays(14);
+    screen.AddComponent<SolitaireTween>().SetSolitaireScreen(&screen);
+}
+
 // Idle effect instances wait under the effects layer, so they go with the scene. A card
 // reaches a foundation 52 times a game, several at once during the finish.
 void AddEffectPools(Engine::GameObject& effects) {
@@ -73,6 +86,7 @@ SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options) {
     Engine::Image& felt = UiFactory::CreateImage("Background", root, {0.05f, 0.36f, 0.22f, 1.0f});
     felt.SetGradientBottom(Engine::Color{0.03f, 0.22f, 0.14f, 1.0f});
     felt.SetRaycastTarget(false);
+    AddTurningRays(root);
 
     Engine::GameObject& piles = UiFactory::CreateRect("Piles", root);
     Engine::GameObject& cards = UiFactory::CreateRect("Cards", root);

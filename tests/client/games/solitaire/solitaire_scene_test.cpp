@@ -519,6 +519,21 @@ TEST_F(SolitaireSceneTest, AFirstFoundationArrivalBurstsPooledStarsAndGlows) {
     EXPECT_EQ(Engine::ObjectPool::IdleCount(stars), idle);
 }
 
+TEST_F(SolitaireSceneTest, TheRaysBehindTheBoardTurnOnceEvery24SecondsForEver) {
+    Engine::GameObject* rays = scene.root->FindChild("SolitaireScreen");
+    ASSERT_TRUE(rays);
+    auto angle = [rays] {
+        const float degrees = std::fmod(rays->GetTransform().LocalRotation().ZDegrees(), 360.0f);
+        return degrees < 0 ? degrees + 360.0f : degrees;
+    };
+    Seconds(6.0);
+    EXPECT_NEAR(angle(), 90.0f, 2.0f);
+    Seconds(24.0);  // past the first turn: still going
+    EXPECT_NEAR(angle(), 90.0f, 2.0f);
+    Seconds(6.0);
+    EXPECT_NEAR(angle(), 180.0f, 2.0f);
+}
+
 // The bot plays through touches only until the game ends by itself or the time runs out.
 class SolitaireBotScene : public SolitaireSceneTest {
   public:
