@@ -1,7 +1,69 @@
 #include "app/velmora/client_options.hpp"
 
+#include <charconv>
+#include <cstdlib>
+
 namespace Velmora::App {
 namespace {
+
+constexpr const char* kFillRateVariable = "VELMORA_AD_FILL_RATE";
+constexpr const char* kFailureRateVariable = "VELMORA_AD_FAILURE_RATE";
+constexpr const char* kAdSecondsVariable = "VELMORA_AD_SECONDS";
+constexpr int kLongestAd = 600;
+
+// The option's value, else the environment variable's, else nothing; `source` names where
+// the value came from for the error message.
+std::optional<std::string> ValueOrEnvironment(const OptionParser& parser, const char* option,
+                                              const char* variable, std::string& source) {
+    if (auto value = parser.Value(option)) {
+        source = std::string("--") + option;
+        return value;
+    }
+    if (const char* value = std::getenv(variable)) {
+        source = variable;
+        return std::string(value);
+    }
+    return std::nullopt;
+}
+
+bool ParseShare(const std::string& text, double& share) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [last, status] = std::from_chars(text.data(), end, value);
+    if (status != std::errc() || last != end || !(value >= 0.0 && value <= 1.0)) return false;
+    share = value;
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, int& seconds) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [last, status] = std::from_chars(text.data(), end, value);
+    if (status != std::errc() || last != end || value < 0 || value > kLongestAd) return false;
+    seconds = value;
+    return true;
+}
+
+bool ReadAdSettings(const OptionParser& parser, ClientOptions& options, std::string& error) {
+    std::string source;
+    if (auto text = ValueOrEnvironment(parser, "ad-fill-rate", kFillRateVariable, source);
+        text && !ParseShare(*text, options.adFillRate)) {
+        error = source + " needs a share from 0 to 1, not '" + *text + "'";
+        return false;
+    }
+    if (auto text = ValueOrEnvironment(parser, "ad-failure-rate", kFailureRateVariable, source);
+        text && !ParseShare(*text, options.adFailureRate)) {
+        error = source + " needs a share from 0 to 1, not '" + *text + "'";
+        return false;
+    }
+    if (auto text = ValueOrEnvironment(parser, "ad-seconds", kAdSecondsVariable, source);
+        text && !ParseSeconds(*text, options.adSeconds)) {
+        error = source + " needs whole seconds from 0 to " + std::to_string(kLongestAd) +
+                ", not '" + *text + "'";
+        return false;
+    }
+    return true;
+}
 
 bool IsAutoPlayGame(const std::string& name) {
     return name == "match3" || name == "solitaire" || name == "bubble" || name == "runner";
@@ -32,16 +94,33 @@ OptionParser ClientOptions::MakeParser() {
         .AddFlag("quit-when-ready",
                  "Exit as soon as the menu is usable, printing one JSON line on stdout.")
         .AddValue("autoplay", "GAME",
-                  "Play one match of GAME (match3, solitaire, bubble, runner) from the menu with "
-                  "the game's bot, print one JSON line per match on stdout and exit.")
-        .AddValue("matches", "N", "With --autoplay: matches to play (only 1 for now).")
+                  "Play GAME (match3, solitaire, bubble, runner) from the menu with the game's "
+                  "bot: the free first match on a new player, tournaments after it; collect the "
+                  "prizes from the results screen, print one JSON line per match on stdout and "
+                  "exit.")
+        .AddValue("matches", "N", "With --autoplay: matches to play (default 1).")
+        .AddValue("tournament", "NAME",
+                  "With --autoplay: the tournament to enter after the first match, by its "
+                  "template name (e.g. TOURNAMENT_COIN_CLASH); default: the first coin "
+                  "tournament with a fee that the balance covers, else the first coin "
+                  "tournament with a fee, paid by an advert.")
         .AddValue("timeout", "S",
                   "With --quit-when-ready or --autoplay: give up after S wall-clock seconds "
                   "(default 60, with --autoplay 600), exit 3.")
         .AddValue("screenshot", "FILE", "Save a PNG of the window once the menu is usable.")
         .AddValue("screenshot-dir", "DIR",
                   "With --autoplay: save a PNG at each stage (menu, 60 s into the match, final "
-                  "score, menu after the match).");
+                  "score, menu after the match, tournament list, confirmation, leaderboard after "
+                  "the match, results).")
+        .AddValue("ad-fill-rate", "R",
+                  "Share of advert loads that find an advert, 0 to 1 (default 1; or "
+                  "VELMORA_AD_FILL_RATE).")
+        .AddValue("ad-failure-rate", "R",
+                  "Share of loaded adverts that fail to show, 0 to 1 (default 0; or "
+                  "VELMORA_AD_FAILURE_RATE).")
+        .AddValue("ad-seconds", "S",
+                  "Length of a simulated advert in seconds, 0 to 600 (default 5; or "
+                  "VELMORA_AD_SECONDS).");
     return parser;
 }
 
@@ -95,17 +174,19 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
             error = "--matches needs --autoplay";
             return std::nullopt;
         }
-        // Later matches go through the tournament screen, which the bot does not drive yet.
-        if (*matches > 1) {
-            error = "--matches above 1 is not available yet: auto-play plays the first match only";
-            return std::nullopt;
-        }
         options.matches = *matches;
     }
     if (!parser.Error().empty()) {
         error = parser.Error();
         return std::nullopt;
     }
+    options.tournament = parser.Value("tournament");
+    if (options.tournament && (!options.autoplay || options.tournament->empty())) {
+        error = options.autoplay ? "--tournament needs a template name"
+                                 : "--tournament needs --autoplay";
+        return std::nullopt;
+    }
+    if (!ReadAdSettings(parser, options, error)) return std::nullopt;
     if (options.autoplay && !parser.Value("timeout")) options.timeoutSeconds = 600.0;
     if (auto dir = parser.Value("data-dir")) {
         if (dir->empty()) {

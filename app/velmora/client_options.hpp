@@ -31,6 +31,13 @@ struct ClientOptions {
     std::optional<std::string> autoplay;
     // Matches to play with autoplay.
     std::uint64_t matches = 1;
+    // With autoplay: the tournament template (its name key) to enter after the first run.
+    std::optional<std::string> tournament;
+    // The local ad network: share of loads that find an advert, share of shows that fail,
+    // and the length of an advert in seconds.
+    double adFillRate = 1.0;
+    double adFailureRate = 0.0;
+    int adSeconds = 5;
     // A picture of the screen once the menu is usable.
     std::optional<std::filesystem::path> screenshot;
     // With --autoplay: one picture at each stage of the run.

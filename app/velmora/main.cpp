@@ -34,6 +34,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/scene/world_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
+#include "engine/services/ads/simulated_ad_host.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -202,6 +203,11 @@ int RunClient(const App::ClientOptions& options) {
         return kBadCommandLine;
     }
     if (options.ipEcho) DatabaseManager::SetIpEchoUrl(*options.ipEcho);
+    Engine::SimulatedAdSettings ads;
+    ads.fillRate = options.adFillRate;
+    ads.displayFailureRate = options.adFailureRate;
+    ads.adSeconds = options.adSeconds;
+    Engine::SimulatedAdHost::SetDefaultSettings(ads);
     RegisterGameScenes(options);
     AutoPlayHarness autoPlay;
     if (options.autoplay) {
@@ -210,8 +216,9 @@ int RunClient(const App::ClientOptions& options) {
         play.menuUsable = [&startup] { return startup.IsMenuUsable(); };
         play.attachBot = BotAttacher(*options.autoplay);
         play.timeoutSeconds = options.timeoutSeconds;
-        // The last stage picture is the menu after the match.
-        if (stageShots) play.quitGate = [&stageShots] { return stageShots->Taken() >= 4; };
+        play.matches = static_cast<int>(options.matches);
+        play.tournament = options.tournament;
+        if (stageShots) play.quitGate = [&stageShots] { return stageShots->IsDone(); };
         autoPlay.Install(engine, std::move(play));
     }
 

@@ -20,6 +20,19 @@ constexpr double kIntoTheMatch = 60.0;
 constexpr double kFinalScoreLimit = 10.0;
 // Back on the menu, the loading screen fades out first.
 constexpr double kMenuSettle = 2.5;
+// A screen or popup has faded in, and the auto-player has not tapped it yet.
+constexpr double kScreenSettle = 0.6;
+
+bool IsShown(const char* name) {
+    Engine::GameObject* object = Engine::GameObject::Find(name);
+    return object && object->ActiveInHierarchy();
+}
+
+bool IsShownUnder(const char* parent, const char* child) {
+    Engine::GameObject* root = Engine::GameObject::Find(parent);
+    Engine::GameObject* object = root ? root->FindChild(child) : nullptr;
+    return object && object->ActiveInHierarchy();
+}
 
 }  // namespace
 
@@ -31,6 +44,14 @@ StageScreenshots::StageScreenshots(std::filesystem::path folder, std::function<b
     EventManager::Get<GameEvent::OnDisplayFinalScore>().Subscribe(
         this, &StageScreenshots::OnDisplayFinalScore);
     EventManager::Get<GameEvent::OnSceneReady>().Subscribe(this, &StageScreenshots::OnSceneReady);
+    screens_.push_back({"05-tournament-list", [] {
+                            return IsShown("TournamentCard") &&
+                                   !IsShown("TournamentVerificationPopup");
+                        }});
+    screens_.push_back({"06-confirmation", [] { return IsShown("TournamentVerificationPopup"); }});
+    screens_.push_back({"07-leaderboard-after-match",
+                        [] { return IsShownUnder("AfterMatchCanvas", "LeaderboardPopup"); }});
+    screens_.push_back({"08-results", [] { return IsShown("ResultRow"); }});
 }
 
 StageScreenshots::~StageScreenshots() {
@@ -95,6 +116,26 @@ std::optional<std::string> StageScreenshots::DueName() {
 
 void StageScreenshots::TakeDue(Engine::Renderer& renderer) {
     if (auto name = DueName()) Save(renderer, *name);
+    TakeDueScreens(renderer);
+}
+
+void StageScreenshots::TakeDueScreens(Engine::Renderer& renderer) {
+    const double now = Engine::Time::UnscaledTime();
+    for (ScreenShot& shot : screens_) {
+        if (shot.taken) continue;
+        if (!shot.shown()) {
+            shot.shownSince = -1.0;
+            continue;
+        }
+        if (shot.shownSince < 0.0) shot.shownSince = now;
+        if (now - shot.shownSince < kScreenSettle) continue;
+        shot.taken = true;
+        Save(renderer, shot.name);
+    }
+}
+
+bool StageScreenshots::IsDone() const {
+    return stage_ == Stage::Done && screens_.back().taken;
 }
 
 void StageScreenshots::Save(Engine::Renderer& renderer, const std::string& name) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Velmora {
 class GameSO;
@@ -17,8 +18,10 @@ class Renderer;
 namespace Velmora::App {
 
 // `--screenshot-dir DIR`: one PNG at each stage a run passes, in order: the menu, 60 s
-// into the match, the final score, and the menu after the match. Each picture is taken
-// after the frame's UI is drawn (TakeDue from the render hook).
+// into the match, the final score, and the menu after the match; then, once each, the
+// tournament list, the confirmation popup, the leaderboard after a match and the results
+// screen, each when it has been on screen for a moment. Each picture is taken after the
+// frame's UI is drawn (TakeDue from the render hook).
 class StageScreenshots {
   public:
     StageScreenshots(std::filesystem::path folder, std::function<bool()> menuUsable);
@@ -29,14 +32,26 @@ class StageScreenshots {
     // Called once a frame after drawing: writes the picture of a stage just reached.
     void TakeDue(Engine::Renderer& renderer);
     int Taken() const { return taken_; }
+    // The pictures every auto-played run reaches are taken (the first run's stages and the
+    // results screen).
+    bool IsDone() const;
 
   private:
     enum class Stage { Menu, Match60s, FinalScore, MenuAfterMatch, Done };
+
+    // A screen pictured once, when it has been shown for a moment.
+    struct ScreenShot {
+        std::string name;
+        std::function<bool()> shown;
+        double shownSince = -1.0;
+        bool taken = false;
+    };
 
     void OnStartGame(GameSO* game);
     void OnDisplayFinalScore();
     void OnSceneReady(GameSceneSO* scene);
     std::optional<std::string> DueName();
+    void TakeDueScreens(Engine::Renderer& renderer);
     void Save(Engine::Renderer& renderer, const std::string& name);
 
     std::filesystem::path folder_;
@@ -47,6 +62,7 @@ class StageScreenshots {
     bool menuLeft_ = false;
     double sceneReadyAfterMatch_ = -1.0;
     int taken_ = 0;
+    std::vector<ScreenShot> screens_;
 };
 
 }  // namespace Velmora::App

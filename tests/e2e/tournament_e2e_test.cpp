@@ -1,1 +1,177 @@
-// Filled in by the owner of this suite.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_processes.hpp"
+
+namespace Velmora::Testing {
+namespace {
+
+// What a new guest starts with on the server, in hundredths.
+constexpr long long kNewGuestCoinsCents = 10000;
+
+// One integer from a query with bound integer parameters (-1 on error or no row).
+long long QueryBound(const std::filesystem::path& database, const std::string& sql,
+                     const std::vector<long long>& parameters) {
+    sqlite3* db = nullptr;
+    long long value = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            for (std::size_t i = 0; i < parameters.size(); ++i)
+                sqlite3_bind_int64(statement, static_cast<int>(i + 1), parameters[i]);
+            if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    return lines;
+}
+
+long long Cents(const nlohmann::json& amount) {
+    return std::llround(amount.get<double>() * 100.0);
+}
+
+// The human player's entry of a match, one column.
+long long Entry(const ServerProcess& server, const char* column, long long matchId) {
+    return QueryBound(
+        server.Database(),
+        std::string("SELECT ") + column + " FROM match_players WHERE match_id = ? AND is_house = 0",
+        {matchId});
+}
+
+class TournamentRoad : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder = FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+        server = std::make_unique<ServerProcess>(folder / "server",
+                                                 std::vector<std::string>{"--house-wait", "1"});
+        ASSERT_TRUE(server->Started());
+    }
+
+    ClientRun Play(std::vector<std::string> extra, const std::string& timeout = "120") {
+        std::vector<std::string> arguments = {
+            "--autoplay", "match3",    "--matches",   "2",          "--timeout",
+            timeout,      "--server",  server->Url(), "--geocoder", server->Url() + "/reverse",
+            "--location", "48.85,2.35"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return RunClient(folder / "client", arguments, 150);
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<ServerProcess> server;
+};
+
+// A new player plays the free first match, then pays a coin tournament from its balance, and
+// collects both prizes from the results screen: the fee is taken once, each prize credited
+// once, and the client ends on the server's balance.
+TEST_F(TournamentRoad, FreeFirstMatchThenACoinTournamentWithBothPrizesCollected) {
+    ClientRun run = Play({});
+    server->Stop();
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    for (const auto& line : lines) {
+        ASSERT_TRUE(line.is_object()) << run.out;
+        for (const char* key : {"match_id", "score", "template", "fee", "rank", "prize", "balance"})
+            ASSERT_TRUE(line.contains(key)) << key << " in " << line.dump();
+    }
+    const nlohmann::json& first = lines[0];
+    const nlohmann::json& paid = lines[1];
+    EXPECT_EQ(first["template"], "TOURNAMENT_PRACTICE");
+    EXPECT_EQ(Cents(first["fee"]["soft"]), 0);
+    EXPECT_EQ(first["rank"], 1) << "alone in the practice match";
+    EXPECT_EQ(paid["template"], "TOURNAMENT_COIN_CLASH");
+    EXPECT_EQ(Cents(paid["fee"]["soft"]), 2000);
+    EXPECT_EQ(paid["fee"]["advert"], false);
+    ASSERT_TRUE(paid["rank"].is_number()) << "the coin match ended with the house players";
+
+    long long feesCents = 0;
+    long long prizesCents = 0;
+    for (const auto& line : lines) {
+        const long long match = line["match_id"].get<long long>();
+        EXPECT_EQ(QueryBound(server->Database(),
+                             "SELECT COUNT(*) FROM match_players WHERE "
+                             "match_id = ? AND is_house = 0",
+                             {match}),
+                  1);
+        EXPECT_EQ(
+            QueryBound(server->Database(),
+                       "SELECT COUNT(*) FROM matches WHERE id = ? AND state = 'finished'", {match}),
+            1)
+            << "match " << match;
+        EXPECT_EQ(Entry(*server, "score", match), line["score"].get<long long>());
+        EXPECT_EQ(Entry(*server, "rank", match), line["rank"].get<long long>());
+        EXPECT_EQ(Entry(*server, "prize_soft_cents", match), Cents(line["prize"]["soft"]));
+        EXPECT_EQ(Entry(*server, "fee_soft_cents", match), Cents(line["fee"]["soft"]));
+        EXPECT_EQ(Entry(*server, "reward_collected", match), 1) << "collected from the results";
+        EXPECT_EQ(Entry(*server, "was_rewarded_entry", match), 0);
+        feesCents += Entry(*server, "fee_soft_cents", match);
+        prizesCents += Entry(*server, "prize_soft_cents", match);
+    }
+    EXPECT_GT(Entry(*server, "prize_soft_cents", paid["match_id"].get<long long>()), 0)
+        << "the bot wins a prize against the house players";
+
+    const long long player = QueryBound(server->Database(),
+                                        "SELECT player_id FROM match_players WHERE match_id = ? "
+                                        "AND is_house = 0",
+                                        {first["match_id"].get<long long>()});
+    const long long serverCoins =
+        QueryBound(server->Database(), "SELECT soft_cents FROM players WHERE id = ?", {player});
+    EXPECT_EQ(serverCoins, kNewGuestCoinsCents - feesCents + prizesCents)
+        << "the fee taken once and each prize credited once";
+    EXPECT_EQ(Cents(paid["balance"]["soft"]), serverCoins) << "the client shows the server's coins";
+    EXPECT_EQ(QueryBound(server->Database(),
+                         "SELECT COUNT(*) FROM match_players WHERE player_id = ?", {player}),
+              2);
+}
+
+// An "ads" tournament is entered by watching the simulated advert through its overlay.
+TEST_F(TournamentRoad, AnAdsTournamentIsEnteredThroughTheAdvert) {
+    ClientRun run = Play({"--tournament", "TOURNAMENT_AD_RUSH", "--ad-seconds", "2"});
+    server->Stop();
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    const nlohmann::json& entered = lines[1];
+    EXPECT_EQ(entered["template"], "TOURNAMENT_AD_RUSH");
+    EXPECT_EQ(entered["fee"]["advert"], true);
+    const long long match = entered["match_id"].get<long long>();
+    EXPECT_EQ(Entry(*server, "was_rewarded_entry", match), 1);
+    EXPECT_EQ(Entry(*server, "fee_soft_cents", match), 0);
+    EXPECT_EQ(Entry(*server, "reward_collected", match), 1);
+    EXPECT_GE(Count(run.log, "ad tournament-ads"), 1) << "the advert played on its overlay";
+}
+
+// An ad network that never fills leaves the advert entry waiting: nothing is joined, and the
+// run reports its time-out with the match it did play.
+TEST_F(TournamentRoad, AnAdvertThatNeverLoadsJoinsNothing) {
+    ClientRun run =
+        Play({"--tournament", "TOURNAMENT_AD_RUSH", "--ad-fill-rate", "0"}, /*timeout=*/"15");
+    server->Stop();
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0]["template"], "TOURNAMENT_PRACTICE");
+    EXPECT_EQ(
+        QueryBound(server->Database(), "SELECT COUNT(*) FROM match_players WHERE is_house = 0", {}),
+        1);
+    EXPECT_EQ(QueryBound(server->Database(),
+                         "SELECT COUNT(*) FROM match_players WHERE was_rewarded_entry = 1", {}),
+              0);
+}
+
+}  // namespace
+}  // namespace Velmora::Testing

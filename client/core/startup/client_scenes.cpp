@@ -16,6 +16,9 @@
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/meta/refresh/currency_updater.hpp"
 #include "client/meta/refresh/notification_checker.hpp"
+#include "client/meta/results/after_match_leaderboard.hpp"
+#include "client/meta/results/leaderboard_popup.hpp"
+#include "client/meta/results/results_screen.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/ui/information_popup.hpp"
@@ -28,6 +31,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_registry.hpp"
 #include "engine/i18n/localization.hpp"
+#include "engine/services/ads/simulated_ad_host.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -48,6 +52,9 @@ namespace UiFactory = Engine::UiFactory;
 
 constexpr const char* kHardIconPrefab = "CurrencyIconHard";
 constexpr const char* kSoftIconPrefab = "CurrencyIconSoft";
+// Over the game's own overlay, under the loading and waiting screens.
+constexpr int kAfterMatchOrder = 50;
+constexpr int kMenuPopupOrder = 10;
 
 // Anchors in fractions of the parent (0,0 bottom-left), filling that span.
 void Place(GameObject& object, Vector2 min, Vector2 max) {
@@ -142,6 +149,11 @@ void BuildPersistentManagers(Engine::Scene&) {
     managers.AddComponent<AttributionManager>().SetAppToken(AttributionEventName::AppToken);
     auto& geoChecker = managers.AddComponent<GeoChecker>();
     managers.AddComponent<StartupManager>().SetGeoChecker(&geoChecker);
+    Engine::SimulatedAdHost::Create(managers);
+
+    // The leaderboard a finished match opens from its final score.
+    GameObject& afterMatch = UiFactory::CreateCanvas("AfterMatchCanvas", kAfterMatchOrder);
+    managers.AddComponent<AfterMatchLeaderboard>().SetPopup(&LeaderboardPopup::Create(afterMatch));
 
     GameObject& canvas = UiFactory::CreateCanvas("OverlayCanvas", 100);
     BuildWaitingScreen(canvas);
@@ -171,6 +183,16 @@ GameObject& CreateBadge(GameObject& parent, const char* name, Text*& value) {
         &UiFactory::CreateText("Value", badge.GetGameObject(), "0", 28.0f, UiFactory::Theme().text);
     badge.GetGameObject().SetActive(false);
     return badge.GetGameObject();
+}
+
+// A navigation slot's icon as a button that changes to its screen.
+void AddNavigationButton(Image& icon, ScreenBase* screen) {
+    auto& button = icon.GetGameObject().AddComponent<Button>();
+    button.SetTargetGraphic(&icon);
+    button.OnClick().AddListener([screen] {
+        if (ScreenController* controller = ScreenController::Instance())
+            controller->ChangeScreen(screen);
+    });
 }
 
 void BuildMainMenu(Engine::Scene&) {
@@ -206,7 +228,10 @@ void BuildMainMenu(Engine::Scene&) {
         buttons.push_back({games[i].get(), &button});
     }
     selectionScreen.SetGameButtons(std::move(buttons));
-    selectionScreen.SetTournamentSelection(&TournamentSelectionScreen::Create(screens, canvas));
+    // The screens' popups go over the balance header and the navigation bar.
+    GameObject& popups = UiFactory::CreateCanvas("MenuPopupCanvas", kMenuPopupOrder);
+    selectionScreen.SetTournamentSelection(&TournamentSelectionScreen::Create(screens, popups));
+    ResultsScreen& results = ResultsScreen::Create(screens, popups);
     controller.SetFirstScreen(&selectionScreen);
 
     // Navigation bar: shop, results, games, quests.
@@ -216,6 +241,7 @@ void BuildMainMenu(Engine::Scene&) {
     std::vector<NavigationUIInfo> slots;
     const char* labels[] = {"Shop", "Results", "Games", "Quests"};
     GameObject* slotObjects[4] = {};
+    Image* slotIcons[4] = {};
     for (int i = 0; i < 4; ++i) {
         GameObject& holder = UiFactory::CreateRect(std::string(labels[i]) + "Slot", navigation);
         Place(holder, {0.25f * static_cast<float>(i), 0.0f},
@@ -227,12 +253,16 @@ void BuildMainMenu(Engine::Scene&) {
                               UiFactory::Theme().text);
         NavigationUIInfo slot;
         slot._navigationIcon = &icon;
+        slotIcons[i] = &icon;
         slots.push_back(slot);
         slotObjects[i] = &holder;
     }
     auto& navigationUi = navigation.AddComponent<MainNavigationUI>();
     navigationUi.SetBar(&bar);
     navigationUi.SetSlots(std::move(slots));
+    // The shop and the quests come with their own screens.
+    AddNavigationButton(*slotIcons[1], &results);
+    AddNavigationButton(*slotIcons[2], &selectionScreen);
 
     // Background refresh and badges.
     NotificationChecker::Parts parts;

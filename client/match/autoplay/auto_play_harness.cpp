@@ -4,26 +4,38 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "client/backend/account/account_manager.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_so.hpp"
+#include "client/core/session/session_manager.hpp"
 #include "client/match/autoplay/recording_match_session.hpp"
 #include "client/match/core/match_session.hpp"
+#include "client/match/entry/first_match_road.hpp"
+#include "client/meta/results/leaderboard_popup.hpp"
+#include "client/meta/results/results_container_ui.hpp"
+#include "client/meta/results/results_screen.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
+#include "client/meta/tournaments/entry_fee_popup.hpp"
+#include "client/meta/tournaments/first_game_popup.hpp"
+#include "client/meta/tournaments/tournament_container_ui.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
+#include "client/meta/tournaments/tournament_verification_popup.hpp"
+#include "client/ui/waiting_screen.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "engine/services/ads/ad_countdown_overlay.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/rect_transform.hpp"
-#include "engine/ui/ui_system.hpp"
+#include "engine/ui/toggle.hpp"
 
 namespace Velmora {
 namespace {
 
 using Engine::Log;
+using Engine::World;
 
 constexpr std::array<AutoPlayGame, 4> kGames{{
     {"match3", "Match3Game"},
@@ -32,10 +44,46 @@ constexpr std::array<AutoPlayGame, 4> kGames{{
     {"runner", "BerryDashGame"},
 }};
 
-// A tap that led nowhere (a screen still fading in) is tried again after this many frames.
-constexpr std::uint64_t kRetapFrames = 120;
 // After the match line, the way back to the menu gets this many frames before the run ends.
 constexpr std::uint64_t kLeavingFrames = 60 * 30;
+// Back on the menu, a player looks at it for a moment (the stage picture is taken meanwhile).
+constexpr double kMenuSettleSeconds = 3.0;
+// The results list is reopened this often while a match is still being played by others.
+constexpr std::chrono::seconds kReopenResults{3};
+
+constexpr const char* kResultsIcon = "ResultsIcon";
+constexpr const char* kGamesIcon = "GamesIcon";
+
+template <class T>
+T* Shown() {
+    return World::FindObjectOfType<T>();
+}
+
+// A player waits while the waiting screen covers the menu (a request or an advert loading).
+bool IsWaiting() {
+    auto* waiting = Shown<WaitingScreen>();
+    return waiting && waiting->IsShown();
+}
+
+nlohmann::ordered_json Amounts(float soft, float hard) {
+    nlohmann::ordered_json amounts;
+    amounts["soft"] = soft;
+    amounts["hard"] = hard;
+    return amounts;
+}
+
+// Over, with nothing left to collect.
+bool IsOverAndCollected(const MatchResult& match) {
+    return match.IsMatchOver() && (match.reward_collected || !match.HasRewardsToCollect());
+}
+
+ResultsContainerUI* RowOf(ResultsScreen& results, int matchId) {
+    for (ResultsContainerUI* row : results.DisplayedMatches()) {
+        if (row && row->MatchResultData() && row->MatchResultData()->match_id == matchId)
+            return row;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -55,6 +103,13 @@ std::string AutoPlayHarness::FormatLine(const MatchFigures& figures) {
     line["duration"] = figures.duration;
     line["frames"] = figures.frames;
     line["wall_ms"] = figures.wallMs;
+    line["template"] = figures.templateName;
+    nlohmann::ordered_json fee = Amounts(figures.fee.soft, figures.fee.hard);
+    fee["advert"] = figures.fee.advert;
+    line["fee"] = fee;
+    line["rank"] = figures.rank ? nlohmann::ordered_json(*figures.rank) : nullptr;
+    line["prize"] = Amounts(figures.prizeSoft, figures.prizeHard);
+    line["balance"] = Amounts(figures.balanceSoft, figures.balanceHard);
     return line.dump();
 }
 
@@ -70,6 +125,7 @@ AutoPlayHarness::~AutoPlayHarness() {
 
 void AutoPlayHarness::Install(Engine::Engine& engine, AutoPlayOptions options) {
     options_ = std::move(options);
+    if (options_.matches < 1) options_.matches = 1;
     launched_ = std::chrono::steady_clock::now();
     MatchSession::Install(session_);
     EventManager::Get<GameEvent::OnSceneReady>().Subscribe(this, &AutoPlayHarness::OnSceneReady);
@@ -80,13 +136,14 @@ void AutoPlayHarness::Install(Engine::Engine& engine, AutoPlayOptions options) {
 }
 
 void AutoPlayHarness::OnSceneReady(GameSceneSO* scene) {
-    // Back on the menu after the match: the run is complete.
-    if (stage_ == Stage::Leaving && scene && scene->sceneReference != options_.game.sceneName) {
-        Finish(0);
+    const bool gameScene = scene && scene->sceneReference == options_.game.sceneName;
+    // Back on the menu after the match: the next match, or the prizes.
+    if (stage_ == Stage::Leaving && scene && !gameScene) {
+        stage_ = Stage::WaitMenu;
+        menuSince_ = -1.0;
         return;
     }
-    if (stage_ != Stage::WaitScene || !scene || scene->sceneReference != options_.game.sceneName)
-        return;
+    if (stage_ != Stage::WaitScene || !gameScene) return;
     Log::Info("Auto-play: " + std::string(options_.game.name) + " scene ready");
     if (options_.attachBot) options_.attachBot();
     stage_ = Stage::Playing;
@@ -120,107 +177,234 @@ void AutoPlayHarness::WatchFrame() {
     }
     if (stage_ != Stage::Done &&
         now - launched_ >= std::chrono::duration<double>(options_.timeoutSeconds)) {
-        Finish(kTimedOut, "no saved match after " + std::to_string(options_.timeoutSeconds) +
+        const std::string what = played_.empty() ? "no saved match" : "matches still unsettled";
+        PrintLines();
+        Finish(kTimedOut, what + " after " + std::to_string(options_.timeoutSeconds) +
                               " s (see velmora.log in the data folder)");
         return;
     }
     switch (stage_) {
         case Stage::WaitMenu:
-            if (options_.menuUsable && options_.menuUsable()) TapGameButton();
+            WaitForMenu();
+            break;
+        case Stage::Entering:
+            Enter();
             break;
         case Stage::WaitScene:
-            // The tap did not reach the button (still fading in): tap again.
-            if (!gameLoading_) {
-                auto* screen = Engine::World::FindObjectOfType<GameSelectionScreen>();
-                const bool joining = screen && screen->IsJoining();
-                if (joining) {
-                    joinSent_ = true;
-                } else if (joinSent_) {
-                    Finish(kFailed,
-                           "the first match was not joined: the server refused it or did not "
-                           "answer (see velmora.log)");
-                } else if (auto* tournaments =
-                               Engine::World::FindObjectOfType<TournamentSelectionScreen>()) {
-                    // Only a player still in the first run joins from the game button.
-                    Finish(kFailed, "the tap opened the tournaments of " +
-                                        (tournaments->SelectedGame()
-                                             ? tournaments->SelectedGame()->GameName()
-                                             : std::string("the game")) +
-                                        ": this player is past its first match, which is the only "
-                                        "one auto-play drives for now");
-                } else if (Engine::Time::FrameCount() - lastTapFrame_ >= kRetapFrames) {
-                    stage_ = Stage::WaitMenu;
-                }
-            }
-            break;
         case Stage::Playing:
             break;
         case Stage::WaitSave:
             // A save the backend could not take shows the connectivity popup: retry it.
-            PressWhenShown("RetryButton");
+            if (Engine::Button* retry = UiTapper::ShownButton("RetryButton"))
+                tapper_.TapWhenSettled(*retry);
             if (session_->LastSave() && session_->IsMatchSaved()) ReportMatch();
             break;
         case Stage::Leaving:
-            PressWhenShown("RetryButton");
-            PressWhenShown("LeaderboardButton");
-            if (Engine::Time::FrameCount() - stageFrame_ >= kLeavingFrames) {
-                Log::Warning("Auto-play: the menu did not come back after the match");
-                Finish(0);
-            }
+            Leave();
+            break;
+        case Stage::Collecting:
+            Collect();
             break;
         case Stage::Done:
             break;
     }
 }
 
-void AutoPlayHarness::TapGameButton() {
-    auto* screen = Engine::World::FindObjectOfType<GameSelectionScreen>();
-    if (!screen || screen->IsJoining()) return;
-    for (const GameSelectionScreen::GameButton& entry : screen->GameButtons()) {
+void AutoPlayHarness::WaitForMenu() {
+    if (!options_.menuUsable || !options_.menuUsable()) return;
+    const double now = Engine::Time::UnscaledTime();
+    if (menuSince_ < 0.0) menuSince_ = now;
+    if (now - menuSince_ < kMenuSettleSeconds) return;
+    if (static_cast<int>(played_.size()) >= options_.matches) {
+        stage_ = Stage::Collecting;
+        resultsOpened_ = {};
+        return;
+    }
+    stage_ = Stage::Entering;
+    gameLoading_ = false;
+    firstMatchJoinSeen_ = false;
+    tournamentJoinSeen_ = false;
+    paidByAdvert_ = false;
+    chosen_ = nullptr;
+}
+
+void AutoPlayHarness::Enter() {
+    if (gameLoading_) {
+        stage_ = Stage::WaitScene;
+        return;
+    }
+    if (IsWaiting() || AnswerEntryPopups()) return;
+    if (auto* tournaments = Shown<TournamentSelectionScreen>()) {
+        EnterFromTournamentList(*tournaments);
+    } else if (auto* games = Shown<GameSelectionScreen>()) {
+        EnterFromGameList(*games);
+    } else if (Shown<ResultsScreen>()) {
+        OpenNavigation(kGamesIcon);
+    }
+}
+
+// The popups of an entry, topmost first; true while one of them (or an advert) is up.
+bool AutoPlayHarness::AnswerEntryPopups() {
+    if (auto* ad = Shown<Engine::AdCountdownOverlay>(); ad && ad->IsOpen()) return true;
+    if (auto* fee = Shown<EntryFeePopup>()) {
+        // Short of the fee: the advert pays the entry.
+        if (fee->_watchAdButton && tapper_.TapWhenSettled(*fee->_watchAdButton)) {
+            Log::Info("Auto-play: watching an advert for the entry");
+            paidByAdvert_ = true;
+        }
+        return true;
+    }
+    if (auto* first = Shown<FirstGamePopup>()) {
+        if (first->_verificationToggle && !first->_verificationToggle->IsOn()) {
+            tapper_.TapWhenSettled(first->_verificationToggle->GetGameObject());
+        } else if (first->_verificationButton) {
+            tapper_.TapWhenSettled(*first->_verificationButton);
+        }
+        return true;
+    }
+    if (auto* confirm = Shown<TournamentVerificationPopup>()) {
+        if (confirm->_confirmButton && tapper_.TapWhenSettled(*confirm->_confirmButton))
+            Log::Info("Auto-play: confirmed the tournament");
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayHarness::EnterFromGameList(GameSelectionScreen& screen) {
+    if (screen.IsJoining()) {
+        firstMatchJoinSeen_ = true;
+        return;
+    }
+    if (firstMatchJoinSeen_) {
+        Finish(kFailed,
+               "the first match was not joined: the server refused it or did not answer (see "
+               "velmora.log)");
+        return;
+    }
+    for (const GameSelectionScreen::GameButton& entry : screen.GameButtons()) {
         if (!entry.game || !entry.button || entry.game->sceneReference != options_.game.sceneName)
             continue;
         if (!entry.button->IsInteractable() || !entry.button->GetGameObject().ActiveInHierarchy()) {
             Finish(kFailed, "the " + entry.game->GameName() + " button cannot be pressed");
             return;
         }
-        if (Tap(*entry.button)) {
+        if (tapper_.TapWhenSettled(*entry.button))
             Log::Info("Auto-play: tapped " + entry.game->GameName());
-            lastTapFrame_ = Engine::Time::FrameCount();
-            stage_ = Stage::WaitScene;
-        }
         return;
     }
     Finish(kFailed, "the menu has no button for " + std::string(options_.game.name));
 }
 
-void AutoPlayHarness::PressWhenShown(std::string_view buttonName) {
-    if (!injector_.IsIdle()) return;
-    if (Engine::Time::FrameCount() - lastTapFrame_ < kRetapFrames) return;
-    Engine::GameObject* object = Engine::GameObject::Find(buttonName);
-    if (!object) return;
-    auto* button = object->GetComponent<Engine::Button>();
-    if (!button || !button->IsInteractable()) return;
-    if (Tap(*button)) {
-        Log::Info("Auto-play: pressed " + std::string(buttonName));
-        lastTapFrame_ = Engine::Time::FrameCount();
+void AutoPlayHarness::EnterFromTournamentList(TournamentSelectionScreen& screen) {
+    if (screen.IsJoining()) {
+        tournamentJoinSeen_ = true;
+        return;
+    }
+    if (tournamentJoinSeen_) {
+        Finish(kFailed, "the tournament entry was refused or not answered (see velmora.log)");
+        return;
+    }
+    if (!screen.SelectedGame() ||
+        screen.SelectedGame()->sceneReference != options_.game.sceneName) {
+        OpenNavigation(kGamesIcon);
+        return;
+    }
+    if (!chosen_) {
+        RefList<Tournament> templates;
+        for (TournamentContainerUI* card : screen.DisplayedTournaments()) {
+            if (card && card->TournamentData()) templates.push_back(card->TournamentData());
+        }
+        const auto& account = AccountManager::Instance().CurrentAccount;
+        if (templates.empty() || !account) return;  // the list is still being filled
+        std::string error;
+        chosen_ = TournamentChoice::Pick(templates, *account, options_.tournament, error);
+        if (!chosen_) {
+            Finish(kFailed, error);
+            return;
+        }
+        Log::Info("Auto-play: entering " + chosen_->name.value_or("?"));
+    }
+    for (TournamentContainerUI* card : screen.DisplayedTournaments()) {
+        if (!card || !card->TournamentData() ||
+            card->TournamentData()->id_template != chosen_->id_template)
+            continue;
+        const bool advert = card->_adButton && card->_adButton->GetGameObject().ActiveSelf();
+        Engine::Button* button = advert ? card->_adButton : card->_playButton;
+        if (!button) return;
+        if (!tapper_.HasSettled(button->GetGameObject()) || !tapper_.IsIdle()) return;
+        if (tapper_.Tap(button->GetGameObject())) {
+            paidByAdvert_ = advert;
+        } else {
+            // Covered or outside the list's view: bring it in.
+            tapper_.ScrollIntoView(card->GetGameObject());
+        }
+        return;
     }
 }
 
-// A touch at the middle of the button, once nothing covers it (a player waits for a fading
-// overlay to clear before tapping).
-bool AutoPlayHarness::Tap(Engine::Button& button) {
-    auto* rect = button.GetGameObject().GetComponent<Engine::RectTransform>();
-    if (!rect) return false;
-    const Engine::Rect local = rect->LocalRect();
-    Engine::Vector2 middle =
-        rect->CanvasPosition() +
-        Engine::Vector2{local.x + local.width * 0.5f, local.y + local.height * 0.5f};
-    const Engine::Vector2 at = Engine::UiSystem::Main().CanvasToScreen(*rect, middle);
-    Engine::GameObject* top = Engine::UiSystem::Main().RaycastTop(at);
-    if (!top || (top != &button.GetGameObject() && !top->IsChildOf(button.GetGameObject())))
-        return false;
-    injector_.Tap(at);
-    return true;
+// Taps a slot of the navigation bar.
+bool AutoPlayHarness::OpenNavigation(std::string_view iconName) {
+    Engine::GameObject* icon = Engine::GameObject::Find(iconName);
+    return icon && tapper_.TapWhenSettled(*icon);
+}
+
+// The final score, then its leaderboard, then the menu; a connectivity popup is retried first.
+void AutoPlayHarness::Leave() {
+    Engine::Button* next = UiTapper::ShownButton("RetryButton");
+    if (!next) {
+        auto* board = Shown<LeaderboardPopup>();
+        next = board ? board->_closeButton : UiTapper::ShownButton("LeaderboardButton");
+    }
+    if (next) tapper_.TapWhenSettled(*next);
+    if (Engine::Time::FrameCount() - stageFrame_ >= kLeavingFrames) {
+        Log::Warning("Auto-play: the menu did not come back after the match");
+        stage_ = Stage::WaitMenu;
+        menuSince_ = -1.0;
+    }
+}
+
+void AutoPlayHarness::Collect() {
+    if (IsWaiting()) return;
+    if (auto* board = Shown<LeaderboardPopup>()) {
+        // Opening the leaderboard redeemed the prize; back to the list.
+        if (board->_closeButton) tapper_.TapWhenSettled(*board->_closeButton);
+        return;
+    }
+    if (auto* results = Shown<ResultsScreen>()) {
+        CollectFrom(*results);
+        return;
+    }
+    if (OpenNavigation(kResultsIcon)) resultsOpened_ = std::chrono::steady_clock::now();
+}
+
+void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
+    bool allSettled = true;
+    for (MatchFigures& match : played_) {
+        ResultsContainerUI* row = RowOf(results, match.matchId);
+        const auto data = row ? row->MatchResultData() : nullptr;
+        if (!data || !IsOverAndCollected(*data)) allSettled = false;
+        if (!data) continue;
+        if (data->IsMatchOver() && row->_collectButton &&
+            row->_collectButton->GetGameObject().ActiveSelf()) {
+            if (tapper_.TapWhenSettled(*row->_collectButton))
+                Log::Info("Auto-play: collecting match " + std::to_string(match.matchId));
+            return;
+        }
+        if (IsOverAndCollected(*data)) {
+            match.settled = true;
+            match.rank = data->ranked;
+            match.prizeSoft = data->soft_currency_amount;
+            match.prizeHard = data->hard_currency_amount;
+        }
+    }
+    if (allSettled) {
+        PrintLines();
+        Finish(0);
+        return;
+    }
+    // Others are still playing: look again in a while, as a player would.
+    if (std::chrono::steady_clock::now() - resultsOpened_ >= kReopenResults)
+        OpenNavigation(kGamesIcon);
 }
 
 void AutoPlayHarness::ReportMatch() {
@@ -228,19 +412,37 @@ void AutoPlayHarness::ReportMatch() {
     MatchFigures figures;
     figures.game = std::string(options_.game.name);
     figures.matchId = sent.matchId;
-    if (const JoinMatch* joined = session_->MatchData(); joined && joined->match)
+    if (const JoinMatch* joined = session_->MatchData(); joined && joined->match) {
         figures.seed = joined->match->match_seed;
+        if (const auto& tournament = joined->match->tournament) {
+            figures.templateName = tournament->name.value_or("");
+            // The free first match takes no fee.
+            if (chosen_) figures.fee = TournamentChoice::FeeOf(*tournament, paidByAdvert_);
+        }
+    }
     figures.score = sent.totalScore;
     figures.duration = sent.gameDuration;
     figures.frames = Engine::Time::FrameCount() - startFrame_;
     figures.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::steady_clock::now() - matchStarted_)
                          .count();
-    matchLine_ = FormatLine(figures);
-    std::cout << matchLine_ << std::endl;
+    played_.push_back(figures);
+    Log::Info("Auto-play: match " + std::to_string(figures.matchId) + " saved");
     exitCode_ = 0;
     stage_ = Stage::Leaving;
     stageFrame_ = Engine::Time::FrameCount();
+}
+
+void AutoPlayHarness::PrintLines() {
+    const auto& account = AccountManager::Instance().CurrentAccount;
+    for (MatchFigures& match : played_) {
+        if (account) {
+            match.balanceSoft = account->soft_currency_amount;
+            match.balanceHard = account->hard_currency_amount;
+        }
+        lines_.push_back(FormatLine(match));
+        std::cout << lines_.back() << std::endl;
+    }
 }
 
 void AutoPlayHarness::Finish(int exitCode, const std::string& reason) {

@@ -7,18 +7,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "engine/input/input_injector.hpp"
+#include "client/backend/records/game.hpp"
+#include "client/match/autoplay/tournament_choice.hpp"
+#include "client/match/autoplay/ui_tapper.hpp"
 
 namespace Velmora {
 namespace Engine {
-class Button;
 class Engine;
 }  // namespace Engine
 
 class GameSceneSO;
 class GameSO;
+class GameSelectionScreen;
 class RecordingMatchSession;
+class ResultsScreen;
+class TournamentSelectionScreen;
 
 // A game the harness can play: its command-line name and the scene its button loads.
 struct AutoPlayGame {
@@ -35,14 +40,21 @@ struct AutoPlayOptions {
     std::function<void()> attachBot;
     // Wall-clock seconds before the run gives up with kTimedOut.
     double timeoutSeconds = 600.0;
+    // Matches to play: the free first match on a new player, tournaments after it.
+    int matches = 1;
+    // The template (by name) to enter; absent: TournamentChoice's default.
+    std::optional<std::string> tournament;
     // When set, a finished run quits only once this holds (e.g. a last screenshot is taken).
     std::function<bool()> quitGate;
 };
 
-// Plays one match from the menu as a player would: it waits for the menu, taps the game's
-// button through the input queue, lets the game's bot play once the scene is ready,
-// presses the final screen's buttons and retries a connectivity popup, and prints one JSON
-// line per completed save on stdout. It never calls game code to play.
+// Plays matches from the menu as a player would: it waits for the menu, taps the game's
+// button (the first match of a new player) or a tournament card and the popups of its entry
+// (the confirmation, the first premium entry, an advert when the balance is short), lets the
+// game's bot play once the scene is ready, presses the final screen's buttons, retries a
+// connectivity popup and leaves the leaderboard. Once every match is played it collects the
+// prizes from the results screen, reopening it every few seconds until each match is over,
+// and prints one JSON line per match on stdout. It never calls game code to play.
 class AutoPlayHarness {
   public:
     static constexpr int kFailed = 1;
@@ -58,14 +70,16 @@ class AutoPlayHarness {
 
     // Hooks the harness into the engine's frames and the match bus.
     void Install(Engine::Engine& engine, AutoPlayOptions options);
-    // 0 once the match line was printed, else kTimedOut or kFailed.
+    // 0 once every match line was printed, else kTimedOut or kFailed.
     int ExitCode() const { return exitCode_; }
-    // The run ended on the harness's own terms (the match line printed, or a failure told).
-    bool IsSettled() const { return stage_ == Stage::Done || !matchLine_.empty(); }
-    // The line printed for the match (empty until then).
-    const std::string& MatchLine() const { return matchLine_; }
+    // The run ended on the harness's own terms (the lines printed, or a failure told).
+    bool IsSettled() const { return stage_ == Stage::Done; }
+    // The lines printed (empty until the end of the run).
+    const std::vector<std::string>& MatchLines() const { return lines_; }
 
-    // {"game":…,"match_id":…,"seed":…,"score":…,"duration":…,"frames":…,"wall_ms":…}
+    // {"game":…,"match_id":…,"seed":…,"score":…,"duration":…,"frames":…,"wall_ms":…,
+    //  "template":…,"fee":{"soft":…,"hard":…,"advert":…},"rank":…,
+    //  "prize":{"soft":…,"hard":…},"balance":{"soft":…,"hard":…}}
     struct MatchFigures {
         std::string game;
         int matchId = 0;
@@ -74,6 +88,16 @@ class AutoPlayHarness {
         float duration = 0;
         std::uint64_t frames = 0;
         long long wallMs = 0;
+        std::string templateName;
+        TournamentChoice::Fee fee;
+        // Known once the results list shows the match over.
+        std::optional<int> rank;
+        float prizeSoft = 0;
+        float prizeHard = 0;
+        bool settled = false;
+        // The client's balance when the run ends.
+        float balanceSoft = 0;
+        float balanceHard = 0;
     };
     static std::string FormatLine(const MatchFigures& figures);
 
@@ -84,27 +108,48 @@ class AutoPlayHarness {
     void OnEndGame();
 
   private:
-    enum class Stage { WaitMenu, WaitScene, Playing, WaitSave, Leaving, Done };
+    enum class Stage {
+        WaitMenu,
+        Entering,
+        WaitScene,
+        Playing,
+        WaitSave,
+        Leaving,
+        Collecting,
+        Done
+    };
 
     void WatchFrame();
-    void TapGameButton();
-    void PressWhenShown(std::string_view buttonName);
-    bool Tap(Engine::Button& button);
-    void Finish(int exitCode, const std::string& reason = {});
+    void WaitForMenu();
+    void Enter();
+    bool AnswerEntryPopups();
+    void EnterFromGameList(GameSelectionScreen& games);
+    void EnterFromTournamentList(TournamentSelectionScreen& tournaments);
+    void Leave();
+    void Collect();
+    void CollectFrom(ResultsScreen& results);
+    bool OpenNavigation(std::string_view iconName);
     void ReportMatch();
+    void PrintLines();
+    void Finish(int exitCode, const std::string& reason = {});
 
     AutoPlayOptions options_;
     std::shared_ptr<RecordingMatchSession> session_;
-    Engine::InputInjector injector_;
+    UiTapper tapper_;
     Stage stage_ = Stage::WaitMenu;
     std::chrono::steady_clock::time_point launched_;
     std::chrono::steady_clock::time_point matchStarted_;
+    std::chrono::steady_clock::time_point resultsOpened_;
+    double menuSince_ = -1.0;
     std::uint64_t startFrame_ = 0;
     std::uint64_t stageFrame_ = 0;
-    std::uint64_t lastTapFrame_ = 0;
     bool gameLoading_ = false;
-    bool joinSent_ = false;
-    std::string matchLine_;
+    bool firstMatchJoinSeen_ = false;
+    bool tournamentJoinSeen_ = false;
+    bool paidByAdvert_ = false;
+    ::Velmora::Ref<Tournament> chosen_;
+    std::vector<MatchFigures> played_;
+    std::vector<std::string> lines_;
     int exitCode_ = kFailed;
     bool quitPending_ = false;
 };

@@ -41,6 +41,10 @@ void FirstMatchRoad::SetTutorialAvailable(TutorialAvailable available) {
     Available() = std::move(available);
 }
 
+bool FirstMatchRoad::IsGameTutorialPending(const GameSO& game) {
+    return GameTutorialPending(game);
+}
+
 bool FirstMatchRoad::Applies() {
     SessionManager* session = SessionManager::Instance();
     return session && session->IsInTutorial();

@@ -20,6 +20,9 @@ class FirstMatchRoad {
     using TutorialAvailable = std::function<bool(const GameSO& game)>;
     static void SetTutorialAvailable(TutorialAvailable available);
 
+    // Whether a match of this game would be its tutorial: the tutorial exists and its
+    // completed key does not hold 1.
+    static bool IsGameTutorialPending(const GameSO& game);
     // True when the tap must take this road (the app tutorial is running).
     static bool Applies();
     // Joins the first match and loads the game; a refused or missing reply shows nothing.

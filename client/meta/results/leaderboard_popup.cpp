@@ -33,6 +33,13 @@ void Waiting(bool shown) {
     EventManager::Get<GameEvent::OnToggleWaitingScreen>().Invoke(shown);
 }
 
+// Anchors in fractions of the parent (0,0 bottom-left), filling that span.
+void Area(GameObject& object, Vector2 min, Vector2 max) {
+    RectTransform* rect = object.GetComponent<RectTransform>();
+    rect->SetStretch({0, 0}, {0, 0});
+    rect->SetAnchors(min, max);
+}
+
 int OwnPlayerId() {
     const auto& account = AccountManager::Instance().CurrentAccount;
     return account ? account->id : 0;
@@ -60,13 +67,21 @@ LeaderboardPopup& LeaderboardPopup::Create(GameObject& canvas) {
     popup._placementContainer->GetComponent<RectTransform>()->SetStretch({20, 1300}, {20, 160});
     popup._placementTitle =
         &UiFactory::CreateText("Title", *popup._placementContainer, "", 46, theme.accent);
+    Area(popup._placementTitle->GetGameObject(), {0, 0.6f}, {1, 1});
+    // Win: the podium icon (or the ordinal past third place) beside the prize.
     popup._winContainer = &UiFactory::CreateRect("Win", *popup._placementContainer);
+    Area(*popup._winContainer, {0, 0}, {1, 0.6f});
     popup._winHighlight = &UiFactory::CreateRect("WinHighlight", *popup._winContainer);
+    Area(*popup._winHighlight, {0.3f, 0.05f}, {0.42f, 0.95f});
     popup._rankIcon = &UiFactory::CreateImage("RankIcon", *popup._winContainer, theme.accent);
+    Area(popup._rankIcon->GetGameObject(), {0.32f, 0.1f}, {0.4f, 0.9f});
     popup._rankText = &UiFactory::CreateText("RankText", *popup._winContainer, "", 60, theme.text);
+    Area(popup._rankText->GetGameObject(), {0.2f, 0}, {0.5f, 1});
     popup._prize = &UiFactory::CreateText("Prize", *popup._winContainer, "", 44, theme.accent);
+    Area(popup._prize->GetGameObject(), {0.5f, 0}, {0.8f, 1});
     popup._winVFX = &UiFactory::CreateRect("WinVFX", *popup._winContainer);
     popup._loseContainer = &UiFactory::CreateRect("Lose", *popup._placementContainer);
+    Area(*popup._loseContainer, {0, 0}, {1, 0.6f});
     popup._losePlacement =
         &UiFactory::CreateText("LosePlacement", *popup._loseContainer, "", 60, theme.text);
     ScrollView& list = UiFactory::CreateVerticalScrollView("Rankings", w, 12);

@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
@@ -28,7 +29,7 @@ RankingContainerUI& RankingContainerUI::Create(GameObject& parent) {
     const UiTheme& theme = UiFactory::Theme();
     Image& panel = UiFactory::CreatePanel("RankingRow", parent, theme.panel, 18);
     GameObject& row = panel.GetGameObject();
-    row.GetComponent<RectTransform>()->SetSizeDelta({0, 140});
+    row.AddComponent<LayoutElement>().SetPreferredSize(-1, 140);
     auto& ui = row.AddComponent<RankingContainerUI>();
     ui._background = &panel;
     ui._rankCG = &row.AddComponent<OpacityGroup>();

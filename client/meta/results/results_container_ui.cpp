@@ -7,6 +7,7 @@
 #include "engine/i18n/localization.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
@@ -35,7 +36,7 @@ ResultsContainerUI& ResultsContainerUI::Create(GameObject& parent) {
     const UiTheme& theme = UiFactory::Theme();
     Image& panel = UiFactory::CreatePanel("ResultRow", parent, theme.panel, 18);
     GameObject& row = panel.GetGameObject();
-    row.GetComponent<RectTransform>()->SetSizeDelta({0, 170});
+    row.AddComponent<LayoutElement>().SetPreferredSize(-1, 170);
     auto& ui = row.AddComponent<ResultsContainerUI>();
     ui._background = &panel;
     ui._rankIcon = &UiFactory::CreateImage("RankIcon", row, theme.accent);

@@ -6,6 +6,7 @@
 #include "client/backend/matches/dao_matches.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_so.hpp"
+#include "client/core/session/match_requests.hpp"
 #include "client/core/session/session_manager.hpp"
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/meta/results/leaderboard_popup.hpp"
@@ -78,6 +79,17 @@ void ResultsScreen::DisplayScreen() {
         StartCoroutine(SetCollectAllButton());
     }
     ScreenBase::DisplayScreen();
+    EventManager::Get<GameEvent::OnSetNavigationState>().Invoke(NavigationState::Results);
+    StartCoroutine(RefreshMatchList());
+}
+
+// The list shown comes from the last refresh; opening the screen asks again, so a pending
+// match that has ended since shows as over. A failed request keeps the rows shown.
+Task<> ResultsScreen::RefreshMatchList() {
+    Array<MatchResult> matches = co_await MatchRequests::GetAccountMatches(AccountId());
+    if (!matches) co_return;
+    if (SessionManager* session = SessionManager::Instance())
+        session->SetAccountMatches(std::move(matches));
 }
 
 std::shared_ptr<GameSO> ResultsScreen::GameFor(const MatchResult& match) const {

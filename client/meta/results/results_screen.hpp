@@ -53,6 +53,7 @@ class ResultsScreen : public ScreenBase {
 
   private:
     Engine::Task<> SetCollectAllButton();
+    Engine::Task<> RefreshMatchList();
     Engine::Task<> CollectAll();
     std::shared_ptr<GameSO> GameFor(const MatchResult& match) const;
 

@@ -1,7 +1,9 @@
 #include "client/meta/selection/game_selection_screen.hpp"
 
+#include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/entry/first_match_road.hpp"
+#include "client/meta/tournaments/tournament_entry.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "engine/log/log.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -16,6 +18,25 @@ void GameSelectionScreen::Start() {
         entry.button->SetInteractable(game->IsPlayable());
         entry.button->OnClick().AddListener([this, game] { OnGameSelected(game); });
     }
+}
+
+void GameSelectionScreen::OnEnable() {
+    EventManager::Get<GameEvent::OnOpenLastGame>().Subscribe(
+        this, &GameSelectionScreen::OpenTournamentSelection);
+}
+
+void GameSelectionScreen::OnDisable() {
+    EventManager::Get<GameEvent::OnOpenLastGame>().Unsubscribe(
+        this, &GameSelectionScreen::OpenTournamentSelection);
+}
+
+void GameSelectionScreen::DisplayScreen() {
+    ScreenBase::DisplayScreen();
+    EventManager::Get<GameEvent::OnSetNavigationState>().Invoke(NavigationState::Game);
+}
+
+void GameSelectionScreen::OpenTournamentSelection() {
+    TournamentEntry::OpenTournamentSelection(_tournamentSelection);
 }
 
 void GameSelectionScreen::OnGameSelected(GameSO* game) {

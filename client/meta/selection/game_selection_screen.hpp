@@ -35,7 +35,13 @@ class GameSelectionScreen : public ScreenBase {
 
     // The game button's action.
     void OnGameSelected(GameSO* game);
+    // Handler of OnOpenLastGame while enabled: the tournaments of the match just played.
+    void OpenTournamentSelection();
+
+    void DisplayScreen() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     static Engine::Task<> JoinFirstMatch(GameSO& game, std::shared_ptr<bool> joining);

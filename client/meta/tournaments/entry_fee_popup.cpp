@@ -21,12 +21,19 @@ EntryFeePopup& EntryFeePopup::Create(GameObject& canvas) {
     Image& window = UiFactory::CreatePanel("Window", root, theme.panel, theme.cornerRadius);
     GameObject& w = window.GetGameObject();
     w.GetComponent<RectTransform>()->SetStretch({60, 600}, {60, 600});
-    w.AddComponent<VerticalLayoutGroup>();
-    UiFactory::CreateText("Text", w, "Not enough money for this entry fee.", 40, theme.text)
-        .SetWrap(true);
+    auto& column = w.AddComponent<VerticalLayoutGroup>();
+    column.SetControlChildCrossSize(true);
+    column.SetPadding({60, 60, 50, 50});
+    column.SetSpacing(24);
+    Engine::Text& text =
+        UiFactory::CreateText("Text", w, "Not enough money for this entry fee.", 40, theme.text);
+    text.SetWrap(true);
+    text.GetGameObject().AddComponent<LayoutElement>().SetPreferredSize(-1, 200);
     popup._watchAdButton = &UiFactory::CreateButton("WatchAd", w, "Watch an ad", theme.primary);
     popup._shopButton = &UiFactory::CreateButton("Shop", w, "Shop", theme.accent);
     Button& close = UiFactory::CreateButton("Close", w, "Close", theme.danger);
+    for (Button* button : {popup._watchAdButton, popup._shopButton, &close})
+        button->GetGameObject().AddComponent<LayoutElement>().SetPreferredSize(-1, 120);
     popup.AddExitButton(&close);
     popup.SetElementToAnimate(&w);
     popup.SetBackgroundToFade(&shade);

@@ -5,6 +5,7 @@
 #include "engine/i18n/localization.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
@@ -29,7 +30,7 @@ TournamentContainerUI& TournamentContainerUI::Create(GameObject& parent) {
     Image& panel =
         UiFactory::CreatePanel("TournamentCard", parent, theme.panel, theme.cornerRadius);
     GameObject& card = panel.GetGameObject();
-    if (auto* rect = card.GetComponent<RectTransform>()) rect->SetSizeDelta({0, 260});
+    card.AddComponent<LayoutElement>().SetPreferredSize(-1, 250);
     auto& ui = card.AddComponent<TournamentContainerUI>();
 
     ui._tournamentTitle = &UiFactory::CreateText("Title", card, "", 44, theme.text);

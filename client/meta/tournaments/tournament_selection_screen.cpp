@@ -6,6 +6,7 @@
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
+#include "client/match/entry/first_match_road.hpp"
 #include "client/meta/tournaments/ad_dispenser.hpp"
 #include "client/meta/tournaments/entry_fee.hpp"
 #include "client/meta/tournaments/entry_fee_popup.hpp"
@@ -194,7 +195,9 @@ Task<> TournamentSelectionScreen::OnValidatedTournament(::Velmora::Ref<Tournamen
     Waiting(true);
     SessionManager* session = SessionManager::Instance();
     const bool tutorialBefore = session && session->IsInTutorial();
-    if (session) session->SetTutorialState(!Holds1(_selectedGame->TutorialCompletedSettingKey()));
+    // A game whose tutorial is not built plays a real match: a tutorial state would leave it
+    // without a clock or a score.
+    if (session) session->SetTutorialState(FirstMatchRoad::IsGameTutorialPending(*_selectedGame));
 
     const std::shared_ptr<GameSO> game = _selectedGame;
     ::Velmora::Ref<JoinMatch> reply = co_await DAOMatches::Instance().JoinMatch(

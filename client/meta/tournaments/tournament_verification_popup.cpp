@@ -18,6 +18,17 @@ namespace Velmora {
 
 using namespace Engine;
 
+namespace {
+
+// A row of the popup's column, at its own height across the window's width.
+template <class Widget>
+Widget& Row(Widget& widget, float height) {
+    widget.GetGameObject().template AddComponent<LayoutElement>().SetPreferredSize(-1, height);
+    return widget;
+}
+
+}  // namespace
+
 TournamentVerificationPopup& TournamentVerificationPopup::Create(GameObject& canvas) {
     const UiTheme& theme = UiFactory::Theme();
     GameObject& root = UiFactory::CreateRect("TournamentVerificationPopup", canvas);
@@ -26,14 +37,19 @@ TournamentVerificationPopup& TournamentVerificationPopup::Create(GameObject& can
     Image& window = UiFactory::CreatePanel("Window", root, theme.panel, theme.cornerRadius);
     GameObject& w = window.GetGameObject();
     w.GetComponent<RectTransform>()->SetStretch({60, 520}, {60, 520});
-    w.AddComponent<VerticalLayoutGroup>();
-    popup._tournamentTitle = &UiFactory::CreateText("Title", w, "", 52, theme.text);
-    popup._tournamentPlayers = &UiFactory::CreateText("Players", w, "", 34, theme.mutedText);
-    popup._entryFee = &UiFactory::CreateText("EntryFee", w, "", 40, theme.text);
-    popup._prize = &UiFactory::CreateText("Prize", w, "", 40, theme.accent);
-    popup._hidePopupSetting = &UiFactory::CreateToggle("HidePopup", w, "Do not show again", false);
-    popup._confirmButton = &UiFactory::CreateButton("Confirm", w, "Play", theme.success);
-    Button& close = UiFactory::CreateButton("Close", w, "Cancel", theme.danger);
+    auto& column = w.AddComponent<VerticalLayoutGroup>();
+    column.SetControlChildCrossSize(true);
+    column.SetPadding({60, 60, 50, 50});
+    column.SetSpacing(24);
+    popup._tournamentTitle = &Row(UiFactory::CreateText("Title", w, "", 56, theme.text), 80);
+    popup._tournamentPlayers =
+        &Row(UiFactory::CreateText("Players", w, "", 34, theme.mutedText), 50);
+    popup._entryFee = &Row(UiFactory::CreateText("EntryFee", w, "", 44, theme.text), 70);
+    popup._prize = &Row(UiFactory::CreateText("Prize", w, "", 44, theme.accent), 70);
+    popup._hidePopupSetting =
+        &Row(UiFactory::CreateToggle("HidePopup", w, "Do not show again", false), 90);
+    popup._confirmButton = &Row(UiFactory::CreateButton("Confirm", w, "Play", theme.success), 120);
+    Button& close = Row(UiFactory::CreateButton("Close", w, "Cancel", theme.danger), 120);
     popup.AddExitButton(&close);
     popup.SetElementToAnimate(&w);
     popup.SetBackgroundToFade(&shade);
@@ -56,10 +72,10 @@ void TournamentVerificationPopup::Show(::Velmora::Ref<Tournament> selectedTourna
         }
         if (_tournamentPlayers)
             _tournamentPlayers->SetText(std::to_string(nbOfPlayers) + " players");
-        if (auto fee = EntryFee::ConfirmationEntryFeeText(t); fee && _entryFee)
-            _entryFee->SetText(*fee);
-        if (auto prize = EntryFee::ConfirmationPrizeText(t); prize && _prize)
-            _prize->SetText(*prize);
+        // The popup is reused: a tournament without a fee or a prize shows none, never the
+        // previous one's.
+        if (_entryFee) _entryFee->SetText(EntryFee::ConfirmationEntryFeeText(t).value_or(""));
+        if (_prize) _prize->SetText(EntryFee::ConfirmationPrizeText(t).value_or(""));
     }
     Popup::Show();
 }

@@ -7,6 +7,7 @@
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
+#include "client/match/entry/first_match_road.hpp"
 #include "client/meta/tournaments/entry_fee_popup.hpp"
 #include "client/meta/tournaments/tournament_container_ui.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
@@ -144,8 +145,10 @@ TEST_F(JoinServerTest, ARefusedJoinStaysOnTheScreenAndRestoresTheTutorialState) 
     Engine::PreferenceStore::Main().DeleteKey("match3Tutorial");
     Engine::PreferenceStore::Main().SetInt(GlobalVariables::FirstPopupKey, 1);
     session->SetTutorialState(false);
+    FirstMatchRoad::SetTutorialAvailable([](const GameSO&) { return true; });
     card->_playButton->Click();
     engine->RunFrame();
+    FirstMatchRoad::SetTutorialAvailable(nullptr);
     ASSERT_TRUE(screen->IsJoining());
     EXPECT_TRUE(session->IsInTutorial()) << "a never-finished tutorial is played in the match";
     FramesUntil([&] { return !screen->IsJoining(); });
@@ -153,6 +156,19 @@ TEST_F(JoinServerTest, ARefusedJoinStaysOnTheScreenAndRestoresTheTutorialState) 
     EXPECT_TRUE(loaded.empty());
     EXPECT_FALSE(session->IsInTutorial()) << "restored after the refusal";
     EXPECT_EQ(session->MatchData(), nullptr);
+}
+
+// Without a built tutorial a match is always a real one: a tutorial state would leave it
+// without its clock and its score.
+TEST_F(JoinServerTest, AGameWithoutABuiltTutorialJoinsARealMatch) {
+    TournamentContainerUI* card = CardNamed("TOURNAMENT_COIN_CLASH");
+    ASSERT_NE(card, nullptr);
+    Engine::PreferenceStore::Main().DeleteKey("match3Tutorial");
+    session->SetTutorialState(true);
+    card->_playButton->Click();
+    FramesUntil([&] { return !loaded.empty(); });
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_FALSE(session->IsInTutorial());
 }
 
 TEST_F(JoinServerTest, AnAdsTournamentJoinsAfterTheAdvertWithoutAnyPopup) {
