@@ -94,7 +94,7 @@ void RegisterBubblePrefabs() {
     blast.speedMin = 2.5f;
     blast.speedMax = 6.0f;
     blast.lifetime = 0.45f;
-    blast.sizeStart = 0.18f;
+    blast.sizeStart = 0.22f;
     blast.sizeEnd = 0.03f;
     blast.gravity = 8.0f;
     BubbleEffect::Settings impact;
