@@ -1,5 +1,6 @@
-// Bubble hot paths: the hanging and match searches on a full board, and the aim cast
-// along the path with the most bounces the real scene allows over a full board.
+// Bubble hot paths: the hanging and match searches on a full board, the aim cast along
+// the path with the most bounces the real scene allows over a full board, and one
+// decision of the auto-play bot.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/utils/pool_object.hpp"
 #include "client/games/bubble/bubble.hpp"
+#include "client/games/bubble/bubble_bot.hpp"
 #include "client/games/bubble/bubble_container.hpp"
 #include "client/games/bubble/bubble_manager.hpp"
 #include "client/games/bubble/bubble_scene.hpp"
@@ -181,5 +183,16 @@ void BM_AimCastStraightUp(benchmark::State& state) {
     state.counters["bubbles"] = scene.OccupiedCount();
 }
 BENCHMARK(BM_AimCastStraightUp)->Unit(benchmark::kMicrosecond);
+
+// One decision of the auto-play bot over the full board: the sweep of aim angles with a
+// cast each, every landing valued for the cannon's colour and for the next holder's.
+void BM_BotChooseShot(benchmark::State& state) {
+    Scene();
+    BubbleBot* bot = BubbleBot::AttachToRunningGame();
+    if (!bot) throw std::runtime_error("no bubble game to attach the bot to");
+    for (auto _ : state) benchmark::DoNotOptimize(bot->ChooseShot());
+    state.counters["bubbles"] = Scene().OccupiedCount();
+}
+BENCHMARK(BM_BotChooseShot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
