@@ -33,7 +33,7 @@ constexpr Engine::Color kNegativeNumber{1.0f, 0.36f, 0.36f, 1.0f};
 void BuildScoreNumber(Engine::GameObject& root, Engine::Color color) {
     root.AddComponent<Engine::RectTransform>().SetFixed({0, 0}, {320, 110});
     Engine::Text& text = root.AddComponent<Engine::Text>();
-    text.SetFontSize(68);
+    text.SetFontSize(60);
     text.SetBold(true);
     text.SetWrap(false);
     text.SetColor(color);
