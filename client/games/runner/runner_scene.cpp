@@ -100,6 +100,8 @@ RunnerScene BuildRunnerScene(RunnerSceneOptions options) {
 
     Engine::GameObject& cameraObject = Engine::GameObject::Create("RunnerCamera", &root);
     CameraManager& camera = cameraObject.AddComponent<CameraManager>(&player);
+    // High enough to see over the runner's head down its own lane.
+    camera._startOffset = camera._offset = {0, 4.5f, -7.5f};
     player.SetCamera(&camera);
     scene.camera = &camera;
 
