@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/velmora/client_options.hpp"
 
 namespace Velmora::App {
@@ -91,6 +93,69 @@ TEST(ClientOptionsTest, ParsesTheClientsOptions) {
     const char* bad[] = {"velmora", "--frames", "ten"};
     EXPECT_FALSE(ClientOptions::Parse(3, bad, error));
     EXPECT_EQ(error, "--frames needs a positive whole number, not 'ten'");
+}
+
+std::optional<ClientOptions> ParseWords(std::vector<std::string> words, std::string& error) {
+    words.insert(words.begin(), "velmora");
+    std::vector<const char*> argv;
+    for (const auto& word : words) argv.push_back(word.c_str());
+    return ClientOptions::Parse(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+// The ad network's settings come from the command line, else from the environment, so a test
+// can make adverts fail without touching the client.
+TEST(ClientOptionsTest, AdSettingsComeFromTheCommandLineElseTheEnvironment) {
+    std::string error;
+    auto defaults = ParseWords({}, error);
+    ASSERT_TRUE(defaults) << error;
+    EXPECT_DOUBLE_EQ(defaults->adFillRate, 1.0);
+    EXPECT_DOUBLE_EQ(defaults->adFailureRate, 0.0);
+    EXPECT_EQ(defaults->adSeconds, 5);
+
+    ::setenv("VELMORA_AD_FILL_RATE", "0.25", 1);
+    ::setenv("VELMORA_AD_SECONDS", "2", 1);
+    auto fromEnvironment = ParseWords({"--ad-failure-rate", "1"}, error);
+    auto overridden = ParseWords({"--ad-fill-rate", "0"}, error);
+    ::unsetenv("VELMORA_AD_FILL_RATE");
+    ::unsetenv("VELMORA_AD_SECONDS");
+    ASSERT_TRUE(fromEnvironment) << error;
+    EXPECT_DOUBLE_EQ(fromEnvironment->adFillRate, 0.25);
+    EXPECT_DOUBLE_EQ(fromEnvironment->adFailureRate, 1.0);
+    EXPECT_EQ(fromEnvironment->adSeconds, 2);
+    ASSERT_TRUE(overridden) << error;
+    EXPECT_DOUBLE_EQ(overridden->adFillRate, 0.0);
+}
+
+TEST(ClientOptionsTest, RefusesUnusableAdAndTournamentOptions) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--ad-fill-rate", "1.5"}, "--ad-fill-rate needs a share from 0 to 1, not '1.5'"},
+        {{"--ad-failure-rate", "-0.1"}, "--ad-failure-rate needs a share from 0 to 1"},
+        {{"--ad-fill-rate", "half"}, "--ad-fill-rate needs a share from 0 to 1"},
+        {{"--ad-seconds", "601"}, "--ad-seconds needs whole seconds from 0 to 600"},
+        {{"--tournament", "TOURNAMENT_COIN_CLASH"}, "--tournament needs --autoplay"},
+        {{"--autoplay", "match3", "--tournament="}, "--tournament needs a template name"},
+        {{"--autoplay", "match3", "--matches", "0"}, "--matches needs a positive whole number"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseWords(c.words, error)) << c.error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    ::setenv("VELMORA_AD_SECONDS", "soon", 1);
+    std::string error;
+    EXPECT_FALSE(ParseWords({}, error));
+    ::unsetenv("VELMORA_AD_SECONDS");
+    EXPECT_EQ(error.rfind("VELMORA_AD_SECONDS needs whole seconds", 0), 0u) << error;
+
+    auto several = ParseWords(
+        {"--autoplay", "match3", "--matches", "3", "--tournament", "TOURNAMENT_AD_RUSH"}, error);
+    ASSERT_TRUE(several) << error;
+    EXPECT_EQ(several->matches, 3u);
+    EXPECT_EQ(several->tournament, "TOURNAMENT_AD_RUSH");
 }
 
 }  // namespace

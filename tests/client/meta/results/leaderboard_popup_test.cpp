@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "client/backend/account/account_manager.hpp"
+#include "client/core/events/event_manager.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
+#include "client/match/core/match_session.hpp"
+#include "client/match/display/gameplay_ui.hpp"
+#include "client/meta/results/after_match_leaderboard.hpp"
 #include "client/meta/results/avatar_preview.hpp"
 #include "client/meta/results/ranking_container_ui.hpp"
 #include "client/meta/results/results_container_ui.hpp"
@@ -154,6 +158,85 @@ TEST_F(LeaderboardPopupTest, UsernamesCannotInjectMarkup) {
                                 {Me, 0, "ongoing", 0, 0}}),
                    10);
     EXPECT_EQ(Row(1)._username->GetText().find("<color"), std::string::npos);
+}
+
+// The match session a game scene reads, holding one joined match.
+class JoinedSession : public LocalMatchSession {
+  public:
+    explicit JoinedSession(::Velmora::Ref<JoinMatch> joined) : joined_(std::move(joined)) {}
+    const JoinMatch* MatchData() const override { return joined_.get(); }
+
+  private:
+    ::Velmora::Ref<JoinMatch> joined_;
+};
+
+class AfterMatchLeaderboardTest : public LeaderboardPopupTest {
+  protected:
+    void SetUp() override {
+        LeaderboardPopupTest::SetUp();
+        joined_ = MakeJoin(3, {{1, 900, "finished", 100, 0}, {Me, 123, "ongoing", 0, 0}});
+        MatchSession::Install(std::make_shared<JoinedSession>(joined_));
+        GameplayUI::SetReachabilityCheck([]() -> Task<bool> { co_return true; });
+        EventManager::Get<GameEvent::OnLoadMenu>().Subscribe(this,
+                                                             &AfterMatchLeaderboardTest::Loaded);
+        host_ = &UiFactory::CreateRect("Managers", UiFactory::CreateCanvas("M"))
+                     .AddComponent<AfterMatchLeaderboard>();
+        host_->SetPopup(popup_);
+        overlay_ = &UiFactory::CreateRect("Overlay", UiFactory::CreateCanvas("Game"))
+                        .AddComponent<GameplayUI>();
+        Frames();
+    }
+    void TearDown() override {
+        EventManager::Get<GameEvent::OnLoadMenu>().Unsubscribe(this,
+                                                               &AfterMatchLeaderboardTest::Loaded);
+        GameplayUI::SetReachabilityCheck({});
+        MatchSession::Install(nullptr);
+        LeaderboardPopupTest::TearDown();
+    }
+    void Loaded(GameSceneSO*, bool) { ++menuLoads_; }
+
+    ::Velmora::Ref<JoinMatch> joined_;
+    AfterMatchLeaderboard* host_ = nullptr;
+    GameplayUI* overlay_ = nullptr;
+    int menuLoads_ = 0;
+};
+
+// The final score's leaderboard button opens the popup on a ranked copy of the join reply,
+// and leaving it returns to the menu once.
+TEST_F(AfterMatchLeaderboardTest, TheFinalScoreOpensTheLeaderboardThenTheMenu) {
+    overlay_->ShowLeaderboard();
+    Frames(30);
+    ASSERT_TRUE(popup_->GetGameObject().ActiveSelf());
+    ASSERT_EQ(popup_->PlayersDisplayed().size(), 3u);
+    EXPECT_EQ(menuLoads_, 0) << "the menu waits for the player to leave the leaderboard";
+    EXPECT_EQ(joined_->ranking->at(1)->score, 123) << "the session's record is not re-ranked";
+    EXPECT_EQ(joined_->ranking->at(1)->player_match_state, "ongoing");
+
+    popup_->_closeButton->Click();
+    Frames(30);
+    EXPECT_EQ(menuLoads_, 1);
+    EXPECT_FALSE(popup_->GetGameObject().ActiveSelf());
+}
+
+// A game scene that went while its leaderboard was open cannot be returned from; without the
+// host the button goes straight back to the menu.
+TEST_F(AfterMatchLeaderboardTest, TheWayBackNeverOutlivesTheGameSceneNorTheHost) {
+    overlay_->ShowLeaderboard();
+    Frames(30);
+    World::Destroy(overlay_->GetGameObject());
+    Frames();
+    popup_->_closeButton->Click();
+    Frames(30);
+    EXPECT_EQ(menuLoads_, 0);
+
+    World::Destroy(host_->GetGameObject());
+    overlay_ = &UiFactory::CreateRect("Overlay", UiFactory::CreateCanvas("Game"))
+                    .AddComponent<GameplayUI>();
+    Frames();
+    overlay_->ShowLeaderboard();
+    Frames(30);
+    EXPECT_EQ(menuLoads_, 1);
+    EXPECT_FALSE(popup_->GetGameObject().ActiveSelf());
 }
 
 class ResultsScreenTest : public LeaderboardPopupTest {};

@@ -10,6 +10,7 @@
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
+#include "client/meta/selection/game_selection_screen.hpp"
 #include "client/meta/tournaments/entry_fee_popup.hpp"
 #include "client/meta/tournaments/first_game_popup.hpp"
 #include "client/meta/tournaments/tournament_container_ui.hpp"
@@ -190,6 +191,49 @@ TEST_F(TournamentSelectionScreenTest, BackFromAMatchTheLastGamesListOpensAndTheM
     Task<> tap = TournamentEntry::OnGameSelected(game_.get(), screen_);
     EXPECT_TRUE(tap.IsDone());
     EXPECT_EQ(controller_->CurrentScreen(), screen_);
+}
+
+// The game list handles OnOpenLastGame while it shows: back from a match, the list of the
+// game just played opens, and the list stops answering once it is left.
+TEST_F(TournamentSelectionScreenTest, TheGameListOpensTheLastGamesTournamentsOnOpenLastGame) {
+    auto& games = UiFactory::CreateRect("Games", controller_->GetGameObject())
+                      .AddComponent<GameSelectionScreen>();
+    games.SetTournamentSelection(screen_);
+    controller_->ChangeScreen(&games);
+    auto joined = std::make_shared<JoinMatch>();
+    joined->match = std::make_shared<Match>();
+    joined->match->gameData = game_;
+    session_->JoinMatch(joined);
+
+    EventManager::Get<GameEvent::OnOpenLastGame>().Invoke();
+    EXPECT_EQ(controller_->CurrentScreen(), screen_);
+    EXPECT_EQ(session_->MatchData(), nullptr);
+
+    session_->JoinMatch(joined);
+    EventManager::Get<GameEvent::OnOpenLastGame>().Invoke();
+    EXPECT_NE(session_->MatchData(), nullptr) << "the hidden game list no longer listens";
+}
+
+// The confirmation popup is reused: a tournament without a fee or a prize shows none, never
+// the previous tournament's.
+TEST_F(TournamentSelectionScreenTest, TheConfirmationNeverKeepsThePreviousTournamentsTexts) {
+    TournamentVerificationPopup& popup = *screen_->_tournamentVerificationPopup;
+    auto paid = Template(12, "TOURNAMENT_COIN_CLASH", "virtual", 20, false);
+    paid->reward_type = "virtual";
+    auto reward = std::make_shared<Reward>();
+    auto amount = std::make_shared<IndividualReward>();
+    amount->amount = 60;
+    reward->virtual_rewards = RefList<IndividualReward>{amount};
+    paid->rewards = RefList<Reward>{reward};
+    popup.Show(paid, game_.get(), [](const ::Velmora::Ref<Tournament>&, bool) {});
+    EXPECT_EQ(popup._entryFee->GetText(), "<sprite=4>20");
+    EXPECT_EQ(popup._prize->GetText(), "<sprite=4>60");
+
+    auto bare = Template(14, "TOURNAMENT_AD_RUSH", "ads", 0, false);
+    bare->reward_type = "virtual";
+    popup.Show(bare, game_.get(), [](const ::Velmora::Ref<Tournament>&, bool) {});
+    EXPECT_EQ(popup._entryFee->GetText(), "");
+    EXPECT_EQ(popup._prize->GetText(), "");
 }
 
 }  // namespace
