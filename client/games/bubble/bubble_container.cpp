@@ -100,7 +100,9 @@ bool BubbleContainer::SwitchBall(Engine::Vector2 from, BubbleContainer& dest, Bu
     if (swap_) return false;
     Engine::Vector2 control{from.x + (rollRight ? _rollSideDistance : -_rollSideDistance), from.y};
     newBubble.GetTransform().SetParent(nullptr, true);
-    swap_ = Swap{from, control, &dest, &newBubble, 0.0f, std::move(callback)};
+    // Kept relative to the destination, so the roll moves along with the camera rig.
+    Engine::Vector2 to = dest.Center();
+    swap_ = Swap{from - to, control - to, &dest, &newBubble, 0.0f, std::move(callback)};
     return true;
 }
 
@@ -109,8 +111,10 @@ void BubbleContainer::Update() {
     swap_->elapsed += Engine::Time::DeltaTime();
     float t = std::clamp(swap_->elapsed / kSwapSeconds, 0.0f, 1.0f);
     Engine::Vector2 to = swap_->dest->Center();
-    Engine::Vector2 a = Engine::Vector2::Lerp(swap_->from, swap_->control, t);
-    Engine::Vector2 b = Engine::Vector2::Lerp(swap_->control, to, t);
+    Engine::Vector2 from = to + swap_->from;
+    Engine::Vector2 control = to + swap_->control;
+    Engine::Vector2 a = Engine::Vector2::Lerp(from, control, t);
+    Engine::Vector2 b = Engine::Vector2::Lerp(control, to, t);
     PlaceAt(*swap_->bubble, Engine::Vector2::Lerp(a, b, t));
     if (t < 1.0f) return;
     Swap done = std::move(*swap_);

@@ -50,6 +50,7 @@ class BubbleContainer : public Engine::Component {
 
   private:
     struct Swap {
+        // Offsets from the destination's centre.
         Engine::Vector2 from;
         Engine::Vector2 control;
         BubbleContainer* dest;

@@ -446,6 +446,7 @@ Engine::Task<> BubbleManager::RelaunchedGame() {
     EventManager::Get<GameEvent::TrackQuest>().Invoke(std::tuple<QuestType, QuestData, int>{
         QuestType::COMPLETE_CONDITION, QuestData::BUBBLE_BOARD, 1});
     ++levelsCleared_;
+    ++sequenceEpoch_;
     if (refs_.cannon) refs_.cannon->ResetRelaunch();
     if (refs_.spawn) refs_.spawn->ResetRelaunch();
     DestroyAllBubbles();

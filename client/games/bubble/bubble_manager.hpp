@@ -90,6 +90,9 @@ class BubbleManager : public Engine::Component {
 
     // Starts a sequence owned by the controller (RelaunchedGame stops them all).
     void RunSequence(Engine::Task<> task);
+    // Changes when a cleared board stops the running sequences: a sequence that sees a
+    // new value after a wait ends there, so it never reaches the next layout's bubbles.
+    int SequenceEpoch() const { return sequenceEpoch_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -118,6 +121,7 @@ class BubbleManager : public Engine::Component {
     const LevelSettingsSO* _currentLevel = nullptr;
     int _levelIndex = -1;
     int levelsCleared_ = 0;
+    int sequenceEpoch_ = 0;
     bool ended_ = false;
     std::vector<std::string> _panelClearAvailableFlavor{"Great!", "Superb!", "Stellar!"};
     std::string caption_;

@@ -21,10 +21,17 @@ Engine::Vector3 PositionOf(const Bubble& bubble) {
 
 // Pops each affected bubble that is still out of its pool, `spacing` seconds apart,
 // sending `entry` at each. Bubbles already gone (popped by another blast) are skipped.
+bool Stopped(int epoch) {
+    BubbleManager* manager = BubbleManager::Instance();
+    return !manager || manager->SequenceEpoch() != epoch;
+}
+
 Engine::Task<> PopInTurn(std::vector<Engine::ObjectRef<Bubble>> affected, double delay,
-                         BubbleScoringSettingsSO::ScoringInfo entry, bool raiseSeparated) {
+                         BubbleScoringSettingsSO::ScoringInfo entry, bool raiseSeparated,
+                         int epoch) {
     co_await Engine::Seconds(delay);
     for (auto& ref : affected) {
+        if (Stopped(epoch)) co_return;
         Bubble* bubble = ref.Get();
         if (bubble && bubble->GetGameObject().ActiveInHierarchy() &&
             !bubble->HasFlag(BubbleFlag::Falling) && bubble->HasFlag(BubbleFlag::Pinned)) {
@@ -35,7 +42,8 @@ Engine::Task<> PopInTurn(std::vector<Engine::ObjectRef<Bubble>> affected, double
         }
         co_await Engine::Seconds(0.01);
     }
-    if (raiseSeparated) EventManager::Get<GameEvent::CheckSeparatedBalls>().Invoke();
+    if (raiseSeparated && !Stopped(epoch))
+        EventManager::Get<GameEvent::CheckSeparatedBalls>().Invoke();
 }
 
 std::vector<Engine::ObjectRef<Bubble>> Refs(const std::vector<Bubble*>& bubbles) {
@@ -82,8 +90,9 @@ std::vector<Bubble*> BombBubble::GetAffectedBubbles() {
 void BombBubble::Activate() {
     BubbleManager* manager = BubbleManager::Instance();
     if (!manager) return;
-    manager->RunSequence(
-        PopInTurn(Refs(GetAffectedBubbles()), 0.2, manager->BubbleScoring()._bombBonus, true));
+    manager->RunSequence(PopInTurn(Refs(GetAffectedBubbles()), 0.2,
+                                   manager->BubbleScoring()._bombBonus, true,
+                                   manager->SequenceEpoch()));
 }
 
 std::vector<Bubble*> DirectionBubble::GetAffectedBubbles() {
@@ -94,8 +103,9 @@ std::vector<Bubble*> DirectionBubble::GetAffectedBubbles() {
 void DirectionBubble::Activate() {
     BubbleManager* manager = BubbleManager::Instance();
     if (!manager) return;
-    manager->RunSequence(
-        PopInTurn(Refs(GetAffectedBubbles()), 0.1, manager->BubbleScoring()._lineBonus, false));
+    manager->RunSequence(PopInTurn(Refs(GetAffectedBubbles()), 0.1,
+                                   manager->BubbleScoring()._lineBonus, false,
+                                   manager->SequenceEpoch()));
 }
 
 std::vector<Bubble*> ColorChangeBubble::GetAffectedBubbles() {
@@ -118,10 +128,11 @@ void ColorChangeBubble::Activate() {
                                        GetTransform().Position());
     if (ColorManager* colors = ColorManager::Instance()) colors->ResetLastGenerated();
     int newColor = _newColor;
-    auto recolour = [](std::vector<Engine::ObjectRef<Bubble>> targets,
-                       int color) -> Engine::Task<> {
+    auto recolour = [](std::vector<Engine::ObjectRef<Bubble>> targets, int color,
+                       int epoch) -> Engine::Task<> {
         co_await Engine::Seconds(0.1);
         for (auto& ref : targets) {
+            if (Stopped(epoch)) co_return;
             if (auto* bubble = dynamic_cast<ColorBubble*>(ref.Get());
                 bubble && bubble->HasFlag(BubbleFlag::Pinned)) {
                 bubble->ChangeColor(color);
@@ -129,7 +140,8 @@ void ColorChangeBubble::Activate() {
             co_await Engine::Seconds(0.01);
         }
     };
-    if (newColor >= 0) manager->RunSequence(recolour(Refs(affected), newColor));
+    if (newColor >= 0)
+        manager->RunSequence(recolour(Refs(affected), newColor, manager->SequenceEpoch()));
 }
 
 }  // namespace Velmora::Bubble
