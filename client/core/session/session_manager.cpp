@@ -159,7 +159,9 @@ bool SessionManager::IsCurrentMatch(int matchID) const {
 
 void SessionManager::GetSaveMatchRewards(const ::Velmora::SaveMatch& saveMatch) {
     auto& accounts = AccountManager::Instance();
-    if (!accounts.CurrentAccount) return;
+    // The start-up recovery calls this too: a failed reply or level 0 must not reach the account.
+    if (!accounts.CurrentAccount || !IsUsableLevelReply(saveMatch.state, saveMatch.new_level))
+        return;
     accounts.CurrentAccount->level = saveMatch.new_level;
     accounts.CurrentAccount->accumulated_xp = saveMatch.accumulated_xp;
     EventManager::Get<GameEvent::OnAccountUpdated>().Invoke(accounts.CurrentAccount.get());

@@ -41,6 +41,8 @@ class SessionManager : public Engine::Component {
     // for the match it was sent for); one without an answer stays pending for a retry.
     void SaveMatch(int totalScore, float gameDuration,
                    std::optional<RefList<QuestDetails>> trackedQuests);
+    // Applies the level and experience of a save reply whose state is true and whose level is
+    // at least 1; other replies change nothing.
     void GetSaveMatchRewards(const ::Velmora::SaveMatch& saveMatch);
 
     void SetTutorialState(bool state) { _isInTutorial = state; }

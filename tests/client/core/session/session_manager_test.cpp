@@ -156,6 +156,30 @@ TEST_F(SessionManagerTest, OnlyAnAnsweredSaveIsSavedAndOnlyAnAcceptedOneSetsTheL
                                                                  &AccountUpdates::OnAccountUpdated);
 }
 
+// The start-up recovery hands its reply here directly.
+TEST_F(SessionManagerTest, SaveRewardsApplyOnlyAUsableLevel) {
+    auto account = std::make_shared<Account>();
+    account->level = 4;
+    account->accumulated_xp = 300;
+    AccountManager::Instance().CurrentAccount = account;
+    struct Case {
+        bool state;
+        int level;
+        int expected;
+    } cases[] = {{true, 5, 5}, {true, 0, 4}, {false, 6, 4}};
+    for (const Case& c : cases) {
+        account->level = 4;
+        SaveMatch reply;
+        reply.state = c.state;
+        reply.new_level = c.level;
+        reply.accumulated_xp = 900;
+        session_->GetSaveMatchRewards(reply);
+        EXPECT_EQ(account->level, c.expected);
+        EXPECT_EQ(account->accumulated_xp, c.expected == 4 ? 300 : 900);
+        account->accumulated_xp = 300;
+    }
+}
+
 // The retry after a failed save is the one that counts, once.
 TEST_F(SessionManagerTest, ARetryAfterAFailedSaveSavesOnce) {
     Testing::FaultServer backend;
