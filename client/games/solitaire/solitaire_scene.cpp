@@ -66,12 +66,13 @@ void AddTurningRays(Engine::GameObject& root) {
     screen.AddComponent<SolitaireTween>().SetSolitaireScreen(&screen);
 }
 
-// Idle effect instances wait under the effects layer, so they go with the scene. A card
-// reaches a foundation 52 times a game, several at once during the finish.
+// Idle effect instances wait under the effects layer, so they go with the scene. Cards reach
+// the foundations 52 times a game; in the finish one lands every 80 ms while a burst lasts
+// under a second.
 void AddEffectPools(Engine::GameObject& effects) {
     EffectPrefabs::Register();
     Engine::PoolPopulator& pools = effects.AddComponent<Engine::PoolPopulator>();
-    pools.Add(std::string(EffectPrefabs::kStarParticles), 6, &effects);
+    pools.Add(std::string(EffectPrefabs::kStarParticles), 10, &effects);
     pools.Add(std::string(EffectPrefabs::kKingBackVFX), 2, &effects);
     pools.Add(std::string(EffectPrefabs::kKingFrontVFX), 2, &effects);
     pools.Add(std::string(EffectPrefabs::kVictoryVFX), 1, &effects);

@@ -619,6 +619,14 @@ TEST_F(SolitaireBotScene, AWonGamePlaysTheKingEffectsOnEveryFoundationAndTheVict
     }
     Seconds(4.0);
     EXPECT_TRUE(PlayingEffects(EffectsLayer(), EffectPrefabs::kVictoryVFX).empty());
+
+    // A reset destroys the visuals and the king instances they hold; the pool still serves.
+    EventManager::Get<GameEvent::ResetGame>().Invoke();
+    Frames(2);
+    Engine::GameObject* fresh = Engine::ObjectPool::Reuse(EffectPrefabs::kKingBackVFX);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->ActiveInHierarchy());
+    Engine::ObjectPool::Release(fresh);
 }
 
 TEST_F(SolitaireBotScene, ABlockedGameStopsTheClockPaysTheBonusAt2sAndEndsAt3s) {
