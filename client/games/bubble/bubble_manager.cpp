@@ -131,6 +131,7 @@ void BubbleManager::SetLevel(bool isStarting) {
     if (refs_.cannon) refs_.cannon->Initiate();
     if (refs_.spawn) refs_.spawn->Initiate();
     IsReady = true;
+    clearing_ = false;
     if (!isStarting) EventManager::Get<GameEvent::ToggleInputs>().Invoke(true);
 }
 
@@ -212,6 +213,7 @@ void BubbleManager::ResetGame() {
     DestroyAllBubbles();
     _levelIndex = -1;
     IsReady = false;
+    clearing_ = false;
 }
 
 void BubbleManager::DestroyAllBubbles() {
@@ -380,6 +382,10 @@ Engine::Task<> BubbleManager::AfterDeletionProcess(int destroyCount) {
     Engine::Log::Info("Bubbles left ? " + std::to_string(left));
     FollowBoard();
     if (left == 0 && !ended_) {
+        // Two resolutions can end on the same empty board (a landing and a blast):
+        // only the first clears it.
+        if (clearing_) co_return;
+        clearing_ = true;
         co_await WaitForFallingBubbles();
     } else if (!ended_) {
         IsReady = true;

@@ -123,6 +123,8 @@ class BubbleManager : public Engine::Component {
     int levelsCleared_ = 0;
     int sequenceEpoch_ = 0;
     bool ended_ = false;
+    // An empty board is on its way to the next layout.
+    bool clearing_ = false;
     std::vector<std::string> _panelClearAvailableFlavor{"Great!", "Superb!", "Stellar!"};
     std::string caption_;
 };

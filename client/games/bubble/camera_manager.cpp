@@ -17,6 +17,15 @@ void CameraManager::Awake() {
     SyncCamera();
 }
 
+void CameraManager::OnEnable() {
+    previousMain_ = Engine::Camera::Main();
+    Engine::Camera::SetMain(&camera_);
+}
+
+void CameraManager::OnDisable() {
+    if (Engine::Camera::Main() == &camera_) Engine::Camera::SetMain(previousMain_);
+}
+
 void CameraManager::Update() {
     SyncScreen();
     Follow(Engine::Time::DeltaTime());

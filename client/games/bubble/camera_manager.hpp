@@ -56,6 +56,10 @@ class CameraManager : public Engine::Component {
     void SyncScreen();
 
     void Awake() override;
+    // The game's camera is the main one while the scene runs: floating score numbers and
+    // other screen overlays see the world through it.
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -72,6 +76,7 @@ class CameraManager : public Engine::Component {
 
     inline static CameraManager* instance_ = nullptr;
     Engine::Camera camera_;
+    Engine::Camera* previousMain_ = nullptr;
     Engine::GameObject* _topPivot = nullptr;
     Engine::GameObject* _cameraPivot = nullptr;
     Engine::GameObject* _leftBorder = nullptr;

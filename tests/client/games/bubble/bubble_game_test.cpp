@@ -190,6 +190,21 @@ TEST_F(BubbleGame, ClearingTheBoardScoresOnceAndLoadsATransitionLayout) {
     EXPECT_TRUE(isTransition);
 }
 
+// A bomb that empties the board ends two resolutions at once (the landing's and the
+// blast's); the board is still cleared once: one bonus, one next layout, no stray bubbles.
+TEST_F(BubbleGame, ABlastThatEmptiesTheBoardClearsItOnce) {
+    Start(5);
+    SetBoard({"BB*......", "..........", "........."});
+    scores.clear();
+    Land(*this, "Bubble0", {0, 1}, 4.0);
+    EXPECT_EQ(CountScores(kLevels, 500), 1);
+    EXPECT_EQ(Manager().LevelIndex(), 1);
+    int held = (Manager().Cannon()->ChargedBubble() ? 1 : 0) +
+               (Manager().Spawn()->ChargedBubble() ? 1 : 0);
+    EXPECT_EQ(static_cast<int>(BubbleUtils::LiveBubbles().size()), Manager().OccupiedCount() + held)
+        << "every bubble out of its pool is on the board or held";
+}
+
 TEST_F(BubbleGame, ABubbleSettlingInTheDeathZoneEndsTheMatchOnce) {
     Start(5);
     OpenInput();
