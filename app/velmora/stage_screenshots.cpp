@@ -50,7 +50,8 @@ StageScreenshots::StageScreenshots(std::filesystem::path folder, std::function<b
                         }});
     screens_.push_back({"06-confirmation", [] { return IsShown("TournamentVerificationPopup"); }});
     screens_.push_back({"07-leaderboard-after-match",
-                        [] { return IsShownUnder("AfterMatchCanvas", "LeaderboardPopup"); }});
+                        [] { return IsShownUnder("AfterMatchCanvas", "LeaderboardPopup"); }, -1.0,
+                        false, true});
     screens_.push_back({"08-results", [] { return IsShown("ResultRow"); }});
 }
 
@@ -122,11 +123,12 @@ void StageScreenshots::TakeDue(Engine::Renderer& renderer) {
 void StageScreenshots::TakeDueScreens(Engine::Renderer& renderer) {
     const double now = Engine::Time::UnscaledTime();
     for (ScreenShot& shot : screens_) {
-        if (shot.taken) continue;
         if (!shot.shown()) {
             shot.shownSince = -1.0;
+            if (shot.retake) shot.taken = false;
             continue;
         }
+        if (shot.taken) continue;
         if (shot.shownSince < 0.0) shot.shownSince = now;
         if (now - shot.shownSince < kScreenSettle) continue;
         shot.taken = true;

@@ -45,6 +45,8 @@ class StageScreenshots {
         std::function<bool()> shown;
         double shownSince = -1.0;
         bool taken = false;
+        // Taken again at each new showing, so the picture is of the last one.
+        bool retake = false;
     };
 
     void OnStartGame(GameSO* game);

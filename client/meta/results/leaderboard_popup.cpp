@@ -148,7 +148,7 @@ void LeaderboardPopup::SetGamePlacement(const Ranking& ranking, int rank, bool i
     if (_rankIcon) _rankIcon->GetGameObject().SetActive(podium);
     if (_winHighlight) _winHighlight->SetActive(podium);
     if (_rankText) {
-        _rankText->GetGameObject().SetActive(!podium);
+        _rankText->GetGameObject().SetActive(LeaderboardRanking::ShowsRankText(rank, _rankIcon));
         _rankText->SetText(OrdinalNumberFormatter::GetOrdinal(rank));
     }
     if (_prize)

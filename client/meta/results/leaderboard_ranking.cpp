@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/core/session/global_variables.hpp"
+#include "engine/ui/image.hpp"
 
 namespace Velmora {
 
@@ -76,6 +77,11 @@ bool LeaderboardRanking::UpdateRankings(JoinMatch& joinMatch, int totalScore, in
         entries[i]->hard_rewards = prizesByPlace[i].second;
     }
     return over;
+}
+
+bool LeaderboardRanking::ShowsRankText(int rank, const Engine::Image* podiumIcon) {
+    const bool podium = rank >= 1 && rank <= 3;
+    return !podium || !podiumIcon || !podiumIcon->GetSprite().IsValid();
 }
 
 bool LeaderboardRanking::IsWin(const Ranking& ranking) {

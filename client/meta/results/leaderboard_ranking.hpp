@@ -7,6 +7,10 @@
 
 namespace Velmora {
 
+namespace Engine {
+class Image;
+}
+
 // The after-match ranking worked out on the device from the rankings the join returned, and
 // the texts of a ranking line.
 class LeaderboardRanking {
@@ -29,6 +33,9 @@ class LeaderboardRanking {
     static bool IsWin(const Ranking& ranking);
     // "<sprite=1>{hard}" and "<sprite=4>{soft}", each only when above 0, joined by "+".
     static std::string PrizeText(float softRewards, float hardRewards);
+    // Whether the rank is written out: past the podium, or on a podium icon without a picture
+    // (the number is then drawn over it).
+    static bool ShowsRankText(int rank, const Engine::Image* podiumIcon);
     // A name the player chose, shown as typed: markup in it is never interpreted.
     static std::string EscapeRichText(std::string_view text);
 };

@@ -42,12 +42,12 @@ RankingContainerUI& RankingContainerUI::Create(GameObject& parent) {
     ui._avatarPreview = &AvatarPreview::Create(avatar);
     ui._infoContainer = &UiFactory::CreateRect("Info", row);
     Span(*ui._infoContainer, 0.24f, 1.0f);
-    ui._username = &UiFactory::CreateText("Username", *ui._infoContainer, "", 38, theme.text);
-    Span(ui._username->GetGameObject(), 0.0f, 0.5f);
-    ui._score = &UiFactory::CreateText("Score", *ui._infoContainer, "", 38, theme.text);
-    Span(ui._score->GetGameObject(), 0.5f, 0.75f);
-    ui._prize = &UiFactory::CreateText("Prize", *ui._infoContainer, "", 34, theme.accent);
-    Span(ui._prize->GetGameObject(), 0.75f, 1.0f);
+    ui._username = &UiFactory::CreateText("Username", *ui._infoContainer, "", 32, theme.text);
+    Span(ui._username->GetGameObject(), 0.0f, 0.56f);
+    ui._score = &UiFactory::CreateText("Score", *ui._infoContainer, "", 36, theme.text);
+    Span(ui._score->GetGameObject(), 0.56f, 0.8f);
+    ui._prize = &UiFactory::CreateText("Prize", *ui._infoContainer, "", 32, theme.accent);
+    Span(ui._prize->GetGameObject(), 0.8f, 1.0f);
     ui._waitingIcon = &UiFactory::CreateRect("WaitingIcon", row);
     ui._waitContainer =
         &UiFactory::CreateText("Waiting", row, "Waiting...", 36, theme.mutedText).GetGameObject();
@@ -62,7 +62,7 @@ void RankingContainerUI::SetRank(int rank) {
     const bool podium = rank >= 1 && rank <= 3;
     if (_rankIcon) _rankIcon->GetGameObject().SetActive(podium);
     if (_rankText) {
-        _rankText->GetGameObject().SetActive(!podium);
+        _rankText->GetGameObject().SetActive(LeaderboardRanking::ShowsRankText(rank, _rankIcon));
         _rankText->SetText(std::to_string(rank));
     }
 }

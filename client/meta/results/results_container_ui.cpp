@@ -1,6 +1,7 @@
 #include "client/meta/results/results_container_ui.hpp"
 
 #include "client/core/scenes/game_so.hpp"
+#include "client/meta/results/leaderboard_ranking.hpp"
 #include "client/meta/results/match_redemption.hpp"
 #include "client/meta/results/result_age.hpp"
 #include "engine/core/game_object.hpp"
@@ -73,7 +74,8 @@ void ResultsContainerUI::Initialize(::Velmora::Ref<MatchResult> matchResult,
     const bool podium = m.ranked >= 1 && m.ranked <= 3;
     if (_rankIcon) _rankIcon->GetGameObject().SetActive(showRank && podium);
     if (_rankText) {
-        _rankText->GetGameObject().SetActive(showRank && !podium);
+        _rankText->GetGameObject().SetActive(
+            showRank && LeaderboardRanking::ShowsRankText(m.ranked, _rankIcon));
         _rankText->SetText(std::to_string(m.ranked));
     }
     if (_templateName)

@@ -62,7 +62,7 @@ void TournamentContainerUI::Initialize(::Velmora::Ref<Tournament> tournamentData
     if (_tournamentTitle) {
         _tournamentTitle->SetText(Localization::Main().Get("Menu_General", t.name.value_or("")));
     }
-    if (_tournamentPlayers) _tournamentPlayers->SetText(std::to_string(nbOfPlayers) + " players");
+    if (_tournamentPlayers) _tournamentPlayers->SetText(PlayersText(nbOfPlayers));
 
     if (EntryFee::IsAdsEntry(t)) {
         if (_entryFee) _entryFee->GetGameObject().SetActive(false);
@@ -91,6 +91,10 @@ void TournamentContainerUI::Initialize(::Velmora::Ref<Tournament> tournamentData
             if (callbackAd) callbackAd(data);
         });
     }
+}
+
+std::string TournamentContainerUI::PlayersText(int players) {
+    return std::to_string(players) + (players == 1 ? " player" : " players");
 }
 
 bool TournamentContainerUI::IsStarterBrawl() const {

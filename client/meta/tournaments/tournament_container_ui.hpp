@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "client/backend/records/game.hpp"
@@ -38,6 +39,8 @@ class TournamentContainerUI : public Engine::Component {
 
     void Initialize(::Velmora::Ref<Tournament> tournamentData, Callback callback,
                     Callback callbackAd);
+    // "1 player", "5 players".
+    static std::string PlayersText(int players);
     bool IsStarterBrawl() const;
     bool IsCoinExchange() const;
     const ::Velmora::Ref<Tournament>& TournamentData() const { return _tournamentData; }

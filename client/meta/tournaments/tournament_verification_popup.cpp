@@ -3,6 +3,7 @@
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/meta/tournaments/entry_fee.hpp"
+#include "client/meta/tournaments/tournament_container_ui.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/i18n/localization.hpp"
 #include "engine/prefs/preference_store.hpp"
@@ -71,7 +72,7 @@ void TournamentVerificationPopup::Show(::Velmora::Ref<Tournament> selectedTourna
                 Localization::Main().Get("Menu_General", t.name.value_or("")));
         }
         if (_tournamentPlayers)
-            _tournamentPlayers->SetText(std::to_string(nbOfPlayers) + " players");
+            _tournamentPlayers->SetText(TournamentContainerUI::PlayersText(nbOfPlayers));
         // The popup is reused: a tournament without a fee or a prize shows none, never the
         // previous one's.
         if (_entryFee) _entryFee->SetText(EntryFee::ConfirmationEntryFeeText(t).value_or(""));

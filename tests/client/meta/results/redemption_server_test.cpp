@@ -3,11 +3,17 @@
 #include <atomic>
 
 #include "client/backend/matches/dao_matches.hpp"
+#include "client/core/session/session_manager.hpp"
 #include "client/meta/results/leaderboard_popup.hpp"
+#include "client/meta/results/results_container_ui.hpp"
+#include "client/meta/results/results_screen.hpp"
+#include "client/ui/screen_controller.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/virtual_clock.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "tests/client/backend/account/account_fixture.hpp"
@@ -102,6 +108,36 @@ TEST_F(RedemptionServerTest, AFinishedMatchIsRedeemedOnceWhenItsLeaderboardOpens
     FramesUntil([&] { return second.IsDone(); });
     EXPECT_EQ(singleRedeems.load(), 1) << "a collected match is never redeemed again";
     EXPECT_EQ(redeemEvents, 1);
+}
+
+// The list shown comes from the last refresh; opening the screen asks the server again, so
+// a match that ended since shows as over, ready to collect.
+TEST_F(RedemptionServerTest, OpeningTheResultsScreenShowsMatchesEndedSinceTheLastRefresh) {
+    auto guest = Run(DAOAccount::Instance().CreateGuestAccount());
+    ASSERT_NE(guest, nullptr);
+    AccountManager::Instance().SetAccount(guest);
+    StartEngine();
+    using Engine::UiFactory::CreateCanvas;
+    auto& session =
+        Engine::UiFactory::CreateRect("Managers", CreateCanvas("M")).AddComponent<SessionManager>();
+    session.SetAccountMatches(RefList<MatchResult>{});
+    Engine::GameObject& menu = CreateCanvas("Menu");
+    auto& controller = menu.AddComponent<ScreenController>();
+    ResultsScreen& results = ResultsScreen::Create(menu, CreateCanvas("Popups", 10));
+    engine->RunFrame();
+
+    auto join = Run(DAOMatches::Instance().JoinMatch(guest->id, 1, 10, false));
+    ASSERT_TRUE(join && join->state && join->match);
+    auto saved = Run(
+        DAOMatches::Instance().SaveMatch(guest->id, join->match->match_id, 500, 180, std::nullopt));
+    ASSERT_TRUE(saved && saved->state);
+
+    controller.ChangeScreen(&results);
+    FramesUntil([&] { return !results.DisplayedMatches().empty(); });
+    ASSERT_EQ(results.DisplayedMatches().size(), 1u);
+    const auto& row = *results.DisplayedMatches().front();
+    EXPECT_EQ(row.MatchResultData()->match_id, join->match->match_id);
+    EXPECT_TRUE(row._collectButton->GetGameObject().ActiveSelf());
 }
 
 }  // namespace
