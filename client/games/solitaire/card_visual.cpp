@@ -95,8 +95,9 @@ void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
     if (court) _headType->SetText(cardSettings.FigureSprite(suit, type));
     if (!court && !ace) _bigType->SetText(suitMark);
 
+    // Over the marks and under a king's front effect, which comes last in the face.
     _blackenEffect =
-        &UiFactory::CreatePanel("Blacken", GetGameObject(), Engine::Color{0, 0, 0, 0}, kCorner);
+        &UiFactory::CreatePanel("Blacken", *_frontCard, Engine::Color{0, 0, 0, 0}, kCorner);
     _blackenEffect->SetRaycastTarget(false);
 
     showsFace_ = card.IsFaceUp();
