@@ -278,7 +278,8 @@ void BubbleManager::FindMatches(Bubble& start, int color) {
         Bubble* at = stack.back();
         stack.pop_back();
         for (Bubble* n : at->Neighbours) {
-            if (!n || n->HasFlag(BubbleFlag::MarkedForMatch)) continue;
+            // A neighbour list can still name a bubble that went back to its pool.
+            if (!IsLive(n) || n->HasFlag(BubbleFlag::MarkedForMatch)) continue;
             auto* colour = dynamic_cast<ColorBubble*>(n);
             if (colour && colour->Color() == color) {
                 n->AddFlag(BubbleFlag::MarkedForMatch);
@@ -297,9 +298,11 @@ void BubbleManager::ClearMatchMarks() {
 }
 
 Engine::Task<> BubbleManager::DestroyMarkedBubbles(Bubble* launchedBubble) {
+    // Bubbles back in their pool count as missing: they would never pop.
     std::vector<Bubble*> unique;
     for (Bubble* b : bubblesToDestroy) {
-        if (b && std::find(unique.begin(), unique.end(), b) == unique.end()) unique.push_back(b);
+        if (IsLive(b) && std::find(unique.begin(), unique.end(), b) == unique.end())
+            unique.push_back(b);
     }
     std::vector<Engine::ObjectRef<Bubble>> waiting;
     for (Bubble* b : unique) waiting.push_back(b->RefAs<Bubble>());
@@ -328,7 +331,7 @@ Engine::Task<> BubbleManager::DestroyMarkedBubbles(Bubble* launchedBubble) {
     auto pending = [waiting]() {
         for (const auto& ref : waiting) {
             Bubble* b = ref.Get();
-            if (b && b->HasFlag(BubbleFlag::MarkedForDeletion)) return true;
+            if (IsLive(b) && b->HasFlag(BubbleFlag::MarkedForDeletion)) return true;
         }
         return false;
     };

@@ -205,6 +205,20 @@ TEST_F(BubbleGame, ABlastThatEmptiesTheBoardClearsItOnce) {
         << "every bubble out of its pool is on the board or held";
 }
 
+// A group that still names a bubble already back in its pool (a stale neighbour) pops the
+// rest and the board goes idle again instead of waiting for that bubble for ever.
+TEST_F(BubbleGame, AGroupNamingAPooledBubbleStillFinishes) {
+    Start(5);
+    SetBoard({"BBB....NN", "..........", "........."});
+    // (1, 0) still lists (2, 0) among its neighbours after it went back to its pool.
+    BubbleUtils::GetBubble(2, 0)->Release();
+    Bubble* shot = Land(*this, "Bubble0", {0, 1}, 2.0);
+    EXPECT_TRUE(Manager().IsReady);
+    EXPECT_FALSE(shot->GetGameObject().ActiveSelf()) << "the shot and its partners popped";
+    EXPECT_EQ(BubbleUtils::GetBubble(0, 0), nullptr);
+    EXPECT_EQ(BubbleUtils::GetBubble(1, 0), nullptr);
+}
+
 TEST_F(BubbleGame, ABubbleSettlingInTheDeathZoneEndsTheMatchOnce) {
     Start(5);
     OpenInput();
