@@ -115,7 +115,13 @@ CharacterPose::Joints CharacterPose::PoseOfBase(float dt) {
         j.hipsY = 0.8f + 0.05f * std::fabs(std::cos(runPhase_));
         j.hipsPitch = 8.0f;
     };
-    if (state == "Run") {
+    // Off the ground without a jump (over a gap): the fall pose.
+    const bool airborne = state == "Fall" || (state == "Run" && !animator_->GetBool("isGrounded"));
+    if (airborne) {
+        j.leftLeg = j.rightLeg = -20.0f;
+        j.legSpread = 15.0f;
+        j.leftArm = j.rightArm = 160.0f;
+    } else if (state == "Run") {
         running();
     } else if (state == "LeftSwitch" || state == "RightSwitch") {
         running();
@@ -123,10 +129,6 @@ CharacterPose::Joints CharacterPose::PoseOfBase(float dt) {
     } else if (state == "Jump") {
         j.leftLeg = j.rightLeg = -70.0f;  // knees tucked up
         j.leftArm = j.rightArm = 150.0f;
-    } else if (state == "Fall") {
-        j.leftLeg = j.rightLeg = -20.0f;
-        j.legSpread = 15.0f;
-        j.leftArm = j.rightArm = 160.0f;
     } else if (state == "Slide") {
         // Lying back on the ground, feet first: the whole figure fits the sliding box.
         j.hipsY = 0.3f;

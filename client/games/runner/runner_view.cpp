@@ -102,6 +102,31 @@ void RunnerView::Decorate(Engine::GameObject& o) {
     }
 }
 
+void RunnerView::AddScenery(TrackSegment& segment) {
+    // Towers beside the track fill the view above the horizon and show the speed. Their
+    // heights vary by place only, never by a draw, so the match's generator is untouched.
+    constexpr float kSpacing = 6.0f;
+    constexpr float kSide = 5.6f;  // beyond the track's edge at about 4.1
+    Mesh towers;
+    int index = 0;
+    for (float z = 3.0f; z < segment.WorldLength(); z += kSpacing, ++index) {
+        for (int side = 0; side < 2; ++side) {
+            float height = 5.0f + static_cast<float>((index * 37 + side * 11) % 9);
+            float x = (side ? 1.0f : -1.0f) * (kSide + 0.8f * static_cast<float>(index % 2));
+            float shade = 0.85f + 0.05f * static_cast<float>((index + side) % 3);
+            Mesh tower =
+                ShadedBox({1.6f, height, 1.6f}, {0.24f * shade, 0.26f * shade, 0.42f * shade, 1});
+            int base = static_cast<int>(towers.positions.size());
+            for (const Vector3& p : tower.positions)
+                towers.positions.push_back(p + Vector3{x, height * 0.5f - 1.0f, z});
+            towers.colors.insert(towers.colors.end(), tower.colors.begin(), tower.colors.end());
+            for (int i : tower.indices) towers.indices.push_back(base + i);
+        }
+    }
+    Engine::GameObject& scenery = Engine::GameObject::Create("Scenery", &segment.GetGameObject());
+    AddMesh(scenery, std::move(towers));
+}
+
 void RunnerView::DecorateSegment(Engine::GameObject& segment) {
     std::vector<Engine::GameObject*> pending{&segment};
     while (!pending.empty()) {
@@ -115,8 +140,10 @@ void RunnerView::DecorateSegment(Engine::GameObject& segment) {
 void RunnerView::LateUpdate() {
     if (track_) {
         for (TrackSegment* segment : track_->Segments()) {
-            if (decorated_.insert(segment->GetGameObject().InstanceId()).second)
+            if (decorated_.insert(segment->GetGameObject().InstanceId()).second) {
                 DecorateSegment(segment->GetGameObject());
+                AddScenery(*segment);
+            }
         }
         if (decorated_.size() > 64) {
             std::set<std::uint64_t> alive;

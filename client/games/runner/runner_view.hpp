@@ -9,6 +9,7 @@ namespace Velmora::Runner {
 
 class CameraManager;
 class TrackManager;
+class TrackSegment;
 
 // Draws the runner's world as triangle meshes: each new segment's ground, obstacles,
 // coins, bumpers and bonuses get a mesh and a colour of their kind; the view camera
@@ -27,6 +28,7 @@ class RunnerView : public Engine::Component {
 
   private:
     void DecorateSegment(Engine::GameObject& segment);
+    void AddScenery(TrackSegment& segment);
 
     TrackManager* track_;
     CameraManager* camera_;
