@@ -65,8 +65,11 @@ Engine::Sprite Match3BoardView::SpriteFor(int gemType) {
 void Match3BoardView::BoardBuilt() {
     for (Engine::GameObject* tile : tiles_) Engine::World::Destroy(*tile);
     tiles_.clear();
+    columnTops_.clear();
     if (!board_) return;
     for (Cell c : board_->CellOrder()) {
+        auto [top, added] = columnTops_.try_emplace(c.x, c.y);
+        if (!added) top->second = std::max(top->second, c.y);
         Engine::GameObject& tile = Engine::GameObject::Create("Tile", &GetGameObject());
         const Vector2 centre = c.Centre();
         tile.GetTransform().SetPosition({centre.x, centre.y, 1.0f});
@@ -85,6 +88,14 @@ void Match3BoardView::Clear() {
     sweeps_.clear();
     for (Engine::GameObject* tile : tiles_) Engine::World::Destroy(*tile);
     tiles_.clear();
+    columnTops_.clear();
+}
+
+float Match3BoardView::EntryAlpha(Vector2 position) const {
+    // A gem coming down from its spawner appears as it enters the column's top cell.
+    const auto top = columnTops_.find(static_cast<int>(std::floor(position.x)));
+    if (top == columnTops_.end()) return 1.0f;
+    return Clamp01(static_cast<float>(top->second) + 1.5f - position.y);
 }
 
 void Match3BoardView::OnDestroy() {
@@ -206,6 +217,7 @@ void Match3BoardView::Place(Visual& visual) {
             scaleY *= 1.0f - t;
         }
     }
+    alpha *= EntryAlpha(position);
     Engine::Transform& transform = visual.object->GetTransform();
     transform.SetPosition({position.x, position.y, 0.0f});
     transform.SetLocalScale({scaleX, scaleY, 1.0f});

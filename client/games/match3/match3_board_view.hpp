@@ -17,7 +17,8 @@ namespace Velmora::Match3 {
 class Match3Board;
 
 // Draws the board in the world: a tile per playable cell and one sprite per gem, placed
-// where the model says each frame. Its animations (squash on landing, shrink or flight on
+// where the model says each frame; a gem above its column's top cell is hidden, so new gems
+// come out of the board's edge. Its animations (squash on landing, shrink or flight on
 // deletion, swell of a new bonus or a colour target, pulse of a used bonus) only change
 // how a gem looks, never where the model keeps it.
 class Match3BoardView : public Engine::Component, public BoardSignals {
@@ -64,11 +65,13 @@ class Match3BoardView : public Engine::Component, public BoardSignals {
 
     Engine::Sprite SpriteFor(int gemType);
     void Place(Visual& visual);
+    float EntryAlpha(Vector2 position) const;
 
     const Match3Board* board_ = nullptr;
     std::map<std::int64_t, Visual> gems_;
     std::map<int, Engine::Sprite> sprites_;
     std::vector<Engine::GameObject*> tiles_;
+    std::map<int, int> columnTops_;  // column x -> its highest playable row
     std::vector<Sweep> sweeps_;
     Engine::Sprite tileSprites_[2];
     float clock_ = 0.0f;
