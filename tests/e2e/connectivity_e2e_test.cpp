@@ -247,15 +247,14 @@ class ConnectivityE2E : public ::testing::Test {
                   QueryInt(db, "SELECT json_extract((" + reply + "), '$.new_level')"));
     }
 
-    // Once the save was answered the player asked for the leaderboard online: it opened, or
-    // (with no leaderboard in this build) the menu came back; the connectivity popup did not.
+    // Once the save was answered the leaderboard opened, and the connectivity popup did not
+    // come back.
     static void ExpectLeaderboardAfterTheSave(const std::string& log) {
         const auto saved = LastAnsweredSave(log);
         ASSERT_NE(saved, std::string::npos) << log;
         const std::string after = log.substr(saved);
         EXPECT_EQ(after.find("popup ConnectivityIssuePopup"), std::string::npos) << after;
-        const bool opened = after.find("popup LeaderboardPopup") != std::string::npos;
-        EXPECT_TRUE(opened || after.find("/templates") != std::string::npos) << after;
+        EXPECT_NE(after.find("popup LeaderboardPopup"), std::string::npos) << after;
     }
 
     std::filesystem::path folder_;
