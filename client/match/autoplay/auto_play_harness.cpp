@@ -20,6 +20,7 @@
 #include "client/meta/tournaments/tournament_container_ui.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/meta/tournaments/tournament_verification_popup.hpp"
+#include "client/ui/information_popup.hpp"
 #include "client/ui/waiting_screen.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
@@ -178,7 +179,6 @@ void AutoPlayHarness::WatchFrame() {
     if (stage_ != Stage::Done &&
         now - launched_ >= std::chrono::duration<double>(options_.timeoutSeconds)) {
         const std::string what = played_.empty() ? "no saved match" : "matches still unsettled";
-        PrintLines();
         Finish(kTimedOut, what + " after " + std::to_string(options_.timeoutSeconds) +
                               " s (see velmora.log in the data folder)");
         return;
@@ -233,10 +233,16 @@ void AutoPlayHarness::Enter() {
         stage_ = Stage::WaitScene;
         return;
     }
+    // A join covers the menu with the waiting screen: noted before waiting it out, so that a
+    // join that ends without a game is told.
+    auto* tournaments = Shown<TournamentSelectionScreen>();
+    auto* games = Shown<GameSelectionScreen>();
+    if (tournaments && tournaments->IsJoining()) tournamentJoinSeen_ = true;
+    if (games && games->IsJoining()) firstMatchJoinSeen_ = true;
     if (IsWaiting() || AnswerEntryPopups()) return;
-    if (auto* tournaments = Shown<TournamentSelectionScreen>()) {
+    if (tournaments) {
         EnterFromTournamentList(*tournaments);
-    } else if (auto* games = Shown<GameSelectionScreen>()) {
+    } else if (games) {
         EnterFromGameList(*games);
     } else if (Shown<ResultsScreen>()) {
         OpenNavigation(kGamesIcon);
@@ -301,7 +307,12 @@ void AutoPlayHarness::EnterFromTournamentList(TournamentSelectionScreen& screen)
         return;
     }
     if (tournamentJoinSeen_) {
-        Finish(kFailed, "the tournament entry was refused or not answered (see velmora.log)");
+        // The refusal's message is on the error popup, as the player reads it.
+        InformationPopup* popup = InformationPopup::Instance();
+        const std::string message =
+            popup && popup->GetGameObject().ActiveInHierarchy() ? popup->Description() : "";
+        Finish(kFailed, "the tournament entry was refused or not answered" +
+                            (message.empty() ? std::string(" (see velmora.log)") : ": " + message));
         return;
     }
     if (!screen.SelectedGame() ||
@@ -398,7 +409,6 @@ void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
         }
     }
     if (allSettled) {
-        PrintLines();
         Finish(0);
         return;
     }
@@ -449,6 +459,8 @@ void AutoPlayHarness::Finish(int exitCode, const std::string& reason) {
     if (stage_ == Stage::Done) return;
     stage_ = Stage::Done;
     exitCode_ = exitCode;
+    // Every saved match is reported, settled or not.
+    PrintLines();
     if (!reason.empty()) std::cerr << "velmora: auto-play: " << reason << "\n";
     if (exitCode == 0 && options_.quitGate && !options_.quitGate()) {
         quitPending_ = true;

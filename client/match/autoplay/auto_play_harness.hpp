@@ -74,7 +74,7 @@ class AutoPlayHarness {
     int ExitCode() const { return exitCode_; }
     // The run ended on the harness's own terms (the lines printed, or a failure told).
     bool IsSettled() const { return stage_ == Stage::Done; }
-    // The lines printed (empty until the end of the run).
+    // The lines printed when the run ends, one per saved match.
     const std::vector<std::string>& MatchLines() const { return lines_; }
 
     // {"game":…,"match_id":…,"seed":…,"score":…,"duration":…,"frames":…,"wall_ms":…,

@@ -5,6 +5,7 @@
 #include "engine/prefs/preference_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -21,15 +22,24 @@ FirstGamePopup& FirstGamePopup::Create(GameObject& canvas) {
     Image& shade = UiFactory::CreateImage("Background", root, {0, 0, 0, 1});
     Image& window = UiFactory::CreatePanel("Window", root, theme.panel, theme.cornerRadius);
     window.GetGameObject().GetComponent<RectTransform>()->SetStretch({60, 600}, {60, 600});
+    auto& column = window.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    column.SetControlChildCrossSize(true);
+    column.SetPadding({60, 60, 50, 50});
+    column.SetSpacing(30);
     Engine::Text& text = UiFactory::CreateText(
         "Text", window.GetGameObject(),
         "This tournament is paid with real money. Please confirm you understand before playing.",
         38, theme.text);
     text.SetWrap(true);
+    text.GetGameObject().AddComponent<LayoutElement>().SetPreferredSize(-1, 260);
     popup._verificationToggle =
         &UiFactory::CreateToggle("Toggle", window.GetGameObject(), "I understand", false);
+    popup._verificationToggle->GetGameObject().AddComponent<LayoutElement>().SetPreferredSize(-1,
+                                                                                              100);
     popup._verificationButton =
         &UiFactory::CreateButton("Confirm", window.GetGameObject(), "Confirm", theme.success);
+    popup._verificationButton->GetGameObject().AddComponent<LayoutElement>().SetPreferredSize(-1,
+                                                                                              120);
     popup.SetElementToAnimate(&window.GetGameObject());
     popup.SetBackgroundToFade(&shade);
     popup._verificationToggle->OnValueChanged().AddListener(
