@@ -1,6 +1,6 @@
 // Runner frame costs on the shipped track with the bot playing: a steady frame with the
-// full run of segments alive, and the frames that recycle a passed segment and build the
-// next one.
+// full run of segments alive, the frames that recycle a passed segment and build the
+// next one, and drawing a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/games/runner/runner_scene.hpp"
+#include "client/games/runner/runner_view.hpp"
 #include "client/games/runner/track_manager.hpp"
 #include "client/games/runner/track_segment.hpp"
 #include "client/match/core/match_session.hpp"
@@ -24,6 +25,8 @@
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/scene/world_renderer.hpp"
+#include "engine/render/sdl_renderer.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -73,6 +76,17 @@ class RunningGame {
     bool Loaded() const { return scene_.track && scene_.player && scene_.player->IsMoving(); }
     const TrackManager& Track() const { return *scene_.track; }
     float Distance() const { return scene_.player->GetTransform().Position().z; }
+
+    // Draws the world through the view camera on screen; returns the wall time in seconds.
+    double TimedDraw(Engine::Renderer& screen) {
+        scene_.view->ViewCamera().SetScreenSize({540, 960});
+        const auto start = std::chrono::steady_clock::now();
+        screen.BeginFrame(Engine::Color{0.07f, 0.08f, 0.14f, 1.0f});
+        Engine::WorldRenderer::Draw(screen, scene_.view->ViewCamera());
+        screen.EndFrame();
+        const auto end = std::chrono::steady_clock::now();
+        return std::chrono::duration<double>(end - start).count();
+    }
 
     // Runs one frame; returns its wall time in seconds.
     double TimedFrame() {
@@ -163,6 +177,22 @@ void BM_SegmentRecycleAndSpawnFrame(benchmark::State& state) {
     state.counters["spawn_frame_us"] = spawnTotal / replaced * 1e6;
     state.counters["worst_frame_us"] = worst * 1e6;
 }
+// Drawing one frame of the running game in memory: the bent world's meshes (track,
+// scenery, items, the runner's figure and effects) projected, sorted and filled.
+void BM_DrawRunningFrame(benchmark::State& state) {
+    RunningGame game;
+    auto screen = Engine::SdlRenderer::CreateOffscreen(540, 960);
+    if (!game.Loaded() || !screen) {
+        state.SkipWithError("the runner scene or the offscreen renderer did not start");
+        return;
+    }
+    for (auto _ : state) {
+        game.TimedFrame();
+        state.SetIterationTime(game.TimedDraw(*screen));
+    }
+}
+BENCHMARK(BM_DrawRunningFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Each replacement needs a few seconds of play, so the count is fixed.
 BENCHMARK(BM_SegmentRecycleAndSpawnFrame)
     ->UseManualTime()

@@ -1,6 +1,7 @@
 #include "client/games/runner/runner_view.hpp"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "client/games/runner/camera_manager.hpp"
@@ -105,22 +106,36 @@ void RunnerView::Decorate(Engine::GameObject& o) {
 void RunnerView::AddScenery(TrackSegment& segment) {
     // Towers beside the track fill the view above the horizon and show the speed. Their
     // heights vary by place only, never by a draw, so the match's generator is untouched.
-    constexpr float kSpacing = 6.0f;
+    // Only the two faces the camera can see are drawn: their front and the side facing
+    // the track (they stand taller than the camera, so their tops stay out of sight).
+    constexpr float kSpacing = 8.0f;
     constexpr float kSide = 5.6f;  // beyond the track's edge at about 4.1
+    constexpr float kHalf = 0.8f;
     Mesh towers;
+    auto quad = [&towers](Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color low, Color high) {
+        int base = static_cast<int>(towers.positions.size());
+        towers.positions.insert(towers.positions.end(), {a, b, c, d});
+        towers.colors.insert(towers.colors.end(), {low, low, high, high});
+        towers.indices.insert(towers.indices.end(),
+                              {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
     int index = 0;
     for (float z = 3.0f; z < segment.WorldLength(); z += kSpacing, ++index) {
         for (int side = 0; side < 2; ++side) {
-            float height = 5.0f + static_cast<float>((index * 37 + side * 11) % 9);
-            float x = (side ? 1.0f : -1.0f) * (kSide + 0.8f * static_cast<float>(index % 2));
+            float top = 4.0f + static_cast<float>((index * 37 + side * 11) % 9);
+            float sign = side ? 1.0f : -1.0f;
+            float x = sign * (kSide + 0.8f * static_cast<float>(index % 2));
             float shade = 0.85f + 0.05f * static_cast<float>((index + side) % 3);
-            Mesh tower =
-                ShadedBox({1.6f, height, 1.6f}, {0.24f * shade, 0.26f * shade, 0.42f * shade, 1});
-            int base = static_cast<int>(towers.positions.size());
-            for (const Vector3& p : tower.positions)
-                towers.positions.push_back(p + Vector3{x, height * 0.5f - 1.0f, z});
-            towers.colors.insert(towers.colors.end(), tower.colors.begin(), tower.colors.end());
-            for (int i : tower.indices) towers.indices.push_back(base + i);
+            Color front{0.26f * shade, 0.28f * shade, 0.45f * shade, 1};
+            Color frontLow{front.r * 0.6f, front.g * 0.6f, front.b * 0.6f, 1};
+            Color inner{front.r * 0.75f, front.g * 0.75f, front.b * 0.75f, 1};
+            Color innerLow{inner.r * 0.6f, inner.g * 0.6f, inner.b * 0.6f, 1};
+            const float bottom = -1.0f, x0 = x - kHalf, x1 = x + kHalf;
+            quad({x0, bottom, z - kHalf}, {x1, bottom, z - kHalf}, {x1, top, z - kHalf},
+                 {x0, top, z - kHalf}, frontLow, front);
+            float xi = x - sign * kHalf;
+            quad({xi, bottom, z - kHalf}, {xi, bottom, z + kHalf}, {xi, top, z + kHalf},
+                 {xi, top, z - kHalf}, innerLow, inner);
         }
     }
     Engine::GameObject& scenery = Engine::GameObject::Create("Scenery", &segment.GetGameObject());
@@ -137,22 +152,30 @@ void RunnerView::DecorateSegment(Engine::GameObject& segment) {
     }
 }
 
+void RunnerView::ShowSegment(Engine::GameObject& segment, bool shown) {
+    for (Engine::MeshRenderer* mesh : segment.GetComponentsInChildren<Engine::MeshRenderer>(true))
+        mesh->SetEnabled(shown);
+}
+
 void RunnerView::LateUpdate() {
-    if (track_) {
-        for (TrackSegment* segment : track_->Segments()) {
-            if (decorated_.insert(segment->GetGameObject().InstanceId()).second) {
-                DecorateSegment(segment->GetGameObject());
-                AddScenery(*segment);
-            }
-        }
-        if (decorated_.size() > 64) {
-            std::set<std::uint64_t> alive;
-            for (TrackSegment* segment : track_->Segments())
-                alive.insert(segment->GetGameObject().InstanceId());
-            decorated_ = std::move(alive);
-        }
-    }
     if (camera_) view_.SetPosition(camera_->GetTransform().Position());
+    if (!track_) return;
+    std::map<std::uint64_t, bool> shown;
+    for (TrackSegment* segment : track_->Segments()) {
+        Engine::GameObject& object = segment->GetGameObject();
+        auto known = shown_.find(object.InstanceId());
+        if (known == shown_.end()) {
+            DecorateSegment(object);
+            AddScenery(*segment);
+        }
+        Vector3 start;
+        Engine::Quaternion heading;
+        segment->GetPointAt(0.0f, start, heading);
+        bool inView = start.z - view_.Position().z < kDrawDistance;
+        if (known == shown_.end() || known->second != inView) ShowSegment(object, inView);
+        shown[object.InstanceId()] = inView;
+    }
+    shown_ = std::move(shown);
 }
 
 }  // namespace Velmora::Runner

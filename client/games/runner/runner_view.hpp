@@ -1,6 +1,7 @@
 #pragma once
 
-#include <set>
+#include <cstdint>
+#include <map>
 
 #include "engine/core/component.hpp"
 #include "engine/render/camera.hpp"
@@ -26,14 +27,19 @@ class RunnerView : public Engine::Component {
     // Adds the meshes of a track object by its tag.
     static void Decorate(Engine::GameObject& object);
 
+    // Segments starting further ahead of the camera than this are not drawn: the bent
+    // world has taken even the tallest scenery below the crest of the track by then.
+    static constexpr float kDrawDistance = 130.0f;
+
   private:
     void DecorateSegment(Engine::GameObject& segment);
     void AddScenery(TrackSegment& segment);
+    static void ShowSegment(Engine::GameObject& segment, bool shown);
 
     TrackManager* track_;
     CameraManager* camera_;
     Engine::Camera view_;
-    std::set<std::uint64_t> decorated_;
+    std::map<std::uint64_t, bool> shown_;  // decorated segments, and whether drawn
 };
 
 }  // namespace Velmora::Runner

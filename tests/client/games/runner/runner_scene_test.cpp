@@ -37,6 +37,7 @@
 #include "engine/physics3d/character_mover.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/scene/mesh_renderer.hpp"
 #include "engine/render/scene/shader_globals.hpp"
 #include "engine/render/scene/world_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
@@ -262,6 +263,28 @@ TEST_F(RunnerSceneTest, TheMultiplierBarSlidesInWithItsValueEmptiesAndLeaves) {
     EXPECT_EQ(scene.multipliers->CurrentMultiplier(), 1);
     EXPECT_NEAR(fill->FillAmount(), 0.0f, 1e-6f);
     EXPECT_NEAR(rect->AnchoredPosition().x, MultiplierManager::kHiddenBarX, 1e-3f);
+}
+
+TEST_F(RunnerSceneTest, SegmentsBeyondTheCrestAreNotDrawnUntilTheyComeNear) {
+    Start(false);
+    auto drawn = [](TrackSegment* segment) {
+        int n = 0;
+        for (auto* mesh :
+             segment->GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>(true))
+            n += mesh->Enabled();
+        return n;
+    };
+    TrackSegment* near = scene.track->Segments().front();
+    TrackSegment* far = scene.track->Segments().back();
+    EXPECT_GT(drawn(near), 0);
+    EXPECT_EQ(drawn(far), 0);
+    for (int i = 0; i < 60 * 60 && drawn(far) == 0; ++i) Frames(1);
+    Engine::Vector3 start;
+    Engine::Quaternion heading;
+    far->GetPointAt(0.0f, start, heading);
+    EXPECT_GT(drawn(far), 0);
+    EXPECT_GT(start.z - scene.view->ViewCamera().Position().z, RunnerView::kDrawDistance - 1.0f)
+        << "drawn as soon as it comes within reach";
 }
 
 TEST_F(RunnerSceneTest, AFrameMidRunShowsTheBentTrackTheRunnerAndObstacles) {
