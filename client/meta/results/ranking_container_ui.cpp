@@ -33,7 +33,8 @@ RankingContainerUI& RankingContainerUI::Create(GameObject& parent) {
     auto& ui = row.AddComponent<RankingContainerUI>();
     ui._background = &panel;
     ui._rankCG = &row.AddComponent<OpacityGroup>();
-    ui._rankIcon = &UiFactory::CreateImage("RankIcon", row, theme.accent);
+    // Behind the rank written in the row's own colours (the own row is in the accent colour).
+    ui._rankIcon = &UiFactory::CreateImage("RankIcon", row, theme.primary);
     Span(ui._rankIcon->GetGameObject(), 0.0f, 0.12f);
     ui._rankText = &UiFactory::CreateText("Rank", row, "", 44, theme.text);
     Span(ui._rankText->GetGameObject(), 0.0f, 0.12f);

@@ -239,6 +239,17 @@ TEST_F(AfterMatchLeaderboardTest, TheWayBackNeverOutlivesTheGameSceneNorTheHost)
     EXPECT_FALSE(popup_->GetGameObject().ActiveSelf());
 }
 
+// A first match of a game without templates carries no tournament: one place, no starter brawl.
+TEST_F(AfterMatchLeaderboardTest, AMatchWithoutATournamentShowsOnePlace) {
+    joined_->match->tournament = nullptr;
+    joined_->ranking = RefList<Ranking>{joined_->ranking->at(1)};
+    overlay_->ShowLeaderboard();
+    Frames(30);
+    ASSERT_EQ(popup_->PlayersDisplayed().size(), 1u);
+    EXPECT_EQ(Row(0).RankingData()->id, Me);
+    EXPECT_TRUE(popup_->_placementContainer->ActiveSelf()) << "alone, the match is over";
+}
+
 class ResultsScreenTest : public LeaderboardPopupTest {};
 
 ::Velmora::Ref<MatchResult> Result(int id, const char* state, bool collected, float soft) {
