@@ -59,9 +59,9 @@ Match3Scene BuildMatch3Scene(Match3SceneOptions options) {
     std::string error;
     auto content = Match3Content::Load(error);
     if (!content) Engine::Log::Error("Match-3 content not loaded: " + error);
+    Match3ScoringSettingsSO scoring = content ? content->Scoring : Match3ScoringSettingsSO{};
     manager.SetContent(std::move(content));
-    auto scoring = Match3ScoringSettingsSO::Load(Match3Content::kScoringAsset);
-    manager.SetScoringSettings(scoring ? std::move(*scoring) : Match3ScoringSettingsSO{});
+    manager.SetScoringSettings(std::move(scoring));
     manager.SetCameraManager(&camera);
     scene.manager = &manager;
 
