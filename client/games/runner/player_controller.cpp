@@ -73,6 +73,12 @@ void PlayerController::TakeLanes() {
     _startX = GetTransform().Position().x;
 }
 
+void PlayerController::PlaceForStart() {
+    TakeLanes();
+    if (_bumperMovement && _trackManager)
+        _bumperMovement->SetMaxSpeed(_trackManager->CurrentSpeed());
+}
+
 void PlayerController::Initialize(GameSO* gameData) {
     StartCoroutine(InitializeRoutine(gameData));
 }
@@ -80,9 +86,7 @@ void PlayerController::Initialize(GameSO* gameData) {
 Engine::Task<> PlayerController::InitializeRoutine(GameSO* gameData) {
     _gameData = gameData;
     if (_runnerScoring) _runnerScoring->Initialize();
-    TakeLanes();
-    if (_bumperMovement && _trackManager)
-        _bumperMovement->SetMaxSpeed(_trackManager->CurrentSpeed());
+    PlaceForStart();
     if (!InTutorial()) EventManager::Get<GameEvent::OnStartInitialTimer>().Invoke(gameData);
     co_await Engine::RealSeconds(3.5);
     EventManager::Get<GameEvent::OnSoftSlowDown>().Invoke();
@@ -95,7 +99,7 @@ void PlayerController::TutorialInitialize() {
 }
 
 Engine::Task<> PlayerController::TutorialInitializeRoutine() {
-    TakeLanes();
+    PlaceForStart();
     co_await Engine::RealSeconds(1.0);
     EventManager::Get<GameEvent::OnSoftSlowDown>().Invoke();
     _isMoving = true;

@@ -106,6 +106,8 @@ class PlayerController : public Engine::Component {
     Engine::Task<> InitializeRoutine(GameSO* gameData);
     Engine::Task<> TutorialInitializeRoutine();
     void TakeLanes();
+    // The lanes, the middle one, the start position and the bumper mover's cap.
+    void PlaceForStart();
     bool MoveAccepted(int index) const;
     void ChangeLane(int direction);
     void MoveToLane(int laneIndex);
