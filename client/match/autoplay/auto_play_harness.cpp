@@ -195,8 +195,15 @@ void AutoPlayHarness::WatchFrame() {
             break;
         case Stage::WaitSave:
             // A save the backend could not take shows the connectivity popup: retry it.
-            if (Engine::Button* retry = UiTapper::ShownButton("RetryButton"))
+            if (Engine::Button* retry = UiTapper::ShownButton("RetryButton")) {
                 tapper_.TapWhenSettled(*retry);
+            } else if (session_->LastSave() && !session_->IsMatchSaved() &&
+                       !session_->IsSaveInFlight()) {
+                // The save ended without an answer: the player asks for the leaderboard, which
+                // offers the retry while the server cannot be reached.
+                if (Engine::Button* board = UiTapper::ShownButton("LeaderboardButton"))
+                    tapper_.TapWhenSettled(*board);
+            }
             if (session_->LastSave() && session_->IsMatchSaved()) ReportMatch();
             break;
         case Stage::Leaving:
