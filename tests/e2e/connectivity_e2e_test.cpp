@@ -263,9 +263,8 @@ class ConnectivityE2E : public ::testing::Test {
 };
 
 // The save fails and the server is gone: asking for the leaderboard offers the retry, which
-// saves the match once the server is back, and the leaderboard follows. Needs the auto-play
-// harness to ask for the leaderboard once the save has ended without an answer.
-TEST_F(ConnectivityE2E, DISABLED_FailedSaveIsRetriedFromTheConnectivityPopupOnceTheServerIsBack) {
+// saves the match once the server is back, and the leaderboard follows.
+TEST_F(ConnectivityE2E, FailedSaveIsRetriedFromTheConnectivityPopupOnceTheServerIsBack) {
     link_->GoDownAt(kSavePath, BackendLink::Cut::FailingAnswer);
     auto client = StartClient();
     ASSERT_TRUE(link_->WaitUntilDown(kStepSeconds)) << client->Log();
