@@ -38,6 +38,8 @@ float BurstEffect::Random01() {
 }
 
 void BurstEffect::Play(int count) {
+    // Its renderer may have been switched off with a far segment it once rested under.
+    if (mesh_) mesh_->SetEnabled(true);
     int n = count < 0 ? settings_.burst : count;
     constexpr float kTwoPi = 6.2831853f;
     for (int i = 0; i < n; ++i) {
