@@ -56,11 +56,21 @@ TEST(TrackLanes, AreCentredOnZero) {
 TEST_F(Track, ContentGraphIsUsable) {
     EXPECT_FALSE(content._availableStartingPatterns.empty());
     EXPECT_NEAR(content._energyLostOnHit, -20.0f, 1e-6f) << "a hit costs time";
+    int sweeping = 0;
     for (const auto& p : content.Patterns()) {
         EXPECT_FALSE(p->_availableNextPatterns.empty()) << p->name;
+        for (const TrackItem& item : p->items) {
+            if (item.toLane < 0) continue;
+            ++sweeping;
+            EXPECT_EQ(item.kind, TrackItemKind::Bumper) << p->name << ": only bumpers sweep";
+            EXPECT_LT(item.toLane, content._numberOfLanes) << p->name;
+            EXPECT_NE(item.toLane, item.lane) << p->name;
+            EXPECT_GT(item.moveSpeed, 0.0f) << p->name;
+        }
         for (const auto& trail : p->coins) EXPECT_GE(trail.count, 2) << p->name;
         EXPECT_GT(p->safePointSpacing, 0.0f) << p->name;
     }
+    EXPECT_GT(sweeping, 0) << "the content's bumpers that move";
     auto scoring = RunnerScoringSettingsSO::Load(RunnerSettingsSO::kScoringAsset);
     ASSERT_TRUE(scoring);
     EXPECT_FALSE(scoring->_availableMultipliers.empty());
