@@ -28,7 +28,9 @@ SaveOutcome Decide(SaveAnswer answer, const ReplyFields& reply) {
 }  // namespace
 
 SaveAnswer AnswerOf(const Response& response) {
-    if (response.status == 0 || response.status >= 500) return SaveAnswer::NoAnswer;
+    // No body: the request never got through (no connection, a token that could not be renewed).
+    if (!response.responseData || response.status == 0 || response.status >= 500)
+        return SaveAnswer::NoAnswer;
     return response.success ? SaveAnswer::Accepted : SaveAnswer::Refused;
 }
 

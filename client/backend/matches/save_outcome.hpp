@@ -12,7 +12,8 @@ enum class SaveAnswer {
     NoAnswer,  // no reply, or the backend failed (5xx): nothing was applied, so it stays pending
 };
 
-// A failing status of the server itself is no answer: its transaction was rolled back.
+// A failing status of the server itself is no answer (its transaction was rolled back), nor is
+// a request the pipeline ended without a usable reply (a token that could not be renewed).
 SaveAnswer AnswerOf(const Response& response);
 
 // What the client may do once such a request ends. A save that got no answer

@@ -126,6 +126,12 @@ TEST_F(AccountTest, RedemptionsApplyOnlyAnAcceptedReply) {
          2,
          "already redeemed"},
         {"server failure", {500, R"({"state":true,"new_level":4})"}, true, false, 2, ""},
+        {"token not renewed",
+         {401, R"({"state":true,"message":"Token is expired"})"},
+         false,
+         false,
+         2,
+         ""},
         {"unreadable", {200, "not json"}, false, false, 2, ""},
         {"connection dropped", {200, "{}", 0, true}, false, false, 2, ""},
     };

@@ -123,6 +123,7 @@ TEST_F(SessionManagerTest, OnlyAnAnsweredSaveIsSavedAndOnlyAnAcceptedOneSetsTheL
         {"accepted without effect", {200, R"({"state":false,"new_level":5})"}, true, 4},
         {"refused", {409, R"({"state":true,"new_level":5,"message":"no longer"})"}, true, 4},
         {"server failure", {500, R"({"state":true,"new_level":5})"}, false, 4},
+        {"token not renewed", {401, R"({"message":"Token is expired"})"}, false, 4},
         {"connection dropped", {200, "{}", 0, true}, false, 4},
     };
     AccountUpdates updates;
