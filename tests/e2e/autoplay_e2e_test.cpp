@@ -97,7 +97,7 @@ struct RefusedCommandLine {
 
 TEST(AutoPlayCommandLine, RefusesWhatItCannotPlay) {
     const std::vector<RefusedCommandLine> cases = {
-        {{"--autoplay", "match3", "--matches", "2"}, "--matches above 1 is not available yet"},
+        {{"--autoplay", "match3", "--matches", "0"}, "--matches needs a positive whole number"},
         {{"--autoplay", "chess"}, "--autoplay takes match3, solitaire, bubble or runner"},
         {{"--matches", "1"}, "--matches needs --autoplay"},
         {{"--autoplay", "bubble", "--quit-when-ready"}, "cannot be used together"},
