@@ -6,13 +6,13 @@
 
 #include "client/games/solitaire/card.hpp"
 #include "client/games/solitaire/card_settings_so.hpp"
+#include "client/games/solitaire/card_side.hpp"
 #include "client/games/solitaire/effect_prefabs.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/tween/object_tweens.hpp"
 #include "engine/tween/tweens.hpp"
-#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
@@ -48,9 +48,16 @@ Engine::RectTransform* CardVisual::Rect() const {
     return GetGameObject().GetComponent<Engine::RectTransform>();
 }
 
+CardSide& CardVisual::AddLayer(const char* name, Engine::GameObject& parent, Engine::Color color,
+                               float cornerRadius) {
+    CardSide& layer = UiFactory::CreateRect(name, parent).AddComponent<CardSide>();
+    layer.SetColor(color);
+    layer.SetCornerRadius(cornerRadius);
+    return layer;
+}
+
 Engine::GameObject& CardVisual::MakeSide(const char* name, Engine::Color color) {
-    Engine::Image& side = UiFactory::CreatePanel(name, GetGameObject(), color, kCorner);
-    side.SetRaycastTarget(false);
+    CardSide& side = AddLayer(name, GetGameObject(), color, kCorner);
     side.SetOutline(Engine::Color{0.35f, 0.35f, 0.40f, 1.0f}, 2.0f);
     return side.GetGameObject();
 }
@@ -61,15 +68,14 @@ void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
                             TypeName(card.Type()));
 
     _backCard = &MakeSide("Back", cardSettings._backColor);
-    Engine::Image& pattern =
-        UiFactory::CreatePanel("Pattern", *_backCard, cardSettings._backPatternColor, kCorner - 4);
+    CardSide& pattern =
+        AddLayer("Pattern", *_backCard, cardSettings._backPatternColor, kCorner - 4);
     pattern.GetGameObject().GetComponent<Engine::RectTransform>()->SetStretch({12, 12}, {12, 12});
-    pattern.SetRaycastTarget(false);
     pattern.SetOutline(Engine::Color{0.9f, 0.92f, 1.0f, 0.9f}, 3.0f);
 
     _frontCard = &MakeSide("Face", cardSettings._faceColor);
     // The face draws its own halo, so the glow turns with it and never shows through a flip.
-    _glowFilter = _frontCard->GetComponent<Engine::Image>();
+    _glowFilter = _frontCard->GetComponent<CardSide>();
     glowColor_ = cardSettings._glowColor;
     const Suits suit = card.Suit();
     const Types type = card.Type();
@@ -96,9 +102,7 @@ void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
     if (!court && !ace) _bigType->SetText(suitMark);
 
     // Over the marks and under a king's front effect, which comes last in the face.
-    _blackenEffect =
-        &UiFactory::CreatePanel("Blacken", *_frontCard, Engine::Color{0, 0, 0, 0}, kCorner);
-    _blackenEffect->SetRaycastTarget(false);
+    _blackenEffect = &AddLayer("Blacken", *_frontCard, Engine::Color{0, 0, 0, 0}, kCorner);
 
     showsFace_ = card.IsFaceUp();
     _frontCard->GetTransform().SetLocalScale({showsFace_ ? 1.0f : 0.0f, 1, 1});

@@ -7,7 +7,6 @@
 
 namespace Velmora::Engine {
 class GameObject;
-class Image;
 class RectTransform;
 class Text;
 }  // namespace Velmora::Engine
@@ -16,6 +15,7 @@ namespace Velmora::Solitaire {
 
 class Card;
 class CardSettingsSO;
+class CardSide;
 
 // What the player sees of a card: the face drawn from the artwork table, or the back. It
 // glides after its logical card every frame, tilts while it lags behind, grows while
@@ -68,6 +68,8 @@ class CardVisual : public Engine::Component {
     void OnDestroy() override;
 
   private:
+    static CardSide& AddLayer(const char* name, Engine::GameObject& parent, Engine::Color color,
+                              float cornerRadius);
     Engine::GameObject& MakeSide(const char* name, Engine::Color color);
     void SetGlowStrength(float strength);
     void FitMarksToFace();
@@ -75,8 +77,8 @@ class CardVisual : public Engine::Component {
     Card* _parentCard = nullptr;
     Engine::GameObject* _frontCard = nullptr;
     Engine::GameObject* _backCard = nullptr;
-    Engine::Image* _glowFilter = nullptr;  // the face's halo
-    Engine::Image* _blackenEffect = nullptr;
+    CardSide* _glowFilter = nullptr;  // the face's halo
+    CardSide* _blackenEffect = nullptr;
     Engine::Text* _typeImage = nullptr;
     Engine::Text* _suitImage = nullptr;
     Engine::Text* _bigType = nullptr;

@@ -394,6 +394,41 @@ TEST_F(SolitaireSceneTest, DealDrawsReadableCardsWithOurRenderer) {
     if (!wanted) std::filesystem::remove(file);
 }
 
+TEST_F(SolitaireSceneTest, ATiltedCardIsDrawnTurned) {
+    StartAndDeal(12345);
+    const int card = Board().GetTopCard(Board().TableauPiles()[0]);  // alone in its column
+    CardVisual* visual = manager->CardAt(card)->GetCardVisual();
+    visual->GetTransform().SetLocalRotation(Engine::Quaternion::Euler({0, 0, 30}));
+    auto sdl = Engine::SdlRenderer::CreateOffscreen(1080, 1920);
+    ASSERT_TRUE(sdl);
+    Engine::UiSystem::Main().SetRenderer(sdl.get());
+    sdl->BeginFrame(Engine::Color::Black());
+    Engine::UiSystem::Main().Draw(*sdl);
+    sdl->EndFrame();
+    const auto file = std::filesystem::temp_directory_path() / "velmora-solitaire-tilt.png";
+    ASSERT_TRUE(sdl->SaveScreenshot(file));
+    Engine::UiSystem::Main().SetRenderer(&renderer);
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(picture);
+    const Engine::RectTransform& rect = *visual->Rect();
+    auto luminance = [&](Engine::Vector2 canvasPoint) {
+        const Engine::Vector2 at = Engine::UiSystem::Main().CanvasToScreen(rect, canvasPoint);
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) +
+                          static_cast<int>(at.y) * picture->pitch;
+        const std::uint8_t* p = row + static_cast<int>(at.x) * 4;
+        return (p[0] + p[1] + p[2]) / (3.0f * 255.0f);
+    };
+    // Near the bottom edge of the turned card: its face. Near the lower left corner of the
+    // unturned card, which the turned card has left: the felt and the pile under it.
+    EXPECT_GT(luminance(rect.ToCanvas().Apply({0.0f, -80.0f})), 0.85f);
+    EXPECT_LT(luminance(rect.CanvasPosition() + Engine::Vector2{-50.0f, -75.0f}), 0.7f);
+    SDL_FreeSurface(picture);
+}
+
 TEST_F(SolitaireSceneTest, VisualsGlideTiltWithinBoundsAndTurnInTwoHalves) {
     StartAndDeal(12345);
     // The first column's top card, dragged quickly down and to the right, onto the empty
