@@ -106,8 +106,9 @@ void Bubble::Fall() {
 }
 
 void Bubble::DestroyBubble() {
-    CommonDestroyTasks();
+    // Unpinned first, so the neighbours' lists rebuilt below no longer name it.
     ClearFlag(BubbleFlag::Pinned);
+    CommonDestroyTasks();
     EventManager::Get<GameEvent::TrackQuest>().Invoke(std::tuple<QuestType, QuestData, int>{
         QuestType::DESTROY_ITEM_NB, QuestData::BUBBLE_ALL, 1});
     if (!GetGameObject().ActiveInHierarchy()) {

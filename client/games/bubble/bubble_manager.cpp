@@ -238,12 +238,15 @@ void BubbleManager::AfterDeletionProcessSignal() {
 Engine::Task<> BubbleManager::PostLaunch(Bubble* launchedBubble) {
     co_await Engine::EndOfFrame();
     Engine::Log::Info("== POST LAUNCH ==");
-    if (!IsLive(launchedBubble)) co_return;
-    BubbleUtils::UpdateNeighbours(*launchedBubble);
-    FollowBoard();
-    if (dynamic_cast<ColorBubble*>(launchedBubble)) {
-        Engine::Log::Info("Check matches..");
-        CheckMatch(*launchedBubble);
+    // A resolution still running may have dropped or popped the shot meanwhile: it then
+    // matches nothing (and keeps its falling layer), but the board is still settled.
+    if (IsLive(launchedBubble) && launchedBubble->HasFlag(BubbleFlag::Pinned)) {
+        BubbleUtils::UpdateNeighbours(*launchedBubble);
+        FollowBoard();
+        if (dynamic_cast<ColorBubble*>(launchedBubble)) {
+            Engine::Log::Info("Check matches..");
+            CheckMatch(*launchedBubble);
+        }
     }
     int queued = static_cast<int>(bubblesToDestroy.size());
     if (queued > 0) co_await DestroyMarkedBubbles(launchedBubble);
@@ -278,8 +281,11 @@ void BubbleManager::FindMatches(Bubble& start, int color) {
         Bubble* at = stack.back();
         stack.pop_back();
         for (Bubble* n : at->Neighbours) {
-            // A neighbour list can still name a bubble that went back to its pool.
-            if (!IsLive(n) || n->HasFlag(BubbleFlag::MarkedForMatch)) continue;
+            // Only board bubbles match: a list can still name one that pops, falls or
+            // went back to its pool.
+            if (!IsLive(n) || !n->HasFlag(BubbleFlag::Pinned) ||
+                n->HasFlag(BubbleFlag::MarkedForMatch))
+                continue;
             auto* colour = dynamic_cast<ColorBubble*>(n);
             if (colour && colour->Color() == color) {
                 n->AddFlag(BubbleFlag::MarkedForMatch);

@@ -4,6 +4,7 @@
 
 #include "client/games/bubble/bubble_bot.hpp"
 #include "client/games/bubble/bubble_launcher.hpp"
+#include "client/games/bubble/bubble_layers.hpp"
 #include "client/games/bubble/color_manager.hpp"
 #include "client/games/bubble/input_reader.hpp"
 #include "client/games/bubble/model/board_printer.hpp"
@@ -217,6 +218,45 @@ TEST_F(BubbleGame, AGroupNamingAPooledBubbleStillFinishes) {
     EXPECT_FALSE(shot->GetGameObject().ActiveSelf()) << "the shot and its partners popped";
     EXPECT_EQ(BubbleUtils::GetBubble(0, 0), nullptr);
     EXPECT_EQ(BubbleUtils::GetBubble(1, 0), nullptr);
+}
+
+// A falling bubble that a stale neighbour list still names stays out of the next match,
+// so it keeps its falling layer and reaches the bottom instead of falling for ever.
+TEST_F(BubbleGame, AFallingBubbleNeverJoinsAMatch) {
+    Start(5);
+    SetBoard({"BBB....NN", "..........", "........."});
+    Bubble* middle = BubbleUtils::GetBubble(1, 0);
+    Bubble* falling = BubbleUtils::GetBubble(2, 0);
+    falling->GetGameObject().SetLayer(Layers::FallingBubble);
+    falling->Fall();
+    middle->Neighbours[5] = falling;
+    Land(*this, "Bubble0", {0, 1}, 0.2);
+    EXPECT_EQ(falling->GetGameObject().Layer(), Layers::FallingBubble);
+    RunSeconds(5.0);
+    EXPECT_FALSE(falling->GetGameObject().ActiveSelf()) << "it met the bottom border";
+    EXPECT_EQ(CountScores(kMatch, 20), 1) << "scored as a fall";
+    EXPECT_TRUE(Manager().IsReady);
+}
+
+// A shot that a resolution still running drops before its own landing is resolved (it
+// hung from bubbles that just popped) matches nothing, falls to the bottom and scores.
+TEST_F(BubbleGame, AShotDroppedBeforeItsLandingIsResolvedStillFalls) {
+    Start(5);
+    SetBoard({"BB.....NN", "..........", "........."});
+    Engine::GameObject* object = PoolObject::GetObject("Bubble0");
+    Bubble* shot = object->GetComponent<Bubble>();
+    shot->InitiateBubble({1, 1});
+    EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Invoke(
+        std::tuple<Bubble*, Bubble*>{shot, nullptr});
+    shot->GetGameObject().SetLayer(Layers::FallingBubble);
+    shot->Fall();
+    RunSeconds(0.2);
+    EXPECT_EQ(shot->GetGameObject().Layer(), Layers::FallingBubble);
+    EXPECT_EQ(BubbleUtils::GetBubble(0, 0) != nullptr, true) << "no match was made with it";
+    RunSeconds(5.0);
+    EXPECT_FALSE(shot->GetGameObject().ActiveSelf()) << "it met the bottom border";
+    EXPECT_EQ(CountScores(kMatch, 20), 1);
+    EXPECT_TRUE(Manager().IsReady);
 }
 
 TEST_F(BubbleGame, ABubbleSettlingInTheDeathZoneEndsTheMatchOnce) {
