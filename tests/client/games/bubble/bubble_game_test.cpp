@@ -359,6 +359,27 @@ TEST_F(BubbleGame, ALineBubblePopsTheRestOfItsRow) {
     EXPECT_EQ(CountScores(kMatch, 10), 1);
 }
 
+// A match reaching a colour-change bubble turns the least-counted other colour into the
+// next holder's colour (brown, 2 left, against 3 pinks with the shot), scoring once.
+TEST_F(BubbleGame, AColourChangeBubbleRecoloursTheSmallestOtherGroup) {
+    Start(5);
+    SetBoard({"BBBBB@PPN", "NWWWWWWW..", ".........."});
+    Manager().Spawn()->ForceBubble(3);
+    RunSeconds(0.5);
+    ASSERT_EQ(Manager().Spawn()->GetLastColor(), 3);
+    scores.clear();
+    Land(*this, "Bubble2", {8, 1}, 2.0);
+    EXPECT_EQ(CountScores(kBonus, Manager().BubbleScoring()._colorBonus.scoreToAdd), 1);
+    EXPECT_EQ(CountScores(kMatch, 10), 3) << "the shot and two pinks";
+    for (GridPosition cell : {GridPosition{8, 0}, GridPosition{0, 1}}) {
+        auto* bubble = dynamic_cast<ColorBubble*>(BubbleUtils::GetBubble(cell));
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubble->Color(), 3);
+        EXPECT_EQ(bubble->ShownColor(), 3);
+    }
+    EXPECT_EQ(dynamic_cast<ColorBubble*>(BubbleUtils::GetBubble(0, 0))->Color(), 0);
+}
+
 TEST_F(BubbleGame, CountsMatchTheBoardAndAVanishedColourReplacesTheHeldBubble) {
     Start(5);
     SetBoard({"BBWWWWWWW", "..........", "........."});
