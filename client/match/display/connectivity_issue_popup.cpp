@@ -14,6 +14,11 @@ void ConnectivityIssuePopup::SetReferences(Engine::Button* retryButton, GameScen
     SetBackgroundAlpha(kBackgroundAlpha);
 }
 
+void ConnectivityIssuePopup::Show() {
+    if (_retryButton && !waiting_) _retryButton->SetInteractable(true);
+    Popup::Show();
+}
+
 void ConnectivityIssuePopup::RetrySavingMatch() {
     // One retry at a time: the button comes back when the wait gives up.
     if (_retryButton) _retryButton->SetInteractable(false);

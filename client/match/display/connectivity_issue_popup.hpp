@@ -24,6 +24,9 @@ class ConnectivityIssuePopup : public Popup {
     void SetLeaderboardEvent(std::function<void()> event) { _leaderboardEvent = std::move(event); }
     void SetRetryDuration(float seconds) { _retryDuration = seconds; }
 
+    // Offers the retry again unless a wait is running (the popup can come back after a
+    // saved retry when the leaderboard still finds no network).
+    void Show() override;
     // The retry button.
     void RetrySavingMatch();
     // The close button: hides the popup, then back to the menu.

@@ -97,9 +97,9 @@ void BuildOverlay(GameplayManagers& built, Engine::GameObject& canvas, GameScene
     Engine::Image& connectivityPanel =
         UI::CreatePanel("Panel", connectivityRoot, theme.panel, theme.cornerRadius);
     Place(connectivityPanel.GetGameObject(), {0.5f, 0.5f}, {900, 600});
-    Engine::Text& message =
-        UI::CreateText("Message", connectivityPanel.GetGameObject(),
-                       "No connection: your result is not saved yet.", theme.fontSize, theme.text);
+    Engine::Text& message = UI::CreateText("Message", connectivityPanel.GetGameObject(),
+                                           "No connection: check your network, then retry.",
+                                           theme.fontSize, theme.text);
     Place(message.GetGameObject(), {0.5f, 0.75f}, {800, 160});
     built.retryButton = &MakeButton("RetryButton", connectivityPanel.GetGameObject(), "Retry",
                                     theme.primary, {0.5f, 0.35f});

@@ -166,6 +166,22 @@ TEST_F(DisplayTest, ARetryThatIsNotAnsweredOffersTheButtonAgainAfterTenSeconds) 
     EXPECT_TRUE(menu.loads[0].second);
 }
 
+// Saved, but the network is still gone when the leaderboard follows: the popup comes back with
+// its retry offered, not greyed out for good.
+TEST_F(DisplayTest, APopupShownAgainAfterASavedRetryOffersTheRetry) {
+    session->Join(8, 8);
+    online = false;
+    EndMatchWith({});
+    managers.leaderboardButton->Click();
+    RunFrames(1);
+    session->matchSaved = true;
+    managers.retryButton->Click();
+    RunSeconds(1);
+    EXPECT_TRUE(managers.connectivityIssuePopup->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(managers.retryButton->Interactable());
+    EXPECT_TRUE(menu.loads.empty());
+}
+
 TEST_F(DisplayTest, WithoutMatchDataTheLeaderboardButtonLeadsToTheMenu) {
     EndMatchWith({});
     managers.leaderboardButton->Click();
