@@ -109,7 +109,7 @@ OptionParser ClientOptions::MakeParser() {
                   "(default 60, with --autoplay 600), exit 3.")
         .AddValue("screenshot", "FILE", "Save a PNG of the window once the menu is usable.")
         .AddValue("screenshot-dir", "DIR",
-                  "With --autoplay: save a PNG at each stage (menu, 60 s into the match, final "
+                  "With --autoplay: save a PNG at each stage (menu, 20 s into the match, final "
                   "score, menu after the match, tournament list, confirmation, leaderboard after "
                   "the match, results).")
         .AddValue("ad-fill-rate", "R",

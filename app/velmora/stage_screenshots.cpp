@@ -14,7 +14,7 @@ namespace {
 
 using Engine::Log;
 
-constexpr double kIntoTheMatch = 60.0;
+constexpr double kIntoTheMatch = 20.0;
 // The final screen counts its rows up and then shows its leaderboard button; the picture
 // waits for that button (or this long, whichever comes first).
 constexpr double kFinalScoreLimit = 10.0;
@@ -72,28 +72,28 @@ void StageScreenshots::OnSceneReady(GameSceneSO*) {
 void StageScreenshots::OnStartGame(GameSO*) {
     matchStart_ = Engine::Time::GameTime();
     menuLeft_ = true;
-    if (stage_ == Stage::Menu) stage_ = Stage::Match60s;  // a run that skipped the menu picture
+    if (stage_ == Stage::Menu) stage_ = Stage::MidMatch;  // a run that skipped the menu picture
 }
 
 void StageScreenshots::OnDisplayFinalScore() {
     finalScoreShown_ = Engine::Time::UnscaledTime();
-    // A match shorter than a minute has no 60 s picture.
-    if (stage_ == Stage::Match60s) stage_ = Stage::FinalScore;
+    // A match shorter than that has no mid-match picture.
+    if (stage_ == Stage::MidMatch) stage_ = Stage::FinalScore;
 }
 
 std::optional<std::string> StageScreenshots::DueName() {
     switch (stage_) {
         case Stage::Menu:
             if (!menuUsable_()) return std::nullopt;
-            stage_ = Stage::Match60s;
+            stage_ = Stage::MidMatch;
             return "01-menu";
-        case Stage::Match60s:
+        case Stage::MidMatch:
             if (!menuLeft_ || finalScoreShown_ >= 0.0 ||
                 Engine::Time::GameTime() - matchStart_ < kIntoTheMatch) {
                 return std::nullopt;
             }
             stage_ = Stage::FinalScore;
-            return "02-match-60s";
+            return "02-match-20s";
         case Stage::FinalScore:
             if (finalScoreShown_ < 0.0) return std::nullopt;
             if (!Engine::GameObject::Find("LeaderboardButton") &&

@@ -17,7 +17,7 @@ class Renderer;
 
 namespace Velmora::App {
 
-// `--screenshot-dir DIR`: one PNG at each stage a run passes, in order: the menu, 60 s
+// `--screenshot-dir DIR`: one PNG at each stage a run passes, in order: the menu, 20 s
 // into the match, the final score, and the menu after the match; then, once each, the
 // tournament list, the confirmation popup, the leaderboard after a match and the results
 // screen, each when it has been on screen for a moment. Each picture is taken after the
@@ -37,7 +37,7 @@ class StageScreenshots {
     bool IsDone() const;
 
   private:
-    enum class Stage { Menu, Match60s, FinalScore, MenuAfterMatch, Done };
+    enum class Stage { Menu, MidMatch, FinalScore, MenuAfterMatch, Done };
 
     // A screen pictured once, when it has been shown for a moment.
     struct ScreenShot {

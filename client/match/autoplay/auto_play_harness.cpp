@@ -45,8 +45,9 @@ constexpr std::array<AutoPlayGame, 4> kGames{{
     {"runner", "BerryDashGame"},
 }};
 
-// After the match line, the way back to the menu gets this many frames before the run ends.
-constexpr std::uint64_t kLeavingFrames = 60 * 30;
+// After the match line, the way back to the menu gets this long (wall clock: the leaderboard
+// waits on the network, and headless frames pass far faster than that).
+constexpr std::chrono::seconds kLeavingTime{30};
 // Back on the menu, a player looks at it for a moment (the stage picture is taken meanwhile).
 constexpr double kMenuSettleSeconds = 3.0;
 // The results list is reopened this often while a match is still being played by others.
@@ -374,7 +375,7 @@ void AutoPlayHarness::Leave() {
         next = board ? board->_closeButton : UiTapper::ShownButton("LeaderboardButton");
     }
     if (next) tapper_.TapWhenSettled(*next);
-    if (Engine::Time::FrameCount() - stageFrame_ >= kLeavingFrames) {
+    if (std::chrono::steady_clock::now() - leavingSince_ >= kLeavingTime) {
         Log::Warning("Auto-play: the menu did not come back after the match");
         stage_ = Stage::WaitMenu;
         menuSince_ = -1.0;
@@ -447,7 +448,7 @@ void AutoPlayHarness::ReportMatch() {
     Log::Info("Auto-play: match " + std::to_string(figures.matchId) + " saved");
     exitCode_ = 0;
     stage_ = Stage::Leaving;
-    stageFrame_ = Engine::Time::FrameCount();
+    leavingSince_ = std::chrono::steady_clock::now();
 }
 
 void AutoPlayHarness::PrintLines() {

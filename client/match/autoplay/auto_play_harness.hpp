@@ -142,7 +142,7 @@ class AutoPlayHarness {
     std::chrono::steady_clock::time_point resultsOpened_;
     double menuSince_ = -1.0;
     std::uint64_t startFrame_ = 0;
-    std::uint64_t stageFrame_ = 0;
+    std::chrono::steady_clock::time_point leavingSince_;
     bool gameLoading_ = false;
     bool firstMatchJoinSeen_ = false;
     bool tournamentJoinSeen_ = false;
