@@ -106,7 +106,7 @@ TEST(LocalizationLoad, ShippedTablesLoadWithEnglishFirst) {
     ASSERT_TRUE(l10n.Load(Localization::DefaultDirectory()));
     ASSERT_FALSE(l10n.AvailableLocales().empty());
     EXPECT_EQ(l10n.AvailableLocales().front().code, "en");
-    EXPECT_EQ(l10n.Get("Menu_General", "Results_HoursAgo", {{"duration", "2"}}), "2 hours ago");
+    EXPECT_EQ(l10n.Get("Menu_General", "Results_HoursAgo", {{"duration", "2"}}), "2 h ago");
     // Every locale has every key the fallback has, so no player sees a bare key.
     for (const Locale& locale : l10n.AvailableLocales()) {
         for (const char* table : {"Menu_General", "Game_General"}) {

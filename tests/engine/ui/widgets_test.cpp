@@ -213,14 +213,14 @@ TEST_F(WidgetTest, LocalizedTextFollowsTheSelectedLocaleWhileEnabled) {
     Text& text = UiFactory::CreateText("Age", canvas, "", 40, Color::White());
     auto& localized = text.GetGameObject().AddComponent<LocalizedText>();
     localized.SetReference({"Menu_General", "Results_HoursAgo"}, {{"duration", "2"}});
-    EXPECT_EQ(text.GetText(), "2 hours ago");
+    EXPECT_EQ(text.GetText(), "2 h ago");
     l10n.SelectCode("fr");
-    EXPECT_EQ(text.GetText(), "il y a 2 heures");
+    EXPECT_EQ(text.GetText(), "il y a 2 h");
     text.GetGameObject().SetActive(false);
     l10n.SelectCode("en");
-    EXPECT_EQ(text.GetText(), "il y a 2 heures") << "a disabled text does not listen";
+    EXPECT_EQ(text.GetText(), "il y a 2 h") << "a disabled text does not listen";
     text.GetGameObject().SetActive(true);
-    EXPECT_EQ(text.GetText(), "2 hours ago") << "refreshed when enabled again";
+    EXPECT_EQ(text.GetText(), "2 h ago") << "refreshed when enabled again";
     l10n.ClearSelection();
 }
 
