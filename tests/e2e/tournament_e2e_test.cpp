@@ -174,15 +174,15 @@ TEST_F(TournamentRoad, AnAdvertThatNeverLoadsJoinsNothing) {
 }
 
 // A premium tournament on a new player: the first premium entry is confirmed, the balance is
-// short and the fee popup's advert is watched, but the server takes adverts only for coin
-// prizes. The run says so with the server's message, and nothing is charged.
-TEST_F(TournamentRoad, ARefusedEntryIsReportedAndChargesNothing) {
+// short, and the fee popup offers the shop but no advert, since the server takes adverts only
+// for coin prizes. The run says so, no advert plays, and nothing is charged.
+TEST_F(TournamentRoad, AShortPremiumBalanceOffersNoAdvertAndChargesNothing) {
     ClientRun run = Play({"--tournament", "TOURNAMENT_CASH_DUEL", "--ad-seconds", "1"});
     server->Stop();
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("the tournament entry was refused"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no advert can pay it"), std::string::npos) << run.err;
     EXPECT_EQ(Count(run.out, "\n"), 1) << "the first match is still reported: " << run.out;
-    EXPECT_GE(Count(run.log, "ad 3f9a0c7e5b1d8e24"), 1) << "the fee popup's advert played";
+    EXPECT_EQ(Count(run.log, "ad 3f9a0c7e5b1d8e24"), 0) << "no advert was shown for it";
     EXPECT_EQ(
         QueryBound(server->Database(), "SELECT COUNT(*) FROM match_players WHERE is_house = 0", {}),
         1);

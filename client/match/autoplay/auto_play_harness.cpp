@@ -261,8 +261,12 @@ void AutoPlayHarness::Enter() {
 bool AutoPlayHarness::AnswerEntryPopups() {
     if (auto* ad = Shown<Engine::AdCountdownOverlay>(); ad && ad->IsOpen()) return true;
     if (auto* fee = Shown<EntryFeePopup>()) {
-        // Short of the fee: the advert pays the entry.
-        if (fee->_watchAdButton && tapper_.TapWhenSettled(*fee->_watchAdButton)) {
+        // Short of the fee: the advert pays the entry where one is offered.
+        if (!fee->_watchAdButton || !fee->_watchAdButton->GetGameObject().ActiveSelf()) {
+            Finish(kFailed, "the balance does not cover the entry fee and no advert can pay it");
+            return true;
+        }
+        if (tapper_.TapWhenSettled(*fee->_watchAdButton)) {
             Log::Info("Auto-play: watching an advert for the entry");
             paidByAdvert_ = true;
         }

@@ -25,6 +25,11 @@ bool EntryFee::IsAdsEntry(const Tournament& tournament) {
     return Is(tournament.entry_price_type, Ads);
 }
 
+bool EntryFee::CanPayByAdvert(const Tournament& tournament) {
+    return IsAdsEntry(tournament) ||
+           (Is(tournament.entry_price_type, Virtual) && Is(tournament.reward_type, Virtual));
+}
+
 float EntryFee::PayingBalance(const Tournament& tournament, const Account& account) {
     return tournament.is_entry_cash ? account.hard_currency_amount : account.soft_currency_amount;
 }

@@ -19,6 +19,9 @@ class EntryFee {
     static constexpr const char* Ads = "ads";
 
     static bool IsAdsEntry(const Tournament& tournament);
+    // The backend takes an advert in place of the fee only for "ads" tournaments and for coin
+    // entries with coin prizes, so the player is never asked to watch one for nothing.
+    static bool CanPayByAdvert(const Tournament& tournament);
     // The balance the fee is taken from: premium money for a cash entry, coins otherwise.
     // The bonus balance never counts.
     static float PayingBalance(const Tournament& tournament, const Account& account);

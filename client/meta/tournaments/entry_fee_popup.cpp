@@ -1,6 +1,7 @@
 #include "client/meta/tournaments/entry_fee_popup.hpp"
 
 #include "client/core/events/event_manager.hpp"
+#include "client/meta/tournaments/entry_fee.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -44,6 +45,10 @@ EntryFeePopup& EntryFeePopup::Create(GameObject& canvas) {
 
 void EntryFeePopup::Show(::Velmora::Ref<Tournament> selectedTournament, Callback adCallback) {
     if (_shopButton) _shopButton->GetGameObject().SetActive(true);
+    if (_watchAdButton) {
+        const bool advertPays = selectedTournament && EntryFee::CanPayByAdvert(*selectedTournament);
+        _watchAdButton->GetGameObject().SetActive(advertPays);
+    }
     _selectedTournament = std::move(selectedTournament);
     _adCallback = std::move(adCallback);
     requester_.Cancel();

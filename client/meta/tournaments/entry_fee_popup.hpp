@@ -14,7 +14,8 @@ class Button;
 class GameObject;
 }  // namespace Engine
 
-// Shown when the balance does not cover a fee: a rewarded ad pays the entry instead.
+// Shown when the balance does not cover a fee: a rewarded ad pays the entry instead where
+// the backend takes one (otherwise only the shop is offered).
 class EntryFeePopup : public Popup {
   public:
     using Callback = std::function<void(const ::Velmora::Ref<Tournament>&, bool)>;

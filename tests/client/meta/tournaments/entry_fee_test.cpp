@@ -58,6 +58,27 @@ TEST(EntryFeeTest, BalanceAgainstFee) {
     }
 }
 
+// The backend refuses an advert for anything but "ads" tournaments and coin entries with coin
+// prizes; the popup must not offer one there.
+TEST(EntryFeeTest, AnAdvertPaysOnlyWhereTheBackendTakesOne) {
+    struct Case {
+        const char* entry;
+        const char* prize;
+        bool advertPays;
+    };
+    const std::vector<Case> cases = {
+        {"virtual", "virtual", true},  {"ads", "virtual", true},      {"ads", "premium", true},
+        {"virtual", "premium", false}, {"premium", "virtual", false}, {"premium", "premium", false},
+        {"both", "virtual", false},
+    };
+    for (const auto& c : cases) {
+        Tournament t = MakeTournament(c.entry, 10, false);
+        t.reward_type = c.prize;
+        EXPECT_EQ(EntryFee::CanPayByAdvert(t), c.advertPays)
+            << c.entry << " entry, " << c.prize << " prize";
+    }
+}
+
 TEST(EntryFeeTest, FeeTextsByEntryType) {
     struct Case {
         Tournament tournament;

@@ -200,5 +200,19 @@ TEST_F(JoinServerTest, AShortBalancePaysACoinEntryByAdvertThroughTheFeePopup) {
     EXPECT_FALSE(popup.Requester().IsAttached()) << "the hidden popup no longer listens";
 }
 
+TEST_F(JoinServerTest, AShortPremiumBalanceOffersTheShopButNoAdvert) {
+    TournamentContainerUI* card = CardNamed("TOURNAMENT_CASH_DUEL");
+    ASSERT_NE(card, nullptr);
+    Engine::PreferenceStore::Main().SetInt(GlobalVariables::FirstPopupKey, 1);
+    AccountManager::Instance().CurrentAccount->hard_currency_amount = 0;
+    card->_playButton->Click();
+    engine->RunFrame();
+    EntryFeePopup& popup = *screen->_entryFeePopup;
+    ASSERT_TRUE(popup.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(popup._watchAdButton->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(popup._shopButton->GetGameObject().ActiveSelf());
+    EXPECT_EQ(joins.load(), 0);
+}
+
 }  // namespace
 }  // namespace Velmora
