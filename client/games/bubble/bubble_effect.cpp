@@ -39,56 +39,41 @@ BubbleEffect* BubbleEffect::PlayAt(std::string_view templateName, Engine::Vector
     return effect;
 }
 
-// A xorshift step: cheap, and independent of the match's generator.
-float BubbleEffect::NextUnit() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-}
-
 void BubbleEffect::Play(Engine::Color color) {
     color_ = color;
     Engine::Vector3 at = GetTransform().Position();
-    particles_.clear();
+    burst_.Clear();
+    burst_.SetLifetime(settings_.lifetime);
     int count = std::max(settings_.count, 1);
     for (int i = 0; i < count; ++i) {
         float angle =
-            kTurn * (static_cast<float>(i) + NextUnit() * 0.6f) / static_cast<float>(count);
-        float speed = settings_.speedMin + (settings_.speedMax - settings_.speedMin) * NextUnit();
-        particles_.push_back(
-            {{at.x, at.y}, {std::cos(angle) * speed, std::sin(angle) * speed}, 0.0f});
+            kTurn * (static_cast<float>(i) + burst_.Random01() * 0.6f) / static_cast<float>(count);
+        float speed =
+            settings_.speedMin + (settings_.speedMax - settings_.speedMin) * burst_.Random01();
+        burst_.Add({at.x, at.y, 0.0f}, {std::cos(angle) * speed, std::sin(angle) * speed, 0.0f});
     }
     auto& playing = PlayingList();
     if (std::find(playing.begin(), playing.end(), this) == playing.end()) playing.push_back(this);
 }
 
 float BubbleEffect::RadiusOf(const Particle& particle) const {
-    float t = std::clamp(particle.age / settings_.lifetime, 0.0f, 1.0f);
-    return settings_.sizeStart + (settings_.sizeEnd - settings_.sizeStart) * t;
+    return burst_.OverLife(particle, settings_.sizeStart, settings_.sizeEnd);
 }
 
 Engine::Color BubbleEffect::ColorOf(const Particle& particle) const {
-    float t = std::clamp(particle.age / settings_.lifetime, 0.0f, 1.0f);
     Engine::Color c = color_;
-    c.a *= 1.0f - t;
+    c.a *= 1.0f - burst_.LifeFraction(particle);
     return c;
 }
 
 void BubbleEffect::Update() {
-    if (particles_.empty()) return;
-    float dt = Engine::Time::DeltaTime();
-    for (Particle& p : particles_) {
-        p.age += dt;
-        p.velocity.y -= settings_.gravity * dt;
-        p.position = p.position + p.velocity * dt;
-    }
-    std::erase_if(particles_, [this](const Particle& p) { return p.age >= settings_.lifetime; });
-    if (particles_.empty()) PoolObject::Return(&GetGameObject());
+    if (burst_.Empty()) return;
+    burst_.Step(Engine::Time::DeltaTime(), {0.0f, -settings_.gravity, 0.0f});
+    if (burst_.Empty()) PoolObject::Return(&GetGameObject());
 }
 
 void BubbleEffect::OnDisable() {
-    particles_.clear();
+    burst_.Clear();
     std::erase(PlayingList(), this);
 }
 

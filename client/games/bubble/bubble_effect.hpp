@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/math/vector.hpp"
+#include "engine/particles/particle_burst.hpp"
 
 namespace Velmora::Bubble {
 
@@ -22,11 +22,7 @@ class BubbleEffect : public Engine::Component {
         float sizeStart = 0.16f, sizeEnd = 0.02f;  // radius in world units
         float gravity = 6.0f;                      // world units per second squared
     };
-    struct Particle {
-        Engine::Vector2 position;
-        Engine::Vector2 velocity;
-        float age = 0.0f;
-    };
+    using Particle = Engine::ParticleBurst::Particle;
 
     BubbleEffect() = default;
     explicit BubbleEffect(Settings settings) : settings_(settings) {}
@@ -39,8 +35,8 @@ class BubbleEffect : public Engine::Component {
     static const std::vector<BubbleEffect*>& Playing();
 
     void Play(Engine::Color color);
-    bool IsPlaying() const { return !particles_.empty(); }
-    const std::vector<Particle>& Particles() const { return particles_; }
+    bool IsPlaying() const { return !burst_.Empty(); }
+    const std::vector<Particle>& Particles() const { return burst_.Particles(); }
     float RadiusOf(const Particle& particle) const;
     Engine::Color ColorOf(const Particle& particle) const;
     const Settings& GetSettings() const { return settings_; }
@@ -49,12 +45,9 @@ class BubbleEffect : public Engine::Component {
     void OnDisable() override;
 
   private:
-    float NextUnit();
-
     Settings settings_;
-    std::vector<Particle> particles_;
+    Engine::ParticleBurst burst_{settings_.lifetime};
     Engine::Color color_ = Engine::Color::White();
-    std::uint32_t state_ = 0x2545F491u;
 };
 
 }  // namespace Velmora::Bubble

@@ -157,7 +157,8 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
     }
     for (const BubbleEffect* effect : BubbleEffect::Playing()) {
         for (const BubbleEffect::Particle& p : effect->Particles())
-            r.FillCircle(map(p.position), unit * effect->RadiusOf(p), effect->ColorOf(p));
+            r.FillCircle(map({p.position.x, p.position.y}), unit * effect->RadiusOf(p),
+                         effect->ColorOf(p));
     }
     if (BubbleManager* manager = BubbleManager::Instance();
         manager && !manager->ClearCaption().empty()) {

@@ -29,41 +29,29 @@ void BurstEffect::Awake() {
     if (!mesh_) mesh_ = &GetGameObject().AddComponent<Engine::MeshRenderer>();
 }
 
-float BurstEffect::Random01() {
-    // xorshift32: cheap, and apart from the match's generator.
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    return static_cast<float>(rng_ & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
 void BurstEffect::Play(int count) {
     // Its renderer may have been switched off with a far segment it once rested under.
     if (mesh_) mesh_->SetEnabled(true);
     int n = count < 0 ? settings_.burst : count;
     constexpr float kTwoPi = 6.2831853f;
+    burst_.SetLifetime(settings_.lifetime);
     for (int i = 0; i < n; ++i) {
-        float angle = Random01() * kTwoPi;
-        float up = settings_.upward + (1.0f - settings_.upward) * (Random01() * 2.0f - 1.0f);
+        float angle = burst_.Random01() * kTwoPi;
+        float up = settings_.upward + (1.0f - settings_.upward) * (burst_.Random01() * 2.0f - 1.0f);
         float flat = std::sqrt(std::max(0.0f, 1.0f - up * up));
         Vector3 direction{std::cos(angle) * flat, up, std::sin(angle) * flat};
-        float speed = settings_.speedMin + (settings_.speedMax - settings_.speedMin) * Random01();
-        particles_.push_back({{}, direction * speed, 0.0f});
+        float speed =
+            settings_.speedMin + (settings_.speedMax - settings_.speedMin) * burst_.Random01();
+        burst_.Add({}, direction * speed);
     }
     Rebuild();
 }
 
 void BurstEffect::Update() {
-    if (particles_.empty()) return;
-    float dt = Engine::Time::DeltaTime();
-    for (Particle& p : particles_) {
-        p.age += dt;
-        p.velocity.y += settings_.gravity * dt;
-        p.position += p.velocity * dt;
-    }
-    std::erase_if(particles_, [this](const Particle& p) { return p.age >= settings_.lifetime; });
+    if (burst_.Empty()) return;
+    burst_.Step(Engine::Time::DeltaTime(), {0.0f, settings_.gravity, 0.0f});
     Rebuild();
-    if (!particles_.empty()) return;
+    if (!burst_.Empty()) return;
     Engine::GameObject& object = GetGameObject();
     for (std::size_t i = 0; i < object.ComponentCount(); ++i)
         object.ComponentAt(i).OnParticlesStopped();
@@ -72,9 +60,8 @@ void BurstEffect::Update() {
 void BurstEffect::Rebuild() {
     if (!mesh_) return;
     Engine::Mesh mesh;
-    for (const Particle& p : particles_) {
-        float life = std::clamp(p.age / settings_.lifetime, 0.0f, 1.0f);
-        float size = settings_.sizeStart + (settings_.sizeEnd - settings_.sizeStart) * life;
+    for (const Engine::ParticleBurst::Particle& p : burst_.Particles()) {
+        float size = burst_.OverLife(p, settings_.sizeStart, settings_.sizeEnd);
         if (size <= 0.0f) continue;
         Engine::Mesh cube = Engine::Mesh::Box({size, size, size}, settings_.colour);
         int base = static_cast<int>(mesh.positions.size());
@@ -86,7 +73,7 @@ void BurstEffect::Rebuild() {
 }
 
 void BurstEffect::OnRelease() {
-    particles_.clear();
+    burst_.Clear();
     Rebuild();
 }
 

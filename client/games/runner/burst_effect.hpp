@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/math/vector.hpp"
+#include "engine/particles/particle_burst.hpp"
 #include "engine/pool/poolable.hpp"
 
 namespace Velmora::Engine {
@@ -39,7 +39,7 @@ class BurstEffect : public Engine::Component, public Engine::Poolable {
                                      Engine::Vector3 localPosition, int count = -1);
 
     void Play(int count = -1);
-    std::size_t ParticleCount() const { return particles_.size(); }
+    std::size_t ParticleCount() const { return burst_.Count(); }
     const Settings& GetSettings() const { return settings_; }
 
     void Awake() override;
@@ -47,17 +47,11 @@ class BurstEffect : public Engine::Component, public Engine::Poolable {
     void OnRelease() override;
 
   private:
-    struct Particle {
-        Engine::Vector3 position, velocity;
-        float age = 0.0f;
-    };
-    float Random01();
     void Rebuild();
 
     Settings settings_;
-    std::vector<Particle> particles_;
+    Engine::ParticleBurst burst_{settings_.lifetime};
     Engine::MeshRenderer* mesh_ = nullptr;
-    std::uint32_t rng_ = 0x2545F491u;
 };
 
 }  // namespace Velmora::Runner
