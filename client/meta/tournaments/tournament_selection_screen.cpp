@@ -52,6 +52,9 @@ TournamentSelectionScreen& TournamentSelectionScreen::Create(GameObject& screens
     screen._gameLogo = &UiFactory::CreateImage("GameLogo", root, theme.panel);
     screen._gameLogo->GetGameObject().GetComponent<RectTransform>()->SetStretch({40, 1640},
                                                                                 {40, 80});
+    // Until the games have logo art, the panel carries the game's name.
+    screen._gameTitle =
+        &UiFactory::CreateText("GameTitle", screen._gameLogo->GetGameObject(), "", 72, theme.text);
     screen._gameFlavor = &UiFactory::CreateText("GameFlavor", root, "", 36, theme.mutedText);
     screen._gameFlavor->GetGameObject().GetComponent<RectTransform>()->SetStretch({40, 1500},
                                                                                   {40, 300});
@@ -81,6 +84,7 @@ void TournamentSelectionScreen::Initialize(std::shared_ptr<GameSO> gameData) {
     ScreenBase::Initialize();
     _selectedGame = std::move(gameData);
     if (!_selectedGame) return;
+    if (_gameTitle) _gameTitle->SetText(_selectedGame->GameName());
     if (_gameFlavor) {
         _gameFlavor->SetText(
             Localization::Main().Get("Menu_General", _selectedGame->GameFlavorText()));

@@ -29,6 +29,7 @@ class TournamentSelectionScreen : public ScreenBase {
     static constexpr const char* StarterBrawlCompletedKey = "starterBrawlCompleted";
 
     Engine::Image* _gameLogo = nullptr;
+    Engine::Text* _gameTitle = nullptr;
     Engine::Text* _gameFlavor = nullptr;
     Engine::GameObject* _tournamentContainer = nullptr;
     AdDispenser* _adDispenser = nullptr;
