@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -285,6 +286,11 @@ struct ServerDownCase {
     int savedWhileDown;
     int savesReachingTheServer;
 };
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const ServerDownCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ServerDownDuringTheSave : public ConnectivityE2E,
                                 public ::testing::WithParamInterface<ServerDownCase> {};
