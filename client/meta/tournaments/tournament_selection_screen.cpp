@@ -38,6 +38,15 @@ bool Holds1(const std::string& key) {
     return !key.empty() && PreferenceStore::Main().GetInt(key, 0) == 1;
 }
 
+// A horizontal band of the screen, in fractions of its height, inset at the sides; it stays
+// inside the screen whatever the screen's height.
+void PlaceBand(GameObject& object, float bottom, float top, float sideInset) {
+    if (auto* rect = object.GetComponent<RectTransform>()) {
+        rect->SetStretch({sideInset, 0}, {sideInset, 0});
+        rect->SetAnchors({0, bottom}, {1, top});
+    }
+}
+
 void Waiting(bool shown) {
     EventManager::Get<GameEvent::OnToggleWaitingScreen>().Invoke(shown);
 }
@@ -50,14 +59,12 @@ TournamentSelectionScreen& TournamentSelectionScreen::Create(GameObject& screens
     GameObject& root = UiFactory::CreateRect("TournamentSelectionScreen", screens);
     auto& screen = root.AddComponent<TournamentSelectionScreen>();
     screen._gameLogo = &UiFactory::CreateImage("GameLogo", root, theme.panel);
-    screen._gameLogo->GetGameObject().GetComponent<RectTransform>()->SetStretch({40, 1640},
-                                                                                {40, 80});
+    PlaceBand(screen._gameLogo->GetGameObject(), 0.84f, 0.98f, 40);
     // Until the games have logo art, the panel carries the game's name.
     screen._gameTitle =
         &UiFactory::CreateText("GameTitle", screen._gameLogo->GetGameObject(), "", 72, theme.text);
     screen._gameFlavor = &UiFactory::CreateText("GameFlavor", root, "", 36, theme.mutedText);
-    screen._gameFlavor->GetGameObject().GetComponent<RectTransform>()->SetStretch({40, 1500},
-                                                                                  {40, 300});
+    PlaceBand(screen._gameFlavor->GetGameObject(), 0.72f, 0.83f, 40);
     ScrollView& list = UiFactory::CreateVerticalScrollView("Tournaments", root, 24);
     list.GetGameObject().GetComponent<RectTransform>()->SetStretch({30, 200}, {30, 440});
     if (RectTransform* content = list.Content())
