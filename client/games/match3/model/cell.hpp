@@ -2,6 +2,7 @@
 
 #include <array>
 #include <compare>
+#include <vector>
 
 #include "engine/math/vector.hpp"
 
@@ -41,5 +42,14 @@ inline constexpr std::array<Cell, 4> Neighbours{Directions::Up, Directions::Righ
 
 // The cell holding a world point; floor, so negative coordinates map correctly.
 Cell WorldToCell(Vector2 world);
+
+// Smallest rectangle holding the cells: position = lowest x and y, size = highest minus
+// lowest. No cells give an empty rectangle at the origin.
+struct CellBounds {
+    Cell position;
+    Cell size;
+};
+
+CellBounds BoundsOf(const std::vector<Cell>& cells);
 
 }  // namespace Velmora::Match3

@@ -181,21 +181,12 @@ void Match3Board::DestroyGemObject(Gem* gem) {
 }
 
 void Match3Board::SetupBoundaries() {
-    if (cellOrder_.empty()) {
-        bounds_ = {};
-        return;
-    }
-    int minX = cellOrder_.front().x, minY = cellOrder_.front().y;
-    int maxX = minX, maxY = minY;
-    for (Cell c : cellOrder_) {
-        minX = std::min(minX, c.x);
-        minY = std::min(minY, c.y);
-        maxX = std::max(maxX, c.x);
-        maxY = std::max(maxY, c.y);
-    }
-    bounds_ = {{minX, minY}, {maxX - minX, maxY - minY}};
-    Engine::Log::Info(std::to_string(minX) + " | " + std::to_string(maxX) + " | " +
-                      std::to_string(minY) + " | " + std::to_string(maxY));
+    bounds_ = BoundsOf(cellOrder_);
+    if (cellOrder_.empty()) return;
+    const Cell low = bounds_.position;
+    const Cell high = bounds_.position + bounds_.size;
+    Engine::Log::Info(std::to_string(low.x) + " | " + std::to_string(high.x) + " | " +
+                      std::to_string(low.y) + " | " + std::to_string(high.y));
 }
 
 void Match3Board::GenerateStartingBoard() {

@@ -26,13 +26,6 @@ struct MatchFinding {
     bool Found() const { return !shapeCells.empty() || !line.empty(); }
 };
 
-// Smallest rectangle holding every playable cell: position = lowest x and y,
-// size = highest minus lowest.
-struct CellBounds {
-    Cell position;
-    Cell size;
-};
-
 // The board of one match and its per-frame resolution. It draws from the shared random
 // generator only, in a fixed order, so a seed deals the same board everywhere.
 class Match3Board {

@@ -20,17 +20,11 @@ MatchShape::MatchShape(std::vector<Cell> cells, bool canRotate, bool canMirror)
 void MatchShape::Rebuild() {
     // An empty list stands for the single cell (0, 0).
     if (Cells.empty()) Cells.push_back({0, 0});
-    int maxX = Cells.front().x, maxY = Cells.front().y;
-    MinX = Cells.front().x;
-    MinY = Cells.front().y;
-    for (Cell c : Cells) {
-        MinX = std::min(MinX, c.x);
-        MinY = std::min(MinY, c.y);
-        maxX = std::max(maxX, c.x);
-        maxY = std::max(maxY, c.y);
-    }
-    Width = maxX - MinX;
-    Height = maxY - MinY;
+    const CellBounds bounds = BoundsOf(Cells);
+    MinX = bounds.position.x;
+    MinY = bounds.position.y;
+    Width = bounds.size.x;
+    Height = bounds.size.y;
     Cell90Rot.clear();
     Cell180Rot.clear();
     Cell270Rot.clear();
@@ -56,18 +50,12 @@ bool MatchShape::FitIn(const std::vector<Cell>& cellList, std::vector<Cell>& mat
 
 bool MatchShape::FitInSorted(const std::vector<Cell>& members,
                              std::vector<Cell>& matchedCells) const {
-    const std::vector<Cell>& cellList = members;
-    if (cellList.empty()) return false;
-    int minX = cellList.front().x, minY = cellList.front().y;
-    int maxX = minX, maxY = minY;
-    for (Cell c : cellList) {
-        minX = std::min(minX, c.x);
-        minY = std::min(minY, c.y);
-        maxX = std::max(maxX, c.x);
-        maxY = std::max(maxY, c.y);
-    }
-    const int width = maxX - minX;
-    const int height = maxY - minY;
+    if (members.empty()) return false;
+    const CellBounds bounds = BoundsOf(members);
+    const int minX = bounds.position.x;
+    const int minY = bounds.position.y;
+    const int width = bounds.size.x;
+    const int height = bounds.size.y;
     const int big = std::max(width, height);
     const int small = std::min(width, height);
 
