@@ -12,15 +12,13 @@
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/real_clock.hpp"
-#include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
-#include "engine/core/world.hpp"
 #include "engine/i18n/localization.hpp"
 #include "engine/input/sdl_input_source.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
-#include "engine/tween/tween_manager.hpp"
+#include "engine/tween/tween_phase.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace {
@@ -131,12 +129,7 @@ int RunUiGallery(const std::vector<std::string>& arguments) {
             }
         });
     }
-    Engine::World::SetReleasedListener(
-        [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
-    engine.AddPhaseHook(Engine::FramePhase::Tweens, [] {
-        Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
-                                            Engine::Time::UnscaledDeltaTime());
-    });
+    Engine::InstallTweenPhase(engine);
     Engine::Renderer& target = *renderer;
     engine.AddPhaseHook(Engine::FramePhase::Render, [&target] {
         target.BeginFrame({0.07f, 0.08f, 0.14f, 1.0f});

@@ -27,7 +27,6 @@
 #include "engine/core/real_clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
-#include "engine/core/world.hpp"
 #include "engine/input/sdl_input_source.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
@@ -35,7 +34,7 @@
 #include "engine/render/scene/world_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/services/ads/simulated_ad_host.hpp"
-#include "engine/tween/tween_manager.hpp"
+#include "engine/tween/tween_phase.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace {
@@ -56,13 +55,7 @@ int Fail(const std::string& message, const char* advice) {
 void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& dataDir) {
     Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
     prefs.Open(dataDir / Engine::PreferenceStore::kFileName);
-    // Tweens hold raw references to what they animate: drop them with their target.
-    Engine::World::SetReleasedListener(
-        [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
-    engine.AddPhaseHook(Engine::FramePhase::Tweens, [] {
-        Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
-                                            Engine::Time::UnscaledDeltaTime());
-    });
+    Engine::InstallTweenPhase(engine);
     engine.AddPhaseHook(Engine::FramePhase::Housekeeping,
                         [&prefs] { prefs.AutoFlush(std::chrono::steady_clock::now()); });
     engine.AddPauseHook([&prefs](bool paused) {

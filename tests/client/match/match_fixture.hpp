@@ -31,6 +31,7 @@
 #include "engine/random/shared_random.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "engine/tween/tween_phase.hpp"
 
 namespace Velmora::Testing {
 
@@ -149,12 +150,7 @@ class MatchFixture : public ::testing::Test {
         Engine::PrefabRegistry::Clear();
         Engine::SceneRegistry::Clear();
         engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
-        engine->AddPhaseHook(Engine::FramePhase::Tweens, [] {
-            Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
-                                                Engine::Time::UnscaledDeltaTime());
-        });
-        Engine::World::SetReleasedListener(
-            [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
+        Engine::InstallTweenPhase(*engine);
 
         folder = std::filesystem::temp_directory_path() /
                  ("velmora-match-" + std::to_string(::getpid()) + "-" +

@@ -10,7 +10,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/http_client.hpp"
-#include "engine/tween/tween_manager.hpp"
+#include "engine/tween/tween_phase.hpp"
 
 namespace Velmora::Testing {
 
@@ -19,14 +19,9 @@ ClientTestLoop::ClientTestLoop() {
     Engine::PrefabRegistry::Clear();
     Engine::SceneRegistry::Clear();
     engine_ = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
-    Engine::World::SetReleasedListener(
-        [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
     engine_->AddPhaseHook(Engine::FramePhase::PlatformEvents,
                           [] { Engine::HttpClient::Main().Pump(); });
-    engine_->AddPhaseHook(Engine::FramePhase::Tweens, [] {
-        Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
-                                            Engine::Time::UnscaledDeltaTime());
-    });
+    Engine::InstallTweenPhase(*engine_);
 }
 
 ClientTestLoop::~ClientTestLoop() {

@@ -26,6 +26,7 @@
 #include "engine/random/random_generator.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "engine/tween/tween_phase.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Bubble::Testing {
@@ -39,12 +40,7 @@ class BubbleGameFixture {
         engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
         Engine::UiSystem::Main().Install(*engine);
         // As the client does: tweens run in their phase and die with what they animate.
-        Engine::World::SetReleasedListener(
-            [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
-        engine->AddPhaseHook(Engine::FramePhase::Tweens, [] {
-            Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
-                                                Engine::Time::UnscaledDeltaTime());
-        });
+        Engine::InstallTweenPhase(*engine);
         EventManager::Get<GameEvent::OnAddScore>().Subscribe(this, &BubbleGameFixture::OnScore);
         EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &BubbleGameFixture::OnEnd);
         scene = BuildBubbleScene();

@@ -37,6 +37,7 @@
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
+#include "engine/tween/tween_phase.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/particle_effect.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -81,12 +82,7 @@ class SolitaireSceneTest : public ::testing::Test {
         Engine::UiSystem::Main().Events().Reset();
         engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
         Engine::UiSystem::Main().Install(*engine);
-        engine->AddPhaseHook(Engine::FramePhase::Tweens, [] {
-            Engine::TweenManager::Main().Update(Engine::Time::DeltaTime(),
-                                                Engine::Time::UnscaledDeltaTime());
-        });
-        Engine::World::SetReleasedListener(
-            [](const void* released) { Engine::TweenManager::Main().KillTarget(released); });
+        Engine::InstallTweenPhase(*engine);
         MatchSession::Install(nullptr);
         auto& bus = log;
         EventManager::Get<GameEvent::OnAddScore>().Subscribe(&bus, &BusLog::OnAddScore);
