@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "client/core/events/event_manager.hpp"
@@ -14,119 +9,51 @@
 #include "client/games/solitaire/solitaire_bot.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
 #include "client/games/solitaire/solitaire_scene.hpp"
-#include "client/match/core/match_session.hpp"
-#include "client/match/core/recovery_preferences.hpp"
 #include "client/match/display/gameplay_ui.hpp"
 #include "client/match/display/no_more_move_popup.hpp"
-#include "client/match/lifecycle/match_input_gate.hpp"
-#include "client/match/lifecycle/sleep_counting_clock.hpp"
 #include "client/match/scene/gameplay_managers_builder.hpp"
 #include "client/match/scoring/score_number.hpp"
-#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/time.hpp"
-#include "engine/core/virtual_clock.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/log/log.hpp"
-#include "engine/prefs/preference_store.hpp"
 #include "engine/random/random_generator.hpp"
-#include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
-#include "engine/tasks/scheduler.hpp"
-#include "engine/tween/tween_manager.hpp"
-#include "engine/tween/tween_phase.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "tests/client/match/match_fixture.hpp"
 
 namespace Velmora::Solitaire {
 namespace {
 
-// A joined match whose saves are recorded instead of sent.
-class RecordingSession : public MatchSession {
-  public:
-    explicit RecordingSession(int seed = 12345) {
-        auto match = std::make_shared<Match>();
-        match->match_id = 77;
-        match->match_seed = seed;
-        joined.state = true;
-        joined.match = match;
-    }
-    const JoinMatch* MatchData() const override { return &joined; }
-    bool IsInTutorial() const override { return false; }
-    float CurrentTimer() const override { return currentTimer; }
-    void SetCurrentTimer(float seconds) override { currentTimer = seconds; }
-    void SaveMatch(int score, float duration, RefList<QuestDetails>) override {
-        saves.push_back({score, duration});
-    }
-    bool IsMatchSaved() const override { return false; }
-    void TrackEvent(std::string_view) override {}
-
-    JoinMatch joined;
-    float currentTimer = 0;
-    std::vector<std::pair<int, float>> saves;
-};
-
 // The gameplay managers and the solitaire scene with its bot, on the headless clock: a whole
 // match from scene ready to the save, as `--autoplay solitaire` plays it.
-class SolitaireMatchTest : public ::testing::Test {
+class SolitaireMatchTest : public Testing::MatchFixture {
   protected:
-    static constexpr int kFps = 60;
+    static constexpr int kMatchId = 77;
 
     void SetUp() override {
-        Engine::Log::SetStderrEnabled(false);
+        MatchFixture::SetUp();
         Engine::InputSystem::Main().Reset();
         Engine::UiSystem::Main().SetRenderer(&renderer);
         Engine::UiSystem::Main().Events().Reset();
-        engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
         Engine::UiSystem::Main().Install(*engine);
-        Engine::InstallTweenPhase(*engine);
-        folder = std::filesystem::temp_directory_path() /
-                 ("velmora-solitaire-match-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        Engine::PreferenceStore::Main().Open(folder / "preferences.json");
-        RecoveryPreferences::Reset();
-        RecoveryPreferences::SetClock([] {
-            return std::chrono::steady_clock::time_point(
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(Engine::Time::UnscaledTime())));
-        });
-        sleepClock = std::make_shared<ManualSleepClock>();
-        SleepCountingClock::Install(sleepClock);
-        session = std::make_shared<RecordingSession>();
-        MatchSession::Install(session);
-        MatchInputGate::SetBlockedByPopup(false);
+        session->Join(kMatchId, 12345);
         game._IDGame = 2;
         game._gameName = "Solitaire";
         game._gameDuration = 180.0f;
     }
 
     void TearDown() override {
-        Engine::TweenManager::Main().KillAll();
-        engine->Shutdown();
-        engine.reset();
-        Engine::Scheduler::Main().Clear();
-        Engine::World::SetReleasedListener({});
+        MatchFixture::TearDown();
         Engine::UiSystem::Main().SetRenderer(nullptr);
         Engine::InputSystem::Main().Reset();
-        MatchSession::Install(nullptr);
-        SleepCountingClock::Install(nullptr);
-        RecoveryPreferences::SetClock({});
-        Engine::Time::SetTimeScale(1.0f);
-        Engine::PreferenceStore::Main().Open(folder / "unused.json");
-        std::filesystem::remove_all(folder);
         Engine::Log::SetStderrEnabled(true);
     }
 
     Engine::NullRenderer renderer{{1080.0f, 1920.0f}};
-    std::unique_ptr<Engine::Engine> engine;
-    std::filesystem::path folder;
-    std::shared_ptr<ManualSleepClock> sleepClock;
-    std::shared_ptr<RecordingSession> session;
-    GameSO game;
 };
 
 // The first seed whose deal the bot plays into a blocked position.
@@ -171,8 +98,7 @@ TEST_F(SolitaireMatchTest, PositionedScoresFloatFromWhereThePointsWereMade) {
     int aceColumn = -1;
     const int seed = SeedWithAceOnTop(aceColumn);
     ASSERT_GT(seed, 0);
-    session = std::make_shared<RecordingSession>(seed);
-    MatchSession::Install(session);
+    session->Join(kMatchId, seed);
     Engine::World::BeginBuild();
     GameplayManagers managers = BuildGameplayManagers();
     SolitaireScene scene = BuildSolitaireScene();
@@ -226,8 +152,7 @@ TEST_F(SolitaireMatchTest, PositionedScoresFloatFromWhereThePointsWereMade) {
 TEST_F(SolitaireMatchTest, ABlockedGameEndsThroughTheGameplayPopupWithOneSave) {
     const int seed = BlockedSeed();
     ASSERT_GT(seed, 0);
-    session = std::make_shared<RecordingSession>(seed);
-    MatchSession::Install(session);
+    session->Join(kMatchId, seed);
     Engine::World::BeginBuild();
     GameplayManagers managers = BuildGameplayManagers();
     SolitaireScene scene = BuildSolitaireScene({.autoplay = true});
@@ -241,7 +166,7 @@ TEST_F(SolitaireMatchTest, ABlockedGameEndsThroughTheGameplayPopupWithOneSave) {
     EXPECT_FALSE(scene.noMoreMoves->IsShowing());
     for (int i = 0; i < 10 * kFps; ++i) engine->RunFrame();
     ASSERT_EQ(session->saves.size(), 1u);
-    EXPECT_GT(session->saves[0].first, 0);
+    EXPECT_GT(session->saves[0].score, 0);
 }
 
 TEST_F(SolitaireMatchTest, BotPlaysAWholeMatchThatIsSavedOnceWithPoints) {
@@ -255,7 +180,7 @@ TEST_F(SolitaireMatchTest, BotPlaysAWholeMatchThatIsSavedOnceWithPoints) {
     for (int i = 0; i < 5 * kFps; ++i) engine->RunFrame();  // a late second end would save again
 
     ASSERT_EQ(session->saves.size(), 1u);
-    EXPECT_GT(session->saves[0].first, 0);
+    EXPECT_GT(session->saves[0].score, 0);
     EXPECT_GT(scene.bot->ActionCount(), 10);
     EXPECT_TRUE(scene.manager->Game().HasEnded());
     EXPECT_TRUE(scene.manager->Game().Board().IsConsistent());
