@@ -13,11 +13,18 @@ void RectTransform::SetFixed(Vector2 anchor, Vector2 size, Vector2 position, Vec
 }
 
 void RectTransform::SetStretch(Vector2 insetMin, Vector2 insetMax) {
-    anchorMin_ = {0, 0};
-    anchorMax_ = {1, 1};
     pivot_ = {0.5f, 0.5f};
+    SetSpan({0, 0}, {1, 1}, insetMin, insetMax);
+}
+
+void RectTransform::SetSpan(Vector2 anchorMin, Vector2 anchorMax, Vector2 insetMin,
+                            Vector2 insetMax) {
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
     sizeDelta_ = {-(insetMin.x + insetMax.x), -(insetMin.y + insetMax.y)};
-    anchoredPosition_ = {(insetMin.x - insetMax.x) * 0.5f, (insetMin.y - insetMax.y) * 0.5f};
+    // The rectangle's lower-left corner sits at anchoredPosition - sizeDelta * pivot.
+    anchoredPosition_ = {insetMin.x + sizeDelta_.x * pivot_.x,
+                         insetMin.y + sizeDelta_.y * pivot_.y};
 }
 
 void RectTransform::SetSize(Vector2 size) {

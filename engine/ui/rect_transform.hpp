@@ -36,6 +36,10 @@ class RectTransform : public Component {
                   Vector2 pivot = {0.5f, 0.5f});
     // Fills the parent, inset by the given margins (left, bottom) and (right, top).
     void SetStretch(Vector2 insetMin = {}, Vector2 insetMax = {});
+    // Fills the part of the parent between the anchors (fractions, 0,0 bottom-left), inset
+    // by the given margins; the pivot stays where it is.
+    void SetSpan(Vector2 anchorMin, Vector2 anchorMax, Vector2 insetMin = {},
+                 Vector2 insetMax = {});
     // Sets the size whatever the anchors are (the span is added back in sizeDelta).
     void SetSize(Vector2 size);
 

@@ -33,6 +33,12 @@ GameObject& CreateRect(const std::string& name, GameObject& parent) {
     return object;
 }
 
+void Span(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 insetMin,
+          Vector2 insetMax) {
+    if (auto* rect = object.GetComponent<RectTransform>())
+        rect->SetSpan(anchorMin, anchorMax, insetMin, insetMax);
+}
+
 Image& CreateImage(const std::string& name, GameObject& parent, Color color) {
     GameObject& object = CreateRect(name, parent);
     Image& image = object.AddComponent<Image>();

@@ -43,6 +43,10 @@ UiTheme& Theme();
 GameObject& CreateCanvas(const std::string& name, int sortingOrder = 0);
 // An empty element filling its parent.
 GameObject& CreateRect(const std::string& name, GameObject& parent);
+// Lays an element over the part of its parent between the anchors (fractions, 0,0
+// bottom-left), inset by the given margins (RectTransform::SetSpan).
+void Span(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 insetMin = {},
+          Vector2 insetMax = {});
 Image& CreateImage(const std::string& name, GameObject& parent, Color color);
 Image& CreatePanel(const std::string& name, GameObject& parent, Color color, float radius);
 Text& CreateText(const std::string& name, GameObject& parent, const std::string& text, float size,

@@ -11,29 +11,17 @@ namespace Velmora {
 
 using namespace Engine;
 
-namespace {
-
-void Place(GameObject& object, Vector2 min, Vector2 max) {
-    if (auto* rect = object.GetComponent<RectTransform>()) {
-        rect->SetAnchors(min, max);
-        rect->SetSizeDelta({0, 0});
-        rect->SetAnchoredPosition({0, 0});
-    }
-}
-
-}  // namespace
-
 InternetCheckerPopup& BuildInternetCheckerPopup(GameObject& canvas) {
     const UiTheme& theme = UiFactory::Theme();
     GameObject& holder = UiFactory::CreateRect("InternetCheckerPopup", canvas);
     Image& shade = UiFactory::CreateImage("Shade", holder, {0, 0, 0, 0.909f});
     Image& window = UiFactory::CreatePanel("Window", holder, theme.panel, 32.0f);
-    Place(window.GetGameObject(), {0.08f, 0.42f}, {0.92f, 0.58f});
+    UiFactory::Span(window.GetGameObject(), {0.08f, 0.42f}, {0.92f, 0.58f});
     Text& description =
         UiFactory::CreateText("ErrorDescription", window.GetGameObject(),
                               InternetCheckerPopup::CountdownText(5), 44.0f, theme.text);
     description.SetWrap(true);
-    Place(description.GetGameObject(), {0.05f, 0.1f}, {0.95f, 0.9f});
+    UiFactory::Span(description.GetGameObject(), {0.05f, 0.1f}, {0.95f, 0.9f});
     auto& popup = holder.AddComponent<InternetCheckerPopup>();
     popup.SetErrorDescription(&description);
     popup.SetElementToAnimate(&window.GetGameObject());

@@ -56,15 +56,6 @@ constexpr const char* kSoftIconPrefab = "CurrencyIconSoft";
 constexpr int kAfterMatchOrder = 50;
 constexpr int kMenuPopupOrder = 10;
 
-// Anchors in fractions of the parent (0,0 bottom-left), filling that span.
-void Place(GameObject& object, Vector2 min, Vector2 max) {
-    if (auto* rect = object.GetComponent<RectTransform>()) {
-        rect->SetAnchors(min, max);
-        rect->SetSizeDelta({0, 0});
-        rect->SetAnchoredPosition({0, 0});
-    }
-}
-
 void BuildInitialisation(Engine::Scene&) {
     auto& catalogue = SceneCatalogue::Main();
     GameObject& root = GameObject::Create("InitializationLoader");
@@ -76,19 +67,19 @@ void BuildInformationPopup(GameObject& canvas) {
     GameObject& holder = UiFactory::CreateRect("InformationPopup", canvas);
     Image& shade = UiFactory::CreateImage("Shade", holder, {0, 0, 0, 0.9f});
     Image& window = UiFactory::CreatePanel("Window", holder, UiFactory::Theme().panel, 32.0f);
-    Place(window.GetGameObject(), {0.08f, 0.36f}, {0.92f, 0.64f});
+    UiFactory::Span(window.GetGameObject(), {0.08f, 0.36f}, {0.92f, 0.64f});
     Image& background =
         UiFactory::CreatePanel("Background", window.GetGameObject(), {1, 1, 1, 1}, 32.0f);
     Text& title =
         UiFactory::CreateText("Title", window.GetGameObject(), "", 56.0f, {0.1f, 0.1f, 0.15f, 1});
-    Place(title.GetGameObject(), {0.05f, 0.75f}, {0.95f, 0.95f});
+    UiFactory::Span(title.GetGameObject(), {0.05f, 0.75f}, {0.95f, 0.95f});
     Text& description = UiFactory::CreateText("Description", window.GetGameObject(), "", 40.0f,
                                               {0.1f, 0.1f, 0.15f, 1});
     description.SetWrap(true);
-    Place(description.GetGameObject(), {0.05f, 0.32f}, {0.95f, 0.75f});
+    UiFactory::Span(description.GetGameObject(), {0.05f, 0.32f}, {0.95f, 0.75f});
     Button& close = UiFactory::CreateButton("CloseButton", window.GetGameObject(), "Retry",
                                             UiFactory::Theme().primary);
-    Place(close.GetGameObject(), {0.3f, 0.06f}, {0.7f, 0.26f});
+    UiFactory::Span(close.GetGameObject(), {0.3f, 0.06f}, {0.7f, 0.26f});
     auto& popup = holder.AddComponent<InformationPopup>();
     popup.SetParts(&background, &title, &description);
     popup.SetElementToAnimate(&window.GetGameObject());
@@ -104,19 +95,19 @@ void BuildLoadingScreen(GameObject& canvas) {
     auto& screenGroup = covering.AddComponent<Engine::OpacityGroup>();
     Text& logo = UiFactory::CreateText("VelmoraLogo", covering, "VELMORA", 120.0f,
                                        UiFactory::Theme().accent);
-    Place(logo.GetGameObject(), {0.0f, 0.55f}, {1.0f, 0.7f});
+    UiFactory::Span(logo.GetGameObject(), {0.0f, 0.55f}, {1.0f, 0.7f});
     Image& gameLogo = UiFactory::CreateImage("GameLogo", covering, {1, 1, 1, 0});
-    Place(gameLogo.GetGameObject(), {0.25f, 0.55f}, {0.75f, 0.75f});
+    UiFactory::Span(gameLogo.GetGameObject(), {0.25f, 0.55f}, {0.75f, 0.75f});
     Text& flavor =
         UiFactory::CreateText("FlavorText", covering, "", 40.0f, UiFactory::Theme().mutedText);
-    Place(flavor.GetGameObject(), {0.1f, 0.45f}, {0.9f, 0.52f});
+    UiFactory::Span(flavor.GetGameObject(), {0.1f, 0.45f}, {0.9f, 0.52f});
     GameObject& bar = UiFactory::CreateRect("LoadingBar", covering);
-    Place(bar, {0.15f, 0.3f}, {0.85f, 0.34f});
+    UiFactory::Span(bar, {0.15f, 0.3f}, {0.85f, 0.34f});
     auto& barGroup = bar.AddComponent<Engine::OpacityGroup>();
     UiFactory::CreatePanel("Track", bar, UiFactory::Theme().track, 20.0f);
     Image& fill = UiFactory::CreatePanel("Fill", bar, UiFactory::Theme().primary, 20.0f);
     Text& amount = UiFactory::CreateText("Amount", covering, "0%", 36.0f, UiFactory::Theme().text);
-    Place(amount.GetGameObject(), {0.15f, 0.24f}, {0.85f, 0.29f});
+    UiFactory::Span(amount.GetGameObject(), {0.15f, 0.24f}, {0.85f, 0.29f});
     LoadingScreen::Parts parts;
     parts.loadingScreen = &covering;
     parts.loadingScreenGroup = &screenGroup;
@@ -135,7 +126,7 @@ void BuildWaitingScreen(GameObject& canvas) {
     GameObject& overlay = UiFactory::CreateRect("WaitingScreen", holder);
     UiFactory::CreateImage("Shade", overlay, {0, 0, 0, 0.6f});
     Image& emblem = UiFactory::CreatePanel("Crown", overlay, UiFactory::Theme().accent, 60.0f);
-    Place(emblem.GetGameObject(), {0.42f, 0.46f}, {0.58f, 0.54f});
+    UiFactory::Span(emblem.GetGameObject(), {0.42f, 0.46f}, {0.58f, 0.54f});
     overlay.SetActive(false);
     waiting.SetParts(&overlay, &emblem.GetGameObject());
 }
@@ -171,14 +162,14 @@ Text& CreateBalance(GameObject& header, const char* name, Vector2 min, Vector2 m
                     Engine::Color color) {
     Image& box =
         UiFactory::CreatePanel(std::string(name) + "Box", header, UiFactory::Theme().panel, 30.0f);
-    Place(box.GetGameObject(), min, max);
+    UiFactory::Span(box.GetGameObject(), min, max);
     Text& text = UiFactory::CreateText(name, box.GetGameObject(), "", 44.0f, color);
     return text;
 }
 
 GameObject& CreateBadge(GameObject& parent, const char* name, Text*& value) {
     Image& badge = UiFactory::CreatePanel(name, parent, UiFactory::Theme().danger, 30.0f);
-    Place(badge.GetGameObject(), {0.62f, 0.6f}, {0.9f, 0.95f});
+    UiFactory::Span(badge.GetGameObject(), {0.62f, 0.6f}, {0.9f, 0.95f});
     value =
         &UiFactory::CreateText("Value", badge.GetGameObject(), "0", 28.0f, UiFactory::Theme().text);
     badge.GetGameObject().SetActive(false);
@@ -202,7 +193,7 @@ void BuildMainMenu(Engine::Scene&) {
 
     // Balance header.
     GameObject& header = UiFactory::CreateRect("Header", canvas);
-    Place(header, {0.0f, 0.9f}, {1.0f, 0.98f});
+    UiFactory::Span(header, {0.0f, 0.9f}, {1.0f, 0.98f});
     Text& hard = CreateBalance(header, "HardCurrency", {0.04f, 0.1f}, {0.47f, 0.9f},
                                UiFactory::Theme().success);
     Text& soft = CreateBalance(header, "SoftCurrency", {0.53f, 0.1f}, {0.96f, 0.9f},
@@ -211,20 +202,20 @@ void BuildMainMenu(Engine::Scene&) {
 
     // Screens.
     GameObject& screens = UiFactory::CreateRect("Screens", canvas);
-    Place(screens, {0.0f, 0.12f}, {1.0f, 0.9f});
+    UiFactory::Span(screens, {0.0f, 0.12f}, {1.0f, 0.9f});
     auto& controller = screens.AddComponent<ScreenController>();
     GameObject& selection = UiFactory::CreateRect("GameSelectionScreen", screens);
     auto& selectionScreen = selection.AddComponent<GameSelectionScreen>();
     Text& title =
         UiFactory::CreateText("Title", selection, "Choose a game", 64.0f, UiFactory::Theme().text);
-    Place(title.GetGameObject(), {0.05f, 0.86f}, {0.95f, 0.98f});
+    UiFactory::Span(title.GetGameObject(), {0.05f, 0.86f}, {0.95f, 0.98f});
     std::vector<GameSelectionScreen::GameButton> buttons;
     const auto& games = catalogue.Games();
     for (std::size_t i = 0; i < games.size(); ++i) {
         float top = 0.8f - static_cast<float>(i) * 0.19f;
         Button& button = UiFactory::CreateButton(games[i]->GameName() + "Button", selection,
                                                  games[i]->GameName(), UiFactory::Theme().primary);
-        Place(button.GetGameObject(), {0.1f, top - 0.16f}, {0.9f, top});
+        UiFactory::Span(button.GetGameObject(), {0.1f, top - 0.16f}, {0.9f, top});
         buttons.push_back({games[i].get(), &button});
     }
     selectionScreen.SetGameButtons(std::move(buttons));
@@ -236,7 +227,7 @@ void BuildMainMenu(Engine::Scene&) {
 
     // Navigation bar: shop, results, games, quests.
     GameObject& navigation = UiFactory::CreateRect("NavigationBar", canvas);
-    Place(navigation, {0.0f, 0.0f}, {1.0f, 0.11f});
+    UiFactory::Span(navigation, {0.0f, 0.0f}, {1.0f, 0.11f});
     Image& bar = UiFactory::CreateImage("Bar", navigation, UiFactory::Theme().panel);
     std::vector<NavigationUIInfo> slots;
     const char* labels[] = {"Shop", "Results", "Games", "Quests"};
@@ -244,11 +235,11 @@ void BuildMainMenu(Engine::Scene&) {
     Image* slotIcons[4] = {};
     for (int i = 0; i < 4; ++i) {
         GameObject& holder = UiFactory::CreateRect(std::string(labels[i]) + "Slot", navigation);
-        Place(holder, {0.25f * static_cast<float>(i), 0.0f},
-              {0.25f * static_cast<float>(i + 1), 1.0f});
+        UiFactory::Span(holder, {0.25f * static_cast<float>(i), 0.0f},
+                        {0.25f * static_cast<float>(i + 1), 1.0f});
         Image& icon = UiFactory::CreatePanel(std::string(labels[i]) + "Icon", holder,
                                              UiFactory::Theme().primaryDark, 24.0f);
-        Place(icon.GetGameObject(), {0.1f, 0.15f}, {0.9f, 0.85f});
+        UiFactory::Span(icon.GetGameObject(), {0.1f, 0.15f}, {0.9f, 0.85f});
         UiFactory::CreateText("Label", icon.GetGameObject(), labels[i], 34.0f,
                               UiFactory::Theme().text);
         NavigationUIInfo slot;

@@ -16,11 +16,9 @@ using namespace Engine;
 
 namespace {
 
+// Every part of a card keeps a small margin inside its span.
 void Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax) {
-    if (auto* rect = object.GetComponent<RectTransform>()) {
-        rect->SetStretch({8, 8}, {8, 8});
-        rect->SetAnchors(anchorMin, anchorMax);
-    }
+    UiFactory::Span(object, anchorMin, anchorMax, {8, 8}, {8, 8});
 }
 
 }  // namespace

@@ -41,10 +41,7 @@ bool Holds1(const std::string& key) {
 // A horizontal band of the screen, in fractions of its height, inset at the sides; it stays
 // inside the screen whatever the screen's height.
 void PlaceBand(GameObject& object, float bottom, float top, float sideInset) {
-    if (auto* rect = object.GetComponent<RectTransform>()) {
-        rect->SetStretch({sideInset, 0}, {sideInset, 0});
-        rect->SetAnchors({0, bottom}, {1, top});
-    }
+    UiFactory::Span(object, {0, bottom}, {1, top}, {sideInset, 0}, {sideInset, 0});
 }
 
 void Waiting(bool shown) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/input/text_input.hpp"
 #include "engine/tasks/task.hpp"
 #include "engine/ui/animation_controller.hpp"
@@ -32,6 +34,31 @@ class WidgetTest : public UiFixture {
         return scroll;
     }
 };
+
+// A span keeps the element's pivot: the insets must hold for a corner pivot as for a centred one.
+TEST_F(WidgetTest, ASpanFillsItsPartOfTheParentInsetWhateverThePivot) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    for (Vector2 pivot : {Vector2{0.5f, 0.5f}, Vector2{0.0f, 1.0f}, Vector2{1.0f, 0.0f}}) {
+        GameObject& band = UiFactory::CreateRect("Band", canvas);
+        auto* rect = band.GetComponent<RectTransform>();
+        rect->SetPivot(pivot);
+        UiFactory::Span(band, {0.0f, 0.5f}, {1.0f, 1.0f}, {40, 10}, {60, 20});
+        Frames();
+        Vector2 corners[4];
+        rect->CanvasCorners(corners);
+        float left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
+        for (Vector2 c : corners) {
+            left = std::min(left, c.x);
+            right = std::max(right, c.x);
+            bottom = std::min(bottom, c.y);
+            top = std::max(top, c.y);
+        }
+        EXPECT_FLOAT_EQ(left, 40.0f) << pivot.x << "," << pivot.y;
+        EXPECT_FLOAT_EQ(right, 1080.0f - 60.0f) << pivot.x << "," << pivot.y;
+        EXPECT_FLOAT_EQ(bottom, 960.0f + 10.0f) << pivot.x << "," << pivot.y;
+        EXPECT_FLOAT_EQ(top, 1920.0f - 20.0f) << pivot.x << "," << pivot.y;
+    }
+}
 
 TEST_F(WidgetTest, VerticalLayoutStacksChildrenAndContentFitsThem) {
     ScrollView& scroll = List(3);
