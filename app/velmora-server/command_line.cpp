@@ -45,6 +45,7 @@ std::string HelpText() {
            "  --stage NAME      serve the API under /NAME (the IP echo and /reverse stay at /)\n"
            "  --house-wait S    seconds before house players fill a match (default 20; -1: never)\n"
            "  --catalogue DIR   seed catalogue for a fresh database (default content/catalogue)\n"
+           "  --regions FILE    region boundaries for /reverse (default content/geo/regions.txt)\n"
            "  --threads N       request threads (default 16)\n"
            "  --fast-passwords  cheapest password hashing (tests and benchmarks only)\n"
            "  --help            show this text\n"
@@ -89,13 +90,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (name == "--bind") {
             if (!value(o.bind)) return line;
         } else if (name == "--db" || name == "--outbox" || name == "--tls-cert" ||
-                   name == "--tls-key" || name == "--catalogue") {
+                   name == "--tls-key" || name == "--catalogue" || name == "--regions") {
             if (!value(text)) return line;
             if (name == "--db") o.database = text;
             if (name == "--outbox") o.outbox = text;
             if (name == "--tls-cert") o.tls_cert = text;
             if (name == "--tls-key") o.tls_key = text;
             if (name == "--catalogue") o.catalogue = text;
+            if (name == "--regions") o.regions = text;
         } else if (name == "--smtp-url") {
             if (!value(o.smtp.url)) return line;
         } else if (name == "--smtp-from") {

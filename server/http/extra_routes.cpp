@@ -5,7 +5,7 @@
 
 namespace Velmora::Server {
 
-void AddExtraRoutes(RouteTable& routes) {
+void AddExtraRoutes(RouteTable& routes, Geocoder& geocoder) {
     // The client looks up its own address before every change it sends.
     routes.AddRaw(
         "GET", "/", "/",
@@ -15,7 +15,7 @@ void AddExtraRoutes(RouteTable& routes) {
         false);
     routes.AddRaw(
         "GET", "/reverse", "/reverse",
-        [](const httplib::Request& request, httplib::Response& response) {
+        [&geocoder](const httplib::Request& request, httplib::Response& response) {
             char* end = nullptr;
             std::string lat = request.get_param_value("lat");
             std::string lon = request.get_param_value("lon");
@@ -23,7 +23,7 @@ void AddExtraRoutes(RouteTable& routes) {
             bool lat_ok = !lat.empty() && end && *end == '\0';
             double longitude = std::strtod(lon.c_str(), &end);
             bool lon_ok = !lon.empty() && end && *end == '\0';
-            Json reply = lat_ok && lon_ok ? Geocoder::Reverse(latitude, longitude)
+            Json reply = lat_ok && lon_ok ? geocoder.Reverse(latitude, longitude)
                                           : Json{{"error", "Unable to geocode"}};
             RouteTable::WriteJson(response, 200, reply);
         },

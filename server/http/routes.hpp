@@ -4,6 +4,8 @@
 
 namespace Velmora::Server {
 
+class Geocoder;
+
 // One function per domain; each adds that domain's routes.
 void AddAccountRoutes(RouteTable& routes);
 void AddMatchRoutes(RouteTable& routes);
@@ -12,6 +14,6 @@ void AddRewardRoutes(RouteTable& routes);
 void AddShopRoutes(RouteTable& routes, const std::string& webhook_key);
 void AddCosmeticRoutes(RouteTable& routes);
 // The IP echo and the geocoder sit at the server root, outside any stage prefix.
-void AddExtraRoutes(RouteTable& routes);
+void AddExtraRoutes(RouteTable& routes, Geocoder& geocoder);
 
 }  // namespace Velmora::Server

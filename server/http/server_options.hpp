@@ -18,6 +18,7 @@ struct ServerOptions {
     std::filesystem::path tls_key;
     std::string stage;                // routes under "/<stage>" when set
     std::filesystem::path catalogue;  // empty: the repository's content/catalogue
+    std::filesystem::path regions;    // empty: the repository's content/geo/regions.txt
     int threads = 16;
     // Key of the payment provider's signed notices; empty turns POST /payment/webhook off.
     std::string payment_webhook_key;

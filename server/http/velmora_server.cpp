@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "server/domain/catalogue_loader.hpp"
+#include "server/domain/geocoder.hpp"
 #include "server/domain/mailer.hpp"
 #include "server/domain/services.hpp"
 #include "server/domain/smtp_mailer.hpp"
@@ -69,6 +70,13 @@ int VelmoraServer::Bind() {
     CatalogueLoader::LoadIfEmpty(*store_, options_.catalogue.empty()
                                               ? CatalogueLoader::DefaultFolder()
                                               : options_.catalogue);
+    std::filesystem::path regions =
+        options_.regions.empty() ? Geocoder::DefaultBoundaries() : options_.regions;
+    if (!std::filesystem::is_regular_file(regions)) {
+        throw std::runtime_error("cannot find the region boundaries " + regions.string() +
+                                 " (--regions FILE)");
+    }
+    geocoder_ = std::make_unique<Geocoder>(regions);
     std::filesystem::path outbox = options_.outbox;
     if (outbox.empty()) outbox = options_.database.parent_path() / "outbox.jsonl";
     if (options_.smtp.url.empty()) {
@@ -103,7 +111,7 @@ int VelmoraServer::Bind() {
     AddRewardRoutes(*routes_);
     AddShopRoutes(*routes_, options_.payment_webhook_key);
     AddCosmeticRoutes(*routes_);
-    AddExtraRoutes(*routes_);
+    AddExtraRoutes(*routes_, *geocoder_);
 
     // Unknown routes and anything else without a body still answer JSON.
     httplib::Server::HandlerWithResponse json_errors = [](const httplib::Request& request,

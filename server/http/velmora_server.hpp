@@ -18,6 +18,7 @@ namespace Velmora::Server {
 
 class SqliteStore;
 class Mailer;
+class Geocoder;
 struct Services;
 class RouteTable;
 struct DomainContext;
@@ -55,6 +56,7 @@ class VelmoraServer {
     std::shared_ptr<const Clock> clock_;
     std::unique_ptr<SqliteStore> store_;
     std::unique_ptr<Mailer> mailer_;
+    std::unique_ptr<Geocoder> geocoder_;
     std::unique_ptr<DomainContext> context_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<httplib::Server> http_;
