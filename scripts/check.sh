@@ -2,11 +2,12 @@
 # The sanitizer run: builds the engine's and the game models' unit tests (CTest label "unit")
 # with AddressSanitizer and UndefinedBehaviorSanitizer into their own build folder, and runs
 # only those programs. Any report fails the run.
-# BUILD_DIR (default build/sanitize) and BUILD_TYPE (default Release) can be set; extra
-# arguments go to cmake's configure step (e.g. -DVELMORA_WERROR=ON).
+# SANITIZE_BUILD_DIR (default build/sanitize; not BUILD_DIR, so it never shares the other
+# scripts' build) and BUILD_TYPE (default Release) can be set; extra arguments go to cmake's
+# configure step.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build_dir="${BUILD_DIR:-$root/build/sanitize}"
+build_dir="${SANITIZE_BUILD_DIR:-$root/build/sanitize}"
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
