@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 libsodium-dev libssl-dev
   xvfb xauth
+  clang-format  # scripts/check-format.sh
   libsecret-1-dev
   libgeoclue-2-dev
 )

@@ -23,18 +23,27 @@ LogState& State() {
 
 const char* Prefix(Log::Level level) {
     switch (level) {
-        case Log::Level::Info: return "[info] ";
-        case Log::Level::Warning: return "[warning] ";
-        case Log::Level::Error: return "[error] ";
+        case Log::Level::Info:
+            return "[info] ";
+        case Log::Level::Warning:
+            return "[warning] ";
+        case Log::Level::Error:
+            return "[error] ";
     }
     return "";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(Level::Info, message); }
-void Log::Warning(std::string_view message) { Write(Level::Warning, message); }
-void Log::Error(std::string_view message) { Write(Level::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(Level::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(Level::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(Level::Error, message);
+}
 
 void Log::Write(Level level, std::string_view message) {
     LogState& state = State();
@@ -67,6 +76,8 @@ void Log::SetStderrEnabled(bool enabled) {
     State().toStderr = enabled;
 }
 
-int Log::ErrorCount() { return State().errors.load(); }
+int Log::ErrorCount() {
+    return State().errors.load();
+}
 
 }  // namespace Velmora::Engine

@@ -10,7 +10,7 @@ namespace Velmora::Engine {
 // set, to that file too. stdout is never used: it carries result lines only.
 // Never pass a token, a password, a request body or a reply body.
 class Log {
-public:
+  public:
     enum class Level { Info, Warning, Error };
 
     static void Info(std::string_view message);

@@ -1,14 +1,9 @@
 #include "server/domain/validation.hpp"
-#include "server/http/path_pattern.hpp"
 #include "server/http/routes.hpp"
 #include "server/support/crypto.hpp"
 
 namespace Velmora::Server {
 namespace {
-
-std::string P(const std::string& text) {
-    return PathPattern(text);
-}
 
 // Hashes a new password before the transaction, when it follows the rules.
 void HashNewPassword(RequestContext& context, const char* key, Crypto::PasswordCost cost) {
@@ -27,7 +22,6 @@ void AddAccountRoutes(RouteTable& routes) {
     routes.Add(
         {.method = "POST",
          .pattern = "/guests",
-         .regex = "/guests",
          .caller = CallerKind::Device,
          .handle = [&s](RequestContext& c, Transaction& tx,
                         const Caller&) { return s.guests.Create(tx, c.device_uid); },
@@ -35,7 +29,6 @@ void AddAccountRoutes(RouteTable& routes) {
                          const std::string& outcome) { return s.guests.Reissue(tx, outcome); }});
     routes.Add({.method = "GET",
                 .pattern = "/guests/{id}",
-                .regex = P("/guests/{id}"),
                 .caller = CallerKind::Guest,
                 .writes = false,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
@@ -43,7 +36,6 @@ void AddAccountRoutes(RouteTable& routes) {
                 }});
     routes.Add({.method = "GET",
                 .pattern = "/accounts/{id}",
-                .regex = P("/accounts/{id}"),
                 .caller = CallerKind::Account,
                 .writes = false,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
@@ -51,7 +43,6 @@ void AddAccountRoutes(RouteTable& routes) {
                 }});
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/startup",
-                .regex = P("/{kind}/{id}/startup"),
                 .caller = CallerKind::Either,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
                     return s.startup.Data(tx, caller);
@@ -60,21 +51,18 @@ void AddAccountRoutes(RouteTable& routes) {
     // Sign-up: referral check, code by mail, code check, then the account.
     routes.Add({.method = "POST",
                 .pattern = "/guests/{id}/verification/referral_code",
-                .regex = P("/guests/{id}/verification/referral_code"),
                 .caller = CallerKind::Guest,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.sign_up.CheckReferral(tx, caller, BodyReader(c.body));
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/accounts/guests/{id}/verification",
-                .regex = P("/accounts/guests/{id}/verification"),
                 .caller = CallerKind::Guest,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.sign_up.AskForCode(tx, caller, BodyReader(c.body));
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/accounts/guests/{id}/verification/{id}",
-                .regex = P("/accounts/guests/{id}/verification/{id}"),
                 .caller = CallerKind::Guest,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.sign_up.CheckCode(tx, caller, c.PathId(2), BodyReader(c.body));
@@ -82,7 +70,6 @@ void AddAccountRoutes(RouteTable& routes) {
     routes.Add(
         {.method = "POST",
          .pattern = "/accounts/guests/{id}",
-         .regex = P("/accounts/guests/{id}"),
          .caller = CallerKind::Guest,
          .prepare = [cost](RequestContext& c) { HashNewPassword(c, "password", cost); },
          .handle =
@@ -98,7 +85,6 @@ void AddAccountRoutes(RouteTable& routes) {
     routes.Add(
         {.method = "POST",
          .pattern = "/accounts/login",
-         .regex = "/accounts/login",
          .caller = CallerKind::Device,
          .prepare =
              [&s, &routes](RequestContext& c) {
@@ -131,13 +117,11 @@ void AddAccountRoutes(RouteTable& routes) {
              }});
     routes.Add({.method = "POST",
                 .pattern = "/accounts/logout",
-                .regex = "/accounts/logout",
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller&) {
                     return s.access.LogOut(tx, c.Header("access_token"));
                 }});
     routes.Add({.method = "DELETE",
                 .pattern = "/accounts/{id}",
-                .regex = P("/accounts/{id}"),
                 .caller = CallerKind::Account,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
                     return s.access.Delete(tx, caller);
@@ -145,7 +129,6 @@ void AddAccountRoutes(RouteTable& routes) {
     routes.Add(
         {.method = "POST",
          .pattern = "/accounts/{id}/refresh-token",
-         .regex = P("/accounts/{id}/refresh-token"),
          .caller = CallerKind::Device,
          .handle =
              [&s](RequestContext& c, Transaction& tx, const Caller&) {
@@ -159,13 +142,11 @@ void AddAccountRoutes(RouteTable& routes) {
     // Password reset: the path id links the two steps; the mailed code is the proof.
     routes.Add({.method = "POST",
                 .pattern = "/accounts/guests/{id}/passwordreset",
-                .regex = P("/accounts/guests/{id}/passwordreset"),
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller&) {
                     return s.reset.AskForCode(tx, c.PathId(1), BodyReader(c.body));
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/accounts/guests/{id}/passwordreset/{id}",
-                .regex = P("/accounts/guests/{id}/passwordreset/{id}"),
                 .prepare = [cost](RequestContext& c) { HashNewPassword(c, "new_password", cost); },
                 .handle =
                     [&s](RequestContext& c, Transaction& tx, const Caller&) {

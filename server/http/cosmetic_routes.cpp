@@ -1,4 +1,3 @@
-#include "server/http/path_pattern.hpp"
 #include "server/http/routes.hpp"
 
 namespace Velmora::Server {
@@ -7,14 +6,12 @@ void AddCosmeticRoutes(RouteTable& routes) {
     Services& s = routes.services();
     routes.Add({.method = "GET",
                 .pattern = "/cosmetics",
-                .regex = "/cosmetics",
                 .writes = false,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller&) {
                     return Reply::Ok(s.cosmetics.Catalogue(tx));
                 }});
     routes.Add({.method = "GET",
                 .pattern = "/accounts/{id}/cosmetics",
-                .regex = PathPattern("/accounts/{id}/cosmetics"),
                 .caller = CallerKind::Account,
                 .writes = false,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
@@ -22,7 +19,6 @@ void AddCosmeticRoutes(RouteTable& routes) {
                 }});
     routes.Add({.method = "GET",
                 .pattern = "/accounts/{id}/cosmetics/equipped",
-                .regex = PathPattern("/accounts/{id}/cosmetics/equipped"),
                 .caller = CallerKind::Account,
                 .writes = false,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
@@ -30,14 +26,12 @@ void AddCosmeticRoutes(RouteTable& routes) {
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/accounts/{id}/cosmetics/{id}/purchase",
-                .regex = PathPattern("/accounts/{id}/cosmetics/{id}/purchase"),
                 .caller = CallerKind::Account,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.cosmetics.Buy(tx, caller, c.PathId(2));
                 }});
     routes.Add({.method = "PUT",
                 .pattern = "/accounts/{id}/cosmetics/{id}/equip",
-                .regex = PathPattern("/accounts/{id}/cosmetics/{id}/equip"),
                 .caller = CallerKind::Account,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.cosmetics.Equip(tx, caller, c.PathId(2));

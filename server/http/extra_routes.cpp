@@ -8,13 +8,13 @@ namespace Velmora::Server {
 void AddExtraRoutes(RouteTable& routes, Geocoder& geocoder) {
     // The client looks up its own address before every change it sends.
     routes.AddRaw(
-        "GET", "/", "/",
+        "GET", "/",
         [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(request.remote_addr, "text/plain");
         },
         false);
     routes.AddRaw(
-        "GET", "/reverse", "/reverse",
+        "GET", "/reverse",
         [&geocoder](const httplib::Request& request, httplib::Response& response) {
             char* end = nullptr;
             std::string lat = request.get_param_value("lat");
@@ -38,8 +38,8 @@ void AddExtraRoutes(RouteTable& routes, Geocoder& geocoder) {
         RouteTable::WriteJson(response, ok ? 200 : 503,
                               Json{{"state", ok}, {"status", ok ? "ok" : "database unavailable"}});
     };
-    routes.AddRaw("GET", "/health", "/health", health, false);
-    if (!routes.prefix().empty()) routes.AddRaw("GET", "/health", "/health", health, true);
+    routes.AddRaw("GET", "/health", health, false);
+    if (!routes.prefix().empty()) routes.AddRaw("GET", "/health", health, true);
 }
 
 }  // namespace Velmora::Server

@@ -1,4 +1,3 @@
-#include "server/http/path_pattern.hpp"
 #include "server/http/routes.hpp"
 
 namespace Velmora::Server {
@@ -7,7 +6,6 @@ void AddMatchRoutes(RouteTable& routes) {
     Services& s = routes.services();
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/templates",
-                .regex = PathPattern("/{kind}/{id}/templates"),
                 .caller = CallerKind::Either,
                 .writes = false,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
@@ -15,14 +13,12 @@ void AddMatchRoutes(RouteTable& routes) {
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/{kind}/{id}/matches/join",
-                .regex = PathPattern("/{kind}/{id}/matches/join"),
                 .caller = CallerKind::Either,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.matches.Join(tx, caller, BodyReader(c.body));
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/{kind}/{id}/matches/save",
-                .regex = PathPattern("/{kind}/{id}/matches/save"),
                 .caller = CallerKind::Either,
                 .level_in_errors = true,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
@@ -31,27 +27,23 @@ void AddMatchRoutes(RouteTable& routes) {
     // Reads that may finish a match (house players, deadlines) run as writes.
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/matches",
-                .regex = PathPattern("/{kind}/{id}/matches"),
                 .caller = CallerKind::Either,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
                     return Reply::Ok(s.matches.Results(tx, caller.player_id));
                 }});
     routes.Add({.method = "GET",
                 .pattern = "/matches/{id}/ranking",
-                .regex = PathPattern("/matches/{id}/ranking"),
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller&) {
                     return s.matches.Ranking(tx, c.PathId(1));
                 }});
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/rewards/matches/unredeemed",
-                .regex = PathPattern("/{kind}/{id}/rewards/matches/unredeemed"),
                 .caller = CallerKind::Either,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
                     return Reply::Ok(s.matches.Unredeemed(tx, caller.player_id));
                 }});
     routes.Add({.method = "PUT",
                 .pattern = "/{kind}/{id}/rewards/matches/redeemall",
-                .regex = PathPattern("/{kind}/{id}/rewards/matches/redeemall"),
                 .caller = CallerKind::Either,
                 .level_in_errors = true,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
@@ -59,7 +51,6 @@ void AddMatchRoutes(RouteTable& routes) {
                 }});
     routes.Add({.method = "PUT",
                 .pattern = "/{kind}/{id}/rewards/matches/{id}/redeemall",
-                .regex = PathPattern("/{kind}/{id}/rewards/matches/{id}/redeemall"),
                 .caller = CallerKind::Either,
                 .level_in_errors = true,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {

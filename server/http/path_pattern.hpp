@@ -1,24 +1,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Velmora::Server {
 
-// "/guests/{id}/quests" -> "/guests/(-?\d+)/quests"; "{kind}" -> "(guests|accounts)".
-inline std::string PathPattern(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 4, "{id}") == 0) {
-            out += "(-?\\d+)";
-            i += 3;
-        } else if (text.compare(i, 6, "{kind}") == 0) {
-            out += "(guests|accounts)";
-            i += 5;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
+// The regular expression a route's pattern stands for, so a route is written once:
+// "{id}" is a number ("(-?\d+)"), "{kind}" is "(guests|accounts)", "{tid}" a payment id
+// ("([0-9A-Za-z]{1,64})"); every other character matches itself. Captures come in the
+// pattern's order. An unknown or unclosed "{" is a typo in a registration and throws
+// std::invalid_argument at start-up.
+std::string PathPattern(std::string_view pattern);
 
 }  // namespace Velmora::Server

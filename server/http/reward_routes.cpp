@@ -1,4 +1,3 @@
-#include "server/http/path_pattern.hpp"
 #include "server/http/routes.hpp"
 
 namespace Velmora::Server {
@@ -7,21 +6,18 @@ void AddRewardRoutes(RouteTable& routes) {
     Services& s = routes.services();
     routes.Add({.method = "POST",
                 .pattern = "/{kind}/{id}/rewards/shop/redeem",
-                .regex = PathPattern("/{kind}/{id}/rewards/shop/redeem"),
                 .caller = CallerKind::Either,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
                     return s.free_coins.Redeem(tx, caller);
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/accounts/{id}/rewards/levels/redeemall",
-                .regex = PathPattern("/accounts/{id}/rewards/levels/redeemall"),
                 .caller = CallerKind::Account,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
                     return s.levels.RedeemAll(tx, caller);
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/accounts/{id}/rewards/levels/{id}/redeem",
-                .regex = PathPattern("/accounts/{id}/rewards/levels/{id}/redeem"),
                 .caller = CallerKind::Account,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.levels.Redeem(tx, caller, c.PathId(2));
@@ -29,7 +25,6 @@ void AddRewardRoutes(RouteTable& routes) {
     // Quests are assigned lazily, so listing them may write.
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/quests",
-                .regex = PathPattern("/{kind}/{id}/quests"),
                 .caller = CallerKind::Either,
                 .array_errors = true,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
@@ -38,14 +33,12 @@ void AddRewardRoutes(RouteTable& routes) {
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/{kind}/{id}/rewards/quests/redeemall",
-                .regex = PathPattern("/{kind}/{id}/rewards/quests/redeemall"),
                 .caller = CallerKind::Either,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
                     return s.quests.RedeemAll(tx, caller);
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/{kind}/{id}/rewards/quests/{id}/redeem",
-                .regex = PathPattern("/{kind}/{id}/rewards/quests/{id}/redeem"),
                 .caller = CallerKind::Either,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.quests.Redeem(tx, caller, c.PathId(3));

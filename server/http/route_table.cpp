@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "server/domain/account_record.hpp"
+#include "server/http/path_pattern.hpp"
 #include "server/support/log.hpp"
 
 namespace Velmora::Server {
@@ -51,7 +52,7 @@ void RouteTable::Register(const std::string& method, const std::string& regex,
 }
 
 void RouteTable::Add(RouteSpec spec) {
-    std::string regex = prefix_ + spec.regex;
+    std::string regex = prefix_ + PathPattern(spec.pattern);
     auto shared = std::make_shared<RouteSpec>(std::move(spec));
     Register(shared->method, regex,
              [this, shared](const httplib::Request& request, httplib::Response& response) {
@@ -59,9 +60,9 @@ void RouteTable::Add(RouteSpec spec) {
              });
 }
 
-void RouteTable::AddRaw(const std::string& method, const std::string& pattern,
-                        const std::string& regex, RawHandler handler, bool under_prefix) {
-    std::string full = (under_prefix ? prefix_ : std::string()) + regex;
+void RouteTable::AddRaw(const std::string& method, const std::string& pattern, RawHandler handler,
+                        bool under_prefix) {
+    std::string full = (under_prefix ? prefix_ : std::string()) + PathPattern(pattern);
     Register(
         method, full,
         [method, pattern, handler](const httplib::Request& request, httplib::Response& response) {

@@ -22,8 +22,9 @@ enum class CallerKind {
 
 struct RouteSpec {
     std::string method;
-    std::string pattern;  // as logged, e.g. "/guests/{id}/matches/save"
-    std::string regex;    // captures: the path ids (Either: kind first, then id)
+    // As logged, and the path it matches (PathPattern), e.g. "/guests/{id}/matches/save";
+    // its placeholders are the captures (Either: kind first, then id).
+    std::string pattern;
     CallerKind caller = CallerKind::None;
     bool writes = true;
     // The client reads this route's error bodies as an array.
@@ -47,8 +48,8 @@ class RouteTable {
     void Add(RouteSpec spec);
     // A route that answers something other than JSON (pages, plain text).
     using RawHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
-    void AddRaw(const std::string& method, const std::string& pattern, const std::string& regex,
-                RawHandler handler, bool under_prefix = true);
+    void AddRaw(const std::string& method, const std::string& pattern, RawHandler handler,
+                bool under_prefix = true);
 
     Store& store() { return store_; }
     Services& services() { return services_; }

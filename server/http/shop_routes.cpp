@@ -1,4 +1,3 @@
-#include "server/http/path_pattern.hpp"
 #include "server/http/routes.hpp"
 #include "server/support/crypto.hpp"
 
@@ -16,7 +15,6 @@ void AddShopRoutes(RouteTable& routes, const std::string& webhook_key) {
     Services& s = routes.services();
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/products",
-                .regex = PathPattern("/{kind}/{id}/products"),
                 .caller = CallerKind::Either,
                 .writes = false,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
@@ -24,21 +22,18 @@ void AddShopRoutes(RouteTable& routes, const std::string& webhook_key) {
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/{kind}/{id}/products/{id}/payment",
-                .regex = PathPattern("/{kind}/{id}/products/{id}/payment"),
                 .caller = CallerKind::Either,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.shop.StartTransaction(tx, caller, c.PathId(3));
                 }});
     routes.Add({.method = "GET",
                 .pattern = "/payment/{tid}/verification",
-                .regex = "/payment/([0-9A-Za-z]{1,64})/verification",
                 .writes = false,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller&) {
                     return s.shop.Check(tx, c.PathText(1));
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/accounts/{id}/balance/withdraw",
-                .regex = PathPattern("/accounts/{id}/balance/withdraw"),
                 .caller = CallerKind::Account,
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.withdrawals.Request(tx, caller, BodyReader(c.body), c.peer);
@@ -48,7 +43,7 @@ void AddShopRoutes(RouteTable& routes, const std::string& webhook_key) {
     std::string base_path = routes.prefix();
     Store& store = routes.store();
     routes.AddRaw(
-        "GET", "/checkout/{tid}", "/checkout/([0-9A-Za-z]{1,64})",
+        "GET", "/checkout/{tid}",
         [&s, &store, base_path](const httplib::Request& request, httplib::Response& response) {
             std::optional<std::string> page;
             store.Read([&](Transaction& tx) {
@@ -65,7 +60,7 @@ void AddShopRoutes(RouteTable& routes, const std::string& webhook_key) {
     for (bool paid : {true, false}) {
         std::string action = paid ? "pay" : "cancel";
         routes.AddRaw(
-            "POST", "/checkout/{tid}/" + action, "/checkout/([0-9A-Za-z]{1,64})/" + action,
+            "POST", "/checkout/{tid}/" + action,
             [&s, &store, paid](const httplib::Request& request, httplib::Response& response) {
                 std::optional<std::string> page;
                 store.Write([&](Transaction& tx) {
@@ -85,7 +80,7 @@ void AddShopRoutes(RouteTable& routes, const std::string& webhook_key) {
     // The provider's signed notice: the only credit outside the sandbox checkout.
     if (webhook_key.empty()) return;
     routes.AddRaw(
-        "POST", "/payment/webhook", "/payment/webhook",
+        "POST", "/payment/webhook",
         [&s, &store, webhook_key](const httplib::Request& request, httplib::Response& response) {
             std::string expected = Crypto::HmacSha256Hex(webhook_key, request.body);
             std::string signature = request.get_header_value("Velmora-Signature");

@@ -66,7 +66,7 @@ SolitaireManager::SolitaireManager()
     : _starParticles(EffectPrefabs::kStarParticles),
       _kingFrontVFX(EffectPrefabs::kKingFrontVFX),
       _kingBackVFX(EffectPrefabs::kKingBackVFX),
-      _victoryVFX(EffectPrefabs::kVictoryVFX) {}
+      victoryVFX_(EffectPrefabs::kVictoryVFX) {}
 
 void SolitaireManager::SetScoringSettings(SolitaireScoringSettingsSO settings) {
     _solitaireScoringSettings = std::move(settings);
@@ -149,7 +149,7 @@ void SolitaireManager::CreateDeck() {
             Engine::GameObject::Create("CardVisual", refs_.visualContainer);
         visualObject.AddComponent<Engine::RectTransform>().SetFixed({0.5f, 0.5f}, kCardSize, stock);
         CardVisual& visual = visualObject.AddComponent<CardVisual>();
-        visual.Initialize(card, _cardSettings);
+        visual.Initialize(card, cardSettings_);
         card.SetCardVisual(&visual);
         cards_.push_back(&card);
     }
@@ -471,7 +471,7 @@ void SolitaireManager::PlayKingEffect(int card) {
 
 void SolitaireManager::PlayVictoryEffect() {
     if (!refs_.effectsContainer) return;
-    Engine::GameObject* victory = Engine::ObjectPool::Reuse(_victoryVFX, refs_.effectsContainer);
+    Engine::GameObject* victory = Engine::ObjectPool::Reuse(victoryVFX_, refs_.effectsContainer);
     if (!victory) return;
     victory->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({});
     victory->SetAsLastSibling();

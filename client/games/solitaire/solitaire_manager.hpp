@@ -57,17 +57,17 @@ class SolitaireManager : public Engine::Component {
     void Wire(SceneRefs refs) { refs_ = std::move(refs); }
     void SetScoringSettings(SolitaireScoringSettingsSO settings);
     void SetDeckSettings(DeckSettingsSO settings) { _deckSettings = std::move(settings); }
-    void SetCardSettings(CardSettingsSO settings) { _cardSettings = std::move(settings); }
+    void SetCardSettings(CardSettingsSO settings) { cardSettings_ = std::move(settings); }
 
     const SolitaireScoringSettingsSO& SolitaireScoringSettings() const {
         return _solitaireScoringSettings;
     }
-    const CardSettingsSO& CardSettings() const { return _cardSettings; }
+    const CardSettingsSO& CardSettings() const { return cardSettings_; }
     // Effect templates (prefab names) taken from the object pool.
     const std::string& StarParticles() const { return _starParticles; }
     const std::string& KingFrontVFX() const { return _kingFrontVFX; }
     const std::string& KingBackVFX() const { return _kingBackVFX; }
-    const std::string& VictoryVFX() const { return _victoryVFX; }
+    const std::string& VictoryVFX() const { return victoryVFX_; }
     const SolitaireGame& Game() const { return game_; }
     SolitaireGame& Game() { return game_; }
     bool IsReady() const { return game_.IsReady(); }
@@ -133,11 +133,11 @@ class SolitaireManager : public Engine::Component {
     std::vector<Card*> cards_;
     SolitaireScoringSettingsSO _solitaireScoringSettings;
     DeckSettingsSO _deckSettings;
-    CardSettingsSO _cardSettings;
+    CardSettingsSO cardSettings_;
     std::string _starParticles;
     std::string _kingFrontVFX;
     std::string _kingBackVFX;
-    std::string _victoryVFX;
+    std::string victoryVFX_;
     GameSO* _gameData = nullptr;
     Engine::TweenHandle _hintTween;
     int dealGeneration_ = 0;

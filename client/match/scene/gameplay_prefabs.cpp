@@ -45,8 +45,8 @@ void BuildScoreNumber(Engine::GameObject& root, Engine::Color color) {
     number._maxX = 30.0f;
     number._minY = 90.0f;
     number._maxY = 130.0f;
-    number._displayDuration = 0.5f;
-    number._fadeOutDuration = 0.35f;
+    number.displayDuration_ = 0.5f;
+    number.fadeOutDuration_ = 0.35f;
 }
 
 void BuildFinalScoreBurst(Engine::GameObject& root, Engine::Color color) {

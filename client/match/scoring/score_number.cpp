@@ -46,7 +46,7 @@ void ScoreNumber::Initialize() {
     myAbsorber_ = {};
     flying_ = false;
     clock_ = 0.0;
-    fadeOutAt_ = static_cast<double>(_fadeInDuration) + _displayDuration;
+    fadeOutAt_ = static_cast<double>(_fadeInDuration) + displayDuration_;
     if (_score) {
         _score->SetAlpha(0);
         Engine::Tweens::Fade(*_score, 1.0f, _fadeInDuration);
@@ -159,17 +159,17 @@ void ScoreNumber::Drift(float dt) {
 }
 
 void ScoreNumber::RunDisplayTime() {
-    if (_displayDuration <= 0.0f) return;
+    if (displayDuration_ <= 0.0f) return;
     if (HasIncoming()) {
         // Points still on their way: stay fully shown until they have arrived.
-        fadeOutAt_ = std::max(fadeOutAt_, clock_ + _displayDuration);
+        fadeOutAt_ = std::max(fadeOutAt_, clock_ + displayDuration_);
         if (_score && clock_ >= _fadeInDuration) _score->SetAlpha(1.0f);
         return;
     }
     if (clock_ < fadeOutAt_) return;
     const double faded = clock_ - fadeOutAt_;
     const float t =
-        _fadeOutDuration > 0 ? std::min(1.0f, static_cast<float>(faded / _fadeOutDuration)) : 1.0f;
+        fadeOutDuration_ > 0 ? std::min(1.0f, static_cast<float>(faded / fadeOutDuration_)) : 1.0f;
     if (_score) _score->SetAlpha(1.0f - t);
     if (t >= 1.0f) Land();
 }
@@ -215,7 +215,7 @@ void ScoreNumber::PlaceRect() {
 }
 
 void ScoreNumber::Absorb(int points) {
-    fadeOutAt_ = std::max(fadeOutAt_, clock_ + kAbsorbCountUpSeconds + _displayDuration);
+    fadeOutAt_ = std::max(fadeOutAt_, clock_ + kAbsorbCountUpSeconds + displayDuration_);
     if (_score) _score->SetAlpha(1.0f);
     Number += points;
     countUp_.Kill();

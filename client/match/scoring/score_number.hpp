@@ -48,11 +48,11 @@ class ScoreNumber : public Engine::Component {
     Engine::Curve _scaleCurve = Engine::Curve::Linear(0, 1, 1, 1);
     Engine::Curve _alphaCurve = Engine::Curve::Linear(0, 1, 1, 1);
     bool _autoInit = false;
-    // Seconds a number stays after fading in before it fades out over _fadeOutDuration and
+    // Seconds a number stays after fading in before it fades out over fadeOutDuration_ and
     // lands: it asks for the score display to be refreshed (the points it carried are
     // counted already) and goes back to its pool. 0 keeps it until it merges.
-    float _displayDuration = 0.0f;
-    float _fadeOutDuration = 0.3f;
+    float displayDuration_ = 0.0f;
+    float fadeOutDuration_ = 0.3f;
 
     int Number = 0;
     ScoreNumber* MyAbsorber() const { return myAbsorber_.Get(); }

@@ -205,7 +205,7 @@ class ScoreNumberTest : public MatchFixture {
         number._combinationMethod = method;
         number._minX = -1, number._maxX = 1, number._minY = 0, number._maxY = 2;
         number._speed = 0;  // no drift, so the distances stay as placed
-        number._displayDuration = displayDuration;
+        number.displayDuration_ = displayDuration;
         number.Initialize(points, at);
         return number;
     }

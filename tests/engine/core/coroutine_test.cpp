@@ -102,6 +102,9 @@ TEST_F(CoroutineTest, StopAllCoroutinesStopsOnlyWhatRanBefore) {
     EXPECT_EQ(first.unwound, 1);
     EXPECT_EQ(second.ticks, 2);
     EXPECT_EQ(second.unwound, 0);
+    // End the second one while its record is alive; the engine's teardown comes later.
+    owner.StopAllCoroutines();
+    EXPECT_EQ(second.unwound, 1);
 }
 
 TEST_F(CoroutineTest, EngineShutdownUnwindsOwnedCoroutines) {

@@ -64,6 +64,158 @@ bool ReadTemplates(const json& asset, std::deque<GemTemplate>& out, std::string&
     return true;
 }
 
+// Appends the templates a list of names under key refers to; an absent list is empty.
+bool ReadTemplateNames(const Match3Content& content, const json& asset, std::string_view key,
+                       std::vector<const GemTemplate*>& out, const std::string& where,
+                       std::string& error) {
+    const json* list = SettingsAssets::Field(asset, key);
+    if (!list || !list->is_array()) return true;
+    for (const json& name : *list) {
+        const GemTemplate* gem =
+            name.is_string() ? content.FindTemplate(name.get<std::string>()) : nullptr;
+        if (!gem) {
+            error = where + ": unknown gem template in " + std::string(key);
+            return false;
+        }
+        out.push_back(gem);
+    }
+    return true;
+}
+
+// "rows", top row first, from "origin" (the cell of the bottom row's first character).
+bool ReadRows(const json& asset, BoardSettingsSO& board, std::string& error) {
+    const std::string& name = board.Name;
+    Cell origin{};
+    if (const json* o = SettingsAssets::Field(asset, "origin")) ReadCell(*o, origin);
+    const json* rows = SettingsAssets::Field(asset, "rows");
+    if (!rows || !rows->is_array() || rows->empty()) {
+        error = name + ": \"rows\" must be a non-empty list";
+        return false;
+    }
+    const int top = origin.y + static_cast<int>(rows->size()) - 1;
+    for (std::size_t r = 0; r < rows->size(); ++r) {
+        if (!(*rows)[r].is_string()) {
+            error = name + ": a row is not a text";
+            return false;
+        }
+        const std::string row = (*rows)[r].get<std::string>();
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const Cell cell{origin.x + static_cast<int>(i), top - static_cast<int>(r)};
+            if (row[i] == '#') board._board.Placers.push_back({cell, nullptr});
+            if (row[i] == 'S') board._board.Spawners.push_back({cell, {}});
+        }
+    }
+    return true;
+}
+
+// "placed": gems that stand on given cells when the board is built.
+bool ReadPlaced(const Match3Content& content, const json& asset, BoardSettingsSO& board,
+                std::string& error) {
+    const json* placed = SettingsAssets::Field(asset, "placed");
+    if (!placed || !placed->is_array()) return true;
+    for (const json& entry : *placed) {
+        Cell cell;
+        const json* c = SettingsAssets::Field(entry, "cell");
+        const GemTemplate* gem = content.FindTemplate(SettingsAssets::Read(entry, "gem", ""));
+        if (!c || !ReadCell(*c, cell) || !gem) {
+            error = board.Name + ": a placed gem needs a cell and a known gem";
+            return false;
+        }
+        for (auto& tile : board._board.Placers) {
+            if (tile.cell == cell) tile.PlacedGem = gem;
+        }
+    }
+    return true;
+}
+
+// "forced": the gems given spawners drop first, in order.
+bool ReadForced(const Match3Content& content, const json& asset, BoardSettingsSO& board,
+                std::string& error) {
+    const json* forced = SettingsAssets::Field(asset, "forced");
+    if (!forced || !forced->is_array()) return true;
+    for (const json& entry : *forced) {
+        Cell cell;
+        const json* c = SettingsAssets::Field(entry, "cell");
+        std::vector<const GemTemplate*> gems;
+        if (!c || !ReadCell(*c, cell) ||
+            !ReadTemplateNames(content, entry, "gems", gems, board.Name, error)) {
+            if (error.empty()) error = board.Name + ": a forced list needs a cell";
+            return false;
+        }
+        for (auto& tile : board._board.Spawners) {
+            if (tile.cell == cell) tile.ForceGeneration = gems;
+        }
+    }
+    return true;
+}
+
+// "_gemsAvailable" (not empty) and "_bonusAvailable".
+bool ReadGemLists(const Match3Content& content, const json& asset, BoardSettingsSO& board,
+                  std::string& error) {
+    if (!ReadTemplateNames(content, asset, "_gemsAvailable", board._gemsAvailable, board.Name,
+                           error) ||
+        !ReadTemplateNames(content, asset, "_bonusAvailable", board._bonusAvailable, board.Name,
+                           error)) {
+        return false;
+    }
+    if (board._gemsAvailable.empty()) {
+        error = board.Name + ": \"_gemsAvailable\" must not be empty";
+        return false;
+    }
+    return true;
+}
+
+bool ReadBoard(Match3Content& content, const json& boardName, std::string& error) {
+    if (!boardName.is_string()) {
+        error = "match-3 settings: a board name is not a text";
+        return false;
+    }
+    const std::string name = boardName.get<std::string>();
+    const auto asset = SettingsAssets::Load(name);
+    if (!asset) {
+        error = "match-3 board asset missing or unreadable: " + name;
+        return false;
+    }
+    BoardSettingsSO board;
+    board.Name = name;
+    board._board.Name = name;
+    if (!ReadRows(*asset, board, error) || !ReadPlaced(content, *asset, board, error) ||
+        !ReadForced(content, *asset, board, error) ||
+        !ReadGemLists(content, *asset, board, error)) {
+        return false;
+    }
+    content.Boards.push_back(std::move(board));
+    return true;
+}
+
+bool ReadBoards(const json& settings, Match3Content& content, std::string& error) {
+    const json* boards = SettingsAssets::Field(settings, "_boardsAvailable");
+    if (!boards || !boards->is_array() || boards->empty()) {
+        error = "match-3 settings: \"_boardsAvailable\" must be a non-empty list";
+        return false;
+    }
+    for (const json& boardName : *boards) {
+        if (!ReadBoard(content, boardName, error)) return false;
+    }
+    for (const BoardSettingsSO& board : content.Boards) {
+        content.Settings._boardsAvailable.push_back(&board);
+    }
+    return true;
+}
+
+void ReadFall(const json& settings, Match3SettingsSO& out) {
+    out._fallSpeed = SettingsAssets::Read(settings, "_fallSpeed", 35.0f);
+    std::vector<FallCurve::Key> keys;
+    if (const json* curve = SettingsAssets::Field(settings, "_fallCurve");
+        curve && curve->is_array()) {
+        for (const json& key : *curve) {
+            keys.push_back({SettingsAssets::Read(key, "time", 0.0f),
+                            SettingsAssets::Read(key, "value", 1.0f)});
+        }
+    }
+    out._fallCurve = FallCurve(std::move(keys));
+}
+
 }  // namespace
 
 const GemTemplate* Match3Content::FindTemplate(std::string_view name) const {
@@ -94,124 +246,14 @@ std::unique_ptr<Match3Content> Match3Content::Load(std::string& error) {
         return nullptr;
     }
     if (!ReadTemplates(*templates, content->Templates, error)) return nullptr;
-
-    auto names = [&](const json& asset, std::string_view key, std::vector<const GemTemplate*>& out,
-                     const std::string& where) {
-        const json* list = SettingsAssets::Field(asset, key);
-        if (!list || !list->is_array()) return true;
-        for (const json& name : *list) {
-            const GemTemplate* gem =
-                name.is_string() ? content->FindTemplate(name.get<std::string>()) : nullptr;
-            if (!gem) {
-                error = where + ": unknown gem template in " + std::string(key);
-                return false;
-            }
-            out.push_back(gem);
-        }
-        return true;
-    };
-
-    const json* boards = SettingsAssets::Field(*settings, "_boardsAvailable");
-    if (!boards || !boards->is_array() || boards->empty()) {
-        error = "match-3 settings: \"_boardsAvailable\" must be a non-empty list";
-        return nullptr;
-    }
-    for (const json& boardName : *boards) {
-        if (!boardName.is_string()) {
-            error = "match-3 settings: a board name is not a text";
-            return nullptr;
-        }
-        const std::string name = boardName.get<std::string>();
-        const auto asset = SettingsAssets::Load(name);
-        if (!asset) {
-            error = "match-3 board asset missing or unreadable: " + name;
-            return nullptr;
-        }
-        BoardSettingsSO board;
-        board.Name = name;
-        board._board.Name = name;
-        Cell origin{};
-        if (const json* o = SettingsAssets::Field(*asset, "origin")) ReadCell(*o, origin);
-        const json* rows = SettingsAssets::Field(*asset, "rows");
-        if (!rows || !rows->is_array() || rows->empty()) {
-            error = name + ": \"rows\" must be a non-empty list";
-            return nullptr;
-        }
-        const int top = origin.y + static_cast<int>(rows->size()) - 1;
-        for (std::size_t r = 0; r < rows->size(); ++r) {
-            if (!(*rows)[r].is_string()) {
-                error = name + ": a row is not a text";
-                return nullptr;
-            }
-            const std::string row = (*rows)[r].get<std::string>();
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                const Cell cell{origin.x + static_cast<int>(i), top - static_cast<int>(r)};
-                if (row[i] == '#') board._board.Placers.push_back({cell, nullptr});
-                if (row[i] == 'S') board._board.Spawners.push_back({cell, {}});
-            }
-        }
-        if (const json* placed = SettingsAssets::Field(*asset, "placed");
-            placed && placed->is_array()) {
-            for (const json& entry : *placed) {
-                Cell cell;
-                const json* c = SettingsAssets::Field(entry, "cell");
-                const GemTemplate* gem =
-                    content->FindTemplate(SettingsAssets::Read(entry, "gem", ""));
-                if (!c || !ReadCell(*c, cell) || !gem) {
-                    error = name + ": a placed gem needs a cell and a known gem";
-                    return nullptr;
-                }
-                for (auto& tile : board._board.Placers) {
-                    if (tile.cell == cell) tile.PlacedGem = gem;
-                }
-            }
-        }
-        if (const json* forced = SettingsAssets::Field(*asset, "forced");
-            forced && forced->is_array()) {
-            for (const json& entry : *forced) {
-                Cell cell;
-                const json* c = SettingsAssets::Field(entry, "cell");
-                std::vector<const GemTemplate*> gems;
-                if (!c || !ReadCell(*c, cell) || !names(entry, "gems", gems, name)) {
-                    if (error.empty()) error = name + ": a forced list needs a cell";
-                    return nullptr;
-                }
-                for (auto& tile : board._board.Spawners) {
-                    if (tile.cell == cell) tile.ForceGeneration = gems;
-                }
-            }
-        }
-        if (!names(*asset, "_gemsAvailable", board._gemsAvailable, name) ||
-            !names(*asset, "_bonusAvailable", board._bonusAvailable, name)) {
-            return nullptr;
-        }
-        if (board._gemsAvailable.empty()) {
-            error = name + ": \"_gemsAvailable\" must not be empty";
-            return nullptr;
-        }
-        content->Boards.push_back(std::move(board));
-    }
-    for (const BoardSettingsSO& board : content->Boards) {
-        content->Settings._boardsAvailable.push_back(&board);
-    }
-
-    content->Settings._fallSpeed = SettingsAssets::Read(*settings, "_fallSpeed", 35.0f);
-    std::vector<FallCurve::Key> keys;
-    if (const json* curve = SettingsAssets::Field(*settings, "_fallCurve");
-        curve && curve->is_array()) {
-        for (const json& key : *curve) {
-            keys.push_back({SettingsAssets::Read(key, "time", 0.0f),
-                            SettingsAssets::Read(key, "value", 1.0f)});
-        }
-    }
-    content->Settings._fallCurve = FallCurve(std::move(keys));
-
-    if (const auto scoring = SettingsAssets::Load(kScoringAsset)) {
-        content->Scoring = Match3ScoringSettingsSO::FromAsset(*scoring);
-    } else {
+    if (!ReadBoards(*settings, *content, error)) return nullptr;
+    ReadFall(*settings, content->Settings);
+    const auto scoring = SettingsAssets::Load(kScoringAsset);
+    if (!scoring) {
         error = "match-3 scoring asset missing or unreadable";
         return nullptr;
     }
+    content->Scoring = Match3ScoringSettingsSO::FromAsset(*scoring);
     return content;
 }
 
