@@ -40,15 +40,21 @@ std::string Lower(std::string text) {
 }
 
 // A stored guest whose credential is gone can never be used again (the server refuses it):
-// it is forgotten, so a new guest is made instead of a start-up that fails for ever.
-void ForgetGuestWithoutCredential() {
+// it is forgotten, so a new guest is made instead of a start-up that fails for ever. A key
+// store that did not answer says nothing about the credential: false, the guest is kept.
+bool ForgetGuestWithoutCredential() {
     PreferenceStore& prefs = PreferenceStore::Main();
-    if (!prefs.HasKey(GlobalVariables::GuestIDKey)) return;
+    if (!prefs.HasKey(GlobalVariables::GuestIDKey)) return true;
     AccountManager& accounts = AccountManager::Instance();
-    if (!accounts.CurrentGuestToken().value_or("").empty()) return;
+    if (!accounts.CurrentGuestToken().value_or("").empty()) return true;
+    if (accounts.GuestTokenUnreadable()) {
+        Log::Error("The key store did not answer; the stored guest is kept for a retry");
+        return false;
+    }
     Log::Warning("<b>Stored guest " + std::to_string(prefs.GetInt(GlobalVariables::GuestIDKey)) +
                  " has no credential in the key store; it is forgotten and a new guest made</b>");
     accounts.DeleteStoredGuest();
+    return true;
 }
 
 // The server no longer knows the stored guest, or refuses its credential (another install
@@ -139,7 +145,10 @@ Engine::Task<std::optional<int>> StartupManager::GetAccountID() {
     std::string token = SecureStorageManager::GetToken(kAccessToken).value_or("");
     accounts.SetAccessToken(token);
     if (!token.empty()) co_return -1;
-    ForgetGuestWithoutCredential();
+    if (!ForgetGuestWithoutCredential()) {
+        ErrorPopup::Show(kKeyStoreMessage, [this] { StartupApp(); });
+        co_return std::nullopt;
+    }
     PreferenceStore& prefs = PreferenceStore::Main();
     if (prefs.HasKey(GlobalVariables::GuestIDKey))
         co_return prefs.GetInt(GlobalVariables::GuestIDKey);
@@ -149,7 +158,10 @@ Engine::Task<std::optional<int>> StartupManager::GetAccountID() {
 }
 
 Engine::Task<> StartupManager::CreateGuestAccount(std::function<void()> retry) {
-    ForgetGuestWithoutCredential();
+    if (!ForgetGuestWithoutCredential()) {
+        ErrorPopup::Show(kKeyStoreMessage, std::move(retry));
+        co_return;
+    }
     PreferenceStore& prefs = PreferenceStore::Main();
     ::Velmora::Ref<Account> account;
     if (prefs.HasKey(GlobalVariables::GuestIDKey)) {

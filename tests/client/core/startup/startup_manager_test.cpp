@@ -19,6 +19,7 @@
 #include "engine/prefs/preference_store.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
 #include "engine/services/location/configured_location_service.hpp"
+#include "engine/services/secure_store/file_key_store.hpp"
 #include "tests/client/core/scenes/client_test_loop.hpp"
 #include "tests/engine/net/fault_server.hpp"
 
@@ -177,6 +178,50 @@ TEST_F(StartupManagerTest, AStoredGuestThatCannotBeUsedGivesWayToANewGuest) {
         EXPECT_EQ(backend.Received("GET", "/guests/56/startup").at(0).Header("guest_token"), "new");
         Engine::SceneManager::UnloadAllNow();
     }
+}
+
+// The data folder's key store, as slow as a locked desktop keyring until it `answers`.
+class UnansweringKeyStore : public Engine::KeyStore {
+  public:
+    UnansweringKeyStore(const std::filesystem::path& folder, const bool& answers)
+        : inner_(folder), answers_(answers) {}
+    bool Save(std::string_view alias, std::string_view key, std::string_view value) override {
+        return answers_ && inner_.Save(alias, key, value);
+    }
+    std::optional<std::string> Get(std::string_view alias, std::string_view key) override {
+        failed_ = !answers_;
+        return answers_ ? inner_.Get(alias, key) : std::nullopt;
+    }
+    bool Delete(std::string_view key) override { return answers_ && inner_.Delete(key); }
+    bool LastGetFailed() const override { return failed_; }
+
+  private:
+    Engine::FileKeyStore inner_;
+    const bool& answers_;
+    bool failed_ = false;
+};
+
+// A key store that does not answer says nothing about the credential: the guest is kept.
+TEST_F(StartupManagerTest, AKeyStoreThatDoesNotAnswerKeepsTheStoredGuestForARetry) {
+    StoreGuest(55);
+    bool answers = false;
+    KeystoreManager::SetStore(std::make_unique<UnansweringKeyStore>(folder_, answers));
+    AccountManager::Instance().Reset();
+    backend_.Script("GET", "/guests/55/startup", {ScriptedReply{200, kGuestStartup}});
+    Launch();
+    ASSERT_TRUE(RunUntilReadyOrPopup());
+    EXPECT_EQ(ErrorPopup::LastMessage(), StartupManager::kKeyStoreMessage);
+    EXPECT_EQ(Engine::PreferenceStore::Main().GetInt("GuestID"), 55);
+    EXPECT_TRUE(backend_.Received("POST", "/guests").empty());
+    EXPECT_TRUE(backend_.Received("GET", "/guests/55/startup").empty());
+
+    answers = true;
+    ErrorPopup::Close();
+    ASSERT_TRUE(RunUntilReadyOrPopup());
+    EXPECT_TRUE(session_->IsSessionReady());
+    EXPECT_EQ(AccountManager::Instance().CurrentAccount->id, 55);
+    EXPECT_EQ(backend_.Received("GET", "/guests/55/startup").at(0).Header("guest_token"),
+              "guest-55");
 }
 
 TEST_F(StartupManagerTest, ARetryAfterStartUpFinishedDoesNothing) {
