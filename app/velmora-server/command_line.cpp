@@ -47,6 +47,8 @@ std::string HelpText() {
            "  --catalogue DIR   seed catalogue for a fresh database (default content/catalogue)\n"
            "  --regions FILE    region boundaries for /reverse (default content/geo/regions.txt)\n"
            "  --threads N       request threads (default 16)\n"
+           "  --guests-per-address N\n"
+           "                    new guest accounts per peer address and hour (default 5)\n"
            "  --fast-passwords  cheapest password hashing (tests and benchmarks only)\n"
            "  --help            show this text\n"
            "\n"
@@ -75,6 +77,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.show_help = true;
         } else if (name == "--fast-passwords") {
             o.settings.password_cost = Crypto::PasswordCost::Minimum();
+        } else if (name == "--guests-per-address") {
+            if (!value(text)) return line;
+            if (!ParseInt(text, 1, 1000000000, number)) {
+                line.error = name + " expects a whole number from 1 to 1000000000";
+                return line;
+            }
+            o.settings.guests_per_address_per_hour = number;
         } else if (name == "--port" || name == "--house-wait" || name == "--threads") {
             if (!value(text)) return line;
             long long low = name == "--house-wait" ? -1 : (name == "--threads" ? 1 : 0);

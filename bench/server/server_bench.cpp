@@ -98,6 +98,7 @@ class Bench {
         options.threads = 16;
         options.settings.house_wait_seconds = 20;
         options.settings.guests_per_device_per_hour = 1000000;
+        options.settings.guests_per_address_per_hour = 1000000;
         server_ = std::make_unique<VelmoraServer>(options);
         server_->Start();
         startup_guests = MakeGuests(64, false);

@@ -22,6 +22,8 @@ struct DomainSettings {
     int64_t forfeit_after_seconds = 86400;
     int64_t rewarded_entries_per_day = 20;
     int64_t guests_per_device_per_hour = 5;
+    // New guests per peer address and hour (each starts with coins).
+    int64_t guests_per_address_per_hour = 5;
     Crypto::PasswordCost password_cost = Crypto::PasswordCost::Interactive();
     // Address the checkout links point at, e.g. "http://127.0.0.1:8480".
     std::string base_url;

@@ -5,7 +5,7 @@
 
 namespace Velmora::Server {
 namespace {
-constexpr int64_t kSameDeviceSeconds = 60;
+constexpr int64_t kHourSeconds = 3600;
 }
 
 Reply Guests::WithNewToken(Transaction& tx, int64_t guest_id) const {
@@ -17,18 +17,25 @@ Reply Guests::WithNewToken(Transaction& tx, int64_t guest_id) const {
     return reply;
 }
 
-Reply Guests::Create(Transaction& tx, const std::string& device_uid) const {
+Reply Guests::Create(Transaction& tx, const std::string& device_uid,
+                     const std::string& peer) const {
     int64_t now = context_.Now();
     std::string device = identity_.DeviceHash(device_uid);
-    auto recent = tx.QueryOne(
-        "SELECT id FROM players WHERE device_hash = ? AND is_guest = 1 AND is_deleted = 0"
-        " AND created_at >= ? ORDER BY created_at DESC LIMIT 1",
-        {device, now - kSameDeviceSeconds});
-    if (recent) return WithNewToken(tx, recent->Int("id"));
+    // A device id alone never brings back an existing guest: only a repeat of the same
+    // request (its Idempotency-Key) does, in the route layer.
+    const char* refusal = "Too many new guest accounts. Please try again later.";
     if (tx.QueryInt("SELECT COUNT(*) FROM players WHERE device_hash = ? AND created_at >= ?",
-                    {device, now - 3600}) >= context_.settings.guests_per_device_per_hour) {
-        return Reply::Message(429, "Too many new guest accounts. Please try again later.");
+                    {device, now - kHourSeconds}) >= context_.settings.guests_per_device_per_hour) {
+        return Reply::Message(429, refusal);
     }
+    if (tx.QueryInt("SELECT COUNT(*) FROM attempts WHERE kind = 'guest' AND peer = ? AND at >= ?",
+                    {peer, now - kHourSeconds}) >= context_.settings.guests_per_address_per_hour) {
+        return Reply::Message(429, refusal);
+    }
+    tx.Execute("DELETE FROM attempts WHERE kind = 'guest' AND subject = '' AND at < ?",
+               {now - kHourSeconds});
+    tx.Execute("INSERT INTO attempts (kind, subject, peer, at) VALUES ('guest', '', ?, ?)",
+               {peer, now});
     int64_t id;
     do {
         id = Crypto::RandomId();

@@ -12,8 +12,9 @@ class Guests {
     Guests(DomainContext& context, Identity& identity, Cosmetics& cosmetics)
         : context_(context), identity_(identity), cosmetics_(cosmetics) {}
 
-    Reply Create(Transaction& tx, const std::string& device_uid) const;
-    // A repeat of a creation: the same guest with a fresh credential.
+    // `peer` is the socket's address: new guests per address and hour are limited.
+    Reply Create(Transaction& tx, const std::string& device_uid, const std::string& peer) const;
+    // A repeat of a creation (same Idempotency-Key): the same guest with a fresh credential.
     Reply Reissue(Transaction& tx, const std::string& outcome) const;
     Reply Account(Transaction& tx, int64_t player_id) const;
 

@@ -24,7 +24,7 @@ void AddAccountRoutes(RouteTable& routes) {
          .pattern = "/guests",
          .caller = CallerKind::Device,
          .handle = [&s](RequestContext& c, Transaction& tx,
-                        const Caller&) { return s.guests.Create(tx, c.device_uid); },
+                        const Caller&) { return s.guests.Create(tx, c.device_uid, c.peer); },
          .reissue = [&s](RequestContext&, Transaction& tx, const Caller&,
                          const std::string& outcome) { return s.guests.Reissue(tx, outcome); }});
     routes.Add({.method = "GET",

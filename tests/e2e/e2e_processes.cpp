@@ -65,7 +65,9 @@ void ServerProcess::Launch(int port) {
                                        database_.string(),
                                        "--catalogue",
                                        std::string(VELMORA_SOURCE_DIR) + "/content/catalogue",
-                                       "--fast-passwords"};
+                                       "--fast-passwords",
+                                       "--guests-per-address",
+                                       "1000000"};
     arguments.insert(arguments.end(), extraArguments_.begin(), extraArguments_.end());
     pid_ = fork();
     if (pid_ == 0) {

@@ -191,6 +191,8 @@ TEST_F(StartupEndToEnd, AGuestTheBackendDoesNotKnowIsReplacedWhateverTheLetterCa
         });
         auto dataDir = folder_ / ("stale-" + std::to_string(Count(message, "N")));
         WritePreferences(dataDir, {{"GuestID", {{"int", 12345}}}});
+        WriteText(dataDir / "secrets.json",
+                  R"({"Guest_token_key":{"alias":"Guest_token","value":"stale"}})");
         ClientRun run = RunClient(dataDir, ReadyRunAgainst(proxy.Url(), server_->Url()));
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.ready["account_id"].get<int>(), 12345);

@@ -57,7 +57,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     fclose(child.out);
     EXPECT_EQ(WaitExit(child.pid), 0);
     for (const char* option : {"--port", "--bind", "--db", "--outbox", "--tls-cert", "--tls-key",
-                               "--stage", "--house-wait", "--help"}) {
+                               "--stage", "--house-wait", "--guests-per-address", "--help"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }
@@ -65,7 +65,8 @@ TEST(CommandLine, HelpListsEveryOption) {
 TEST(CommandLine, BadOptionsFailWithExitCodeTwo) {
     for (std::vector<std::string> arguments :
          {std::vector<std::string>{"--port", "http"}, std::vector<std::string>{"--wat"},
-          std::vector<std::string>{"--tls-cert", "a.pem"}}) {
+          std::vector<std::string>{"--tls-cert", "a.pem"},
+          std::vector<std::string>{"--guests-per-address", "0"}}) {
         Child child = Launch(arguments);
         ReadAll(child.out);
         fclose(child.out);
@@ -104,6 +105,48 @@ TEST(CommandLine, PrintsItsAddressServesAStageAndStopsCleanlyOnSigterm) {
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "outbox.jsonl") ||
                 std::filesystem::exists(folder / "data" / "server.db"));
     std::filesystem::remove_all(folder);
+}
+
+// New guests from one address are limited per hour, by default and by option, whatever the
+// device id says; a repeat of one creation (same Idempotency-Key) is not a new guest.
+TEST(CommandLine, NewGuestsPerAddressAreLimited) {
+    struct Case {
+        std::vector<std::string> option;
+        int allowed;
+    };
+    for (const Case& c : {Case{{}, 5}, Case{{"--guests-per-address", "2"}, 2},
+                          Case{{"--guests-per-address", "12"}, 12}}) {
+        SCOPED_TRACE(c.allowed);
+        std::random_device seed;
+        auto folder =
+            std::filesystem::temp_directory_path() / ("velmora-cli-" + std::to_string(seed()));
+        std::vector<std::string> arguments{"--port", "0", "--db", (folder / "server.db").string(),
+                                           "--fast-passwords"};
+        arguments.insert(arguments.end(), c.option.begin(), c.option.end());
+        Child child = Launch(arguments);
+        char line[256] = {};
+        ASSERT_NE(fgets(line, sizeof line, child.out), nullptr);
+        std::smatch match;
+        std::string text = line;
+        ASSERT_TRUE(std::regex_search(text, match, std::regex(":(\\d+)\n")));
+        httplib::Client client("127.0.0.1", std::stoi(match[1]));
+        auto create = [&](int device, const std::string& key) {
+            std::string body =
+                R"({"ip_address":"x","device_uid":"d)" + std::to_string(device) + R"("})";
+            auto reply =
+                client.Post("/guests", {{"Idempotency-Key", key}}, body, "application/json");
+            return reply ? reply->status : 0;
+        };
+        for (int i = 0; i < c.allowed; ++i) {
+            ASSERT_EQ(create(i, "key-" + std::to_string(i)), 200) << i;
+            EXPECT_EQ(create(i, "key-" + std::to_string(i)), 200) << "a repeat counts once";
+        }
+        EXPECT_EQ(create(c.allowed, "key-next"), 429) << "one address, a new device id";
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(WaitExit(child.pid), 0);
+        fclose(child.out);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 }  // namespace

@@ -70,26 +70,35 @@ TEST(Idempotency, KeysBelongToTheirCaller) {
     EXPECT_EQ(h.Cents(b.id, "soft_cents"), 8000);
 }
 
-TEST(Idempotency, ARepeatedGuestCreationReissuesTheCredentialOfTheSameGuest) {
+// A device id is whatever the sender writes: it never brings back someone's guest. Only a
+// repeat of the one creation (its Idempotency-Key) does, for the sender that made it.
+TEST(Idempotency, AGuestCreationWithAnotherDevicesIdNeverTakesThatGuestOver) {
     ServerHarness h;
-    Json body = ServerHarness::ClientBody(Json::object(), "tablet");
-    HttpReply first = h.Call("POST", "/guests", body, Key("guest-1"));
-    h.clock().Advance(120);  // past the same-device window
-    HttpReply repeat = h.Call("POST", "/guests", body, Key("guest-1"));
+    Json tablet = ServerHarness::ClientBody(Json::object(), "tablet");
+    HttpReply owner = h.Call("POST", "/guests", tablet, Key("guest-1"));
+    ASSERT_EQ(owner.status, 200);
+    GuestLogin guest{owner.body["id"], owner.body["guest_token"], "tablet"};
+    std::string path = "/guests/" + std::to_string(guest.id);
+
+    // Within the same second, without a key, with another key, and a minute later.
+    HttpReply bare = h.Call("POST", "/guests", tablet);
+    HttpReply other_key = h.Call("POST", "/guests", tablet, Key("guest-2"));
+    h.clock().Advance(61);
+    HttpReply later = h.Call("POST", "/guests", tablet, Key("guest-3"));
+    for (const HttpReply* second : {&bare, &other_key, &later}) {
+        ASSERT_EQ(second->status, 200) << second->raw;
+        EXPECT_NE(second->body["id"], guest.id);
+    }
+    EXPECT_EQ(h.AsGuest(guest, "GET", path).status, 200) << "the owner's credential still works";
+
+    // The repeat of the first creation is that guest, for that device only.
+    HttpReply repeat = h.Call("POST", "/guests", tablet, Key("guest-1"));
     ASSERT_EQ(repeat.status, 200);
-    EXPECT_EQ(first.body["id"], repeat.body["id"]);
-    EXPECT_NE(first.body["guest_token"], repeat.body["guest_token"]);
-    GuestLogin old{first.body["id"], first.body["guest_token"], "tablet"};
-    GuestLogin fresh{repeat.body["id"], repeat.body["guest_token"], "tablet"};
-    std::string path = "/guests/" + std::to_string(old.id);
-    EXPECT_EQ(h.AsGuest(old, "GET", path).status, 403);
-    EXPECT_EQ(h.AsGuest(fresh, "GET", path).status, 200);
-    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM players WHERE is_guest = 1"), 1);
-    // Without a key, the same device within a minute also gets its guest back.
-    HttpReply again = h.Call("POST", "/guests", ServerHarness::ClientBody(Json::object(), "phone"));
-    HttpReply again2 =
-        h.Call("POST", "/guests", ServerHarness::ClientBody(Json::object(), "phone"));
-    EXPECT_EQ(again.body["id"], again2.body["id"]);
+    EXPECT_EQ(repeat.body["id"], guest.id);
+    HttpReply elsewhere = h.Call(
+        "POST", "/guests", ServerHarness::ClientBody(Json::object(), "phone"), Key("guest-1"));
+    EXPECT_NE(elsewhere.body["id"], guest.id);
+    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM players WHERE is_guest = 1"), 5);
 }
 
 TEST(Idempotency, ARepeatedLogInReissuesTokensForTheSameSession) {

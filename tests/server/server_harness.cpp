@@ -30,6 +30,8 @@ ServerHarness::ServerHarness(int64_t house_wait_seconds, std::string webhook_key
     options.payment_webhook_key = std::move(webhook_key);
     options.settings.house_wait_seconds = house_wait_seconds;
     options.settings.password_cost = Crypto::PasswordCost::Minimum();
+    // Every guest of a test comes from 127.0.0.1.
+    options.settings.guests_per_address_per_hour = 1000000;
     server_ = std::make_unique<VelmoraServer>(options, clock_);
     server_->Start();
 }

@@ -1,6 +1,7 @@
 #include "client/backend/account/account_manager.hpp"
 
 #include "client/backend/account/dao_account.hpp"
+#include "client/backend/account/keystore_manager.hpp"
 #include "client/backend/account/secure_storage_manager.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/core/events/event_manager.hpp"
@@ -75,7 +76,12 @@ void AccountManager::DeleteStoredGuest() {
 }
 
 std::optional<std::string> AccountManager::CurrentGuestToken() const {
-    if (!guestToken_) guestToken_ = SecureStorageManager::GetToken(kGuestToken);
+    if (!guestToken_) {
+        auto token = SecureStorageManager::GetToken(kGuestToken);
+        guestTokenUnreadable_ = KeystoreManager::LastGetFailed();
+        if (guestTokenUnreadable_) return token;
+        guestToken_ = std::move(token);
+    }
     return *guestToken_;
 }
 
@@ -94,6 +100,7 @@ void AccountManager::Reset() {
     CurrentAccount.reset();
     AccessToken.clear();
     guestToken_.reset();
+    guestTokenUnreadable_ = false;
     onLogout = nullptr;
     DatabaseManager::SetCredentials(this);
 }

@@ -38,6 +38,9 @@ class AccountManager : public SessionCredentials {
     void SetGuestToken(std::string token);
     // Deletes the stored guest: its credential and the "GuestID" preference.
     void DeleteStoredGuest();
+    // The last read of the guest's credential could not ask the key store (it is read again
+    // next time): an absent credential then does not mean a lost one.
+    bool GuestTokenUnreadable() const { return guestTokenUnreadable_; }
 
     // "/guests/{id}" for a guest account, "/accounts/{id}" otherwise.
     std::string AccountPath(int accountID) const;
@@ -59,6 +62,7 @@ class AccountManager : public SessionCredentials {
     AccountManager();
 
     mutable std::optional<std::optional<std::string>> guestToken_;  // outer: read yet
+    mutable bool guestTokenUnreadable_ = false;
 };
 
 }  // namespace Velmora

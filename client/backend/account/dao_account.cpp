@@ -37,7 +37,10 @@ DAOAccount& DAOAccount::Instance() {
 Task<Ref<StartupData>> DAOAccount::GetStartUpInfo(int accountID) {
     std::string path =
         accountID == -1 ? "/accounts/-1/startup" : "/guests/" + Id(accountID) + "/startup";
-    co_return co_await SendRequest<Ref<StartupData>>("GET", std::move(path), std::nullopt, true);
+    Response reply = co_await DatabaseManager::SendRequest("GET", path, std::nullopt, true);
+    auto data = ParseReply<Ref<StartupData>>(reply, path, true);
+    if (data) data->status = reply.status;
+    co_return data;
 }
 
 Task<Ref<Account>> DAOAccount::CreateGuestAccount() {

@@ -15,6 +15,7 @@ class DAOAccount : public DAOBase {
   public:
     static DAOAccount& Instance();
 
+    // Failure replies are read too; the record's `status` tells them apart.
     Engine::Task<Ref<StartupData>> GetStartUpInfo(int accountID);
     Engine::Task<Ref<Account>> CreateGuestAccount();
     Engine::Task<Ref<Account>> GetAccountFromID(int accountID, bool isGuestAccount);

@@ -35,6 +35,10 @@ bool KeystoreManager::DeleteToken(std::string_view tokenKey) {
     return Current().Delete(tokenKey);
 }
 
+bool KeystoreManager::LastGetFailed() {
+    return Current().LastGetFailed();
+}
+
 void KeystoreManager::SetStore(std::unique_ptr<Engine::KeyStore> store) {
     Store() = std::move(store);
 }

@@ -24,6 +24,8 @@ class KeystoreManager {
     static std::optional<std::string> GetToken(std::string_view keyAlias,
                                                std::string_view tokenKey);
     static bool DeleteToken(std::string_view tokenKey);
+    // The last GetToken could not ask the store: its absent value says nothing.
+    static bool LastGetFailed();
 
     static void SetStore(std::unique_ptr<Engine::KeyStore> store);
     // Switches to the file store of this data folder.

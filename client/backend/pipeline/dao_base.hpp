@@ -23,14 +23,20 @@ class DAOBase {
                                        RequestKind kind = RequestKind::Normal) {
         Response r = co_await DatabaseManager::SendRequest(httpMethod, path, std::move(requestBody),
                                                            ignoreFailState, kind);
+        co_return ParseReply<T>(r, path, ignoreFailState);
+    }
+
+    // The record a raw reply holds, as SendRequest reads it.
+    template <class T>
+    static T ParseReply(const Response& r, const std::string& path, bool ignoreFailState) {
         // "{}" means nothing to return, unless failure bodies are wanted as they are.
         if (((r.success && r.responseData != "{}") || ignoreFailState) && r.responseData) {
             auto read = ReadJson<T>(*r.responseData);
-            if (read.Ok()) co_return std::move(read.value);
+            if (read.Ok()) return std::move(read.value);
             // Every caller already copes with "no reply"; an unreadable one is the same.
             LogUnreadableReply(path, r.status, read.error);
         }
-        co_return T{};
+        return T{};
     }
 
     // The same with a record as the body. Pass a named record: a temporary bound to

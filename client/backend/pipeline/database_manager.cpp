@@ -53,6 +53,10 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+bool MentionsExpiry(std::string_view text) {
+    return Lower(text).find("token is expired") != std::string::npos;
+}
+
 // One value for every attempt of one request, so the backend applies it once.
 std::string NewIdempotencyKey() {
     unsigned char bytes[16] = {};
@@ -161,7 +165,7 @@ Engine::Task<Response> FetchRequest(std::string method, std::string path,
             result.status = reply.status;
             result.responseData = std::move(reply.body);
             const bool ok = reply.IsSuccess();
-            if (DatabaseManager::SaysTokenExpired(*result.responseData)) {
+            if (DatabaseManager::SaysTokenExpired(result.status, *result.responseData)) {
                 if (kind == RequestKind::TokenRenewal) {
                     Log::Error("Token renewal refused: " + path);
                     co_return Absent(result.status);
@@ -175,7 +179,7 @@ Engine::Task<Response> FetchRequest(std::string method, std::string path,
             }
         } else if (reply.error == HttpError::Connection) {
             Log::Error("HTTP Request Error : <b>" + reply.errorMessage + "</b>");
-            if (DatabaseManager::SaysTokenExpired(reply.errorMessage)) {
+            if (MentionsExpiry(reply.errorMessage)) {
                 if (kind == RequestKind::Normal) co_await Renew();
             } else {
                 co_await Waiter().CheckForInternet();
@@ -254,8 +258,18 @@ void DatabaseManager::SetAttemptTimeout(double seconds) {
     State().attemptTimeout = seconds;
 }
 
-bool DatabaseManager::SaysTokenExpired(std::string_view text) {
-    return Lower(text).find("token is expired") != std::string::npos;
+bool DatabaseManager::SaysTokenExpired(long status, std::string_view body) {
+    if (status != 401) return false;
+    auto reply = nlohmann::json::parse(body, nullptr, false);
+    if (!reply.is_object()) return false;
+    for (const char* field : {"error", "message"}) {
+        auto found = reply.find(field);
+        if (found != reply.end() && found->is_string() &&
+            MentionsExpiry(found->get_ref<const std::string&>())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DatabaseManager::NeedsGuestToken(std::string_view path) {

@@ -52,8 +52,9 @@ class DatabaseManager {
     // Tests shorten the per-attempt time-out; the default is kAttemptTimeoutSeconds.
     static void SetAttemptTimeout(double seconds);
 
-    // True when the reply text says the access token has expired (any letter case).
-    static bool SaysTokenExpired(std::string_view text);
+    // True when a 401 reply's error ("error" or "message") says the access token has
+    // expired (any letter case). Nothing else a reply carries (names, descriptions) counts.
+    static bool SaysTokenExpired(long status, std::string_view body);
     // Whether the guest's own credential goes with a request to this path.
     static bool NeedsGuestToken(std::string_view path);
 };

@@ -26,6 +26,8 @@ struct StartupData {
     Array<Cosmetic> cosmetics;
     Array<Level> levels;
     Array<Quest> quests;
+    // Not on the wire: the HTTP status the reply came with.
+    long status = 0;
 };
 
 }  // namespace Velmora

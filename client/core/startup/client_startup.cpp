@@ -6,6 +6,8 @@
 
 #include "client/backend/account/account_manager.hpp"
 #include "client/backend/account/keystore_manager.hpp"
+#include "client/backend/pipeline/database_manager.hpp"
+#include "client/backend/pipeline/device_identity.hpp"
 #include "client/backend/pipeline/environment_config.hpp"
 #include "client/compliance/location/geo_checker.hpp"
 #include "client/core/events/event_manager.hpp"
@@ -120,7 +122,10 @@ bool ClientStartup::Install(Engine::Engine& engine, const ClientStartupOptions& 
     Engine::AttributionService::SetCurrent(services_->attribution.get());
     Engine::HapticsService::SetCurrent(&services_->haptics);
 
-    KeystoreManager::SetStore(Engine::MakeKeyStore(options.preferSystemKeyStore, options.dataDir));
+    auto keyStore = Engine::MakeKeyStore(options.preferSystemKeyStore, options.dataDir, &error);
+    if (!keyStore) return false;
+    KeystoreManager::SetStore(std::move(keyStore));
+    DatabaseManager::SetDeviceUid(DeviceIdentity::ForInstallation(options.dataDir));
     if (options.serverUrl) EnvironmentConfig::OverrideServerUrl(*options.serverUrl);
     GeoChecker::SetGeocoderUrl(options.geocoderUrl);
     if (Engine::Localization::Main().AvailableLocales().empty()) {

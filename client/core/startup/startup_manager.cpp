@@ -39,6 +39,34 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// A stored guest whose credential is gone can never be used again (the server refuses it):
+// it is forgotten, so a new guest is made instead of a start-up that fails for ever. A key
+// store that did not answer says nothing about the credential: false, the guest is kept.
+bool ForgetGuestWithoutCredential() {
+    PreferenceStore& prefs = PreferenceStore::Main();
+    if (!prefs.HasKey(GlobalVariables::GuestIDKey)) return true;
+    AccountManager& accounts = AccountManager::Instance();
+    if (!accounts.CurrentGuestToken().value_or("").empty()) return true;
+    if (accounts.GuestTokenUnreadable()) {
+        Log::Error("The key store did not answer; the stored guest is kept for a retry");
+        return false;
+    }
+    Log::Warning("<b>Stored guest " + std::to_string(prefs.GetInt(GlobalVariables::GuestIDKey)) +
+                 " has no credential in the key store; it is forgotten and a new guest made</b>");
+    accounts.DeleteStoredGuest();
+    return true;
+}
+
+// The server no longer knows the stored guest, or refuses its credential (another install
+// took it, or the key store lost it): both mean a new guest, not a lost connection.
+bool StoredGuestIsGone(const StartupData& data, int accountID) {
+    if (data.message && Lower(*data.message) == "guest not found") return true;
+    if (accountID == -1 || data.status != 403) return false;
+    Log::Warning("<b>The server refused the credential of stored guest " +
+                 std::to_string(accountID) + "; it is forgotten and a new guest made</b>");
+    return true;
+}
+
 }  // namespace
 
 void StartupManager::SetAdsInitializer(std::function<void()> initialize) {
@@ -117,6 +145,10 @@ Engine::Task<std::optional<int>> StartupManager::GetAccountID() {
     std::string token = SecureStorageManager::GetToken(kAccessToken).value_or("");
     accounts.SetAccessToken(token);
     if (!token.empty()) co_return -1;
+    if (!ForgetGuestWithoutCredential()) {
+        ErrorPopup::Show(kKeyStoreMessage, [this] { StartupApp(); });
+        co_return std::nullopt;
+    }
     PreferenceStore& prefs = PreferenceStore::Main();
     if (prefs.HasKey(GlobalVariables::GuestIDKey))
         co_return prefs.GetInt(GlobalVariables::GuestIDKey);
@@ -126,6 +158,10 @@ Engine::Task<std::optional<int>> StartupManager::GetAccountID() {
 }
 
 Engine::Task<> StartupManager::CreateGuestAccount(std::function<void()> retry) {
+    if (!ForgetGuestWithoutCredential()) {
+        ErrorPopup::Show(kKeyStoreMessage, std::move(retry));
+        co_return;
+    }
     PreferenceStore& prefs = PreferenceStore::Main();
     ::Velmora::Ref<Account> account;
     if (prefs.HasKey(GlobalVariables::GuestIDKey)) {
@@ -144,7 +180,7 @@ Engine::Task<> StartupManager::CreateGuestAccount(std::function<void()> retry) {
 
 Engine::Task<bool> StartupManager::GetStartUpInfo(int accountID) {
     ::Velmora::Ref<StartupData> data = co_await DAOAccount::Instance().GetStartUpInfo(accountID);
-    if (data && data->message && Lower(*data->message) == "guest not found") {
+    if (data && StoredGuestIsGone(*data, accountID)) {
         AccountManager::Instance().DeleteStoredGuest();
         StartupApp();
         co_return false;

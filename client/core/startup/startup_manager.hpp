@@ -23,6 +23,8 @@ class StartupManager : public Engine::Component {
         "Couldn't create a new guest account, please retry.";
     static constexpr const char* kLostConnectionMessage =
         "Lost connection to the server. Please retry.";
+    static constexpr const char* kKeyStoreMessage =
+        "Couldn't read the saved account from this device, please retry.";
 
     void SetGeoChecker(GeoChecker* geoChecker) { _geoChecker = geoChecker; }
     // Called at start, beside the location check (the ads service comes with tournament entry).

@@ -39,6 +39,7 @@ FileKeyStore::FileKeyStore(std::filesystem::path folder)
 
 void FileKeyStore::Load() {
     entries_.clear();
+    writable_ = true;
     std::error_code error;
     if (!std::filesystem::exists(file_, error)) return;
     // A file others can read is tightened at once rather than trusted as it is.
@@ -52,22 +53,53 @@ void FileKeyStore::Load() {
     text << in.rdbuf();
     auto json = nlohmann::json::parse(text.str(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        Log::Error("Secure store: " + file_.string() + " is unreadable; starting empty");
+        writable_ = KeepDamaged(true);
         return;
     }
+    int unreadable = 0;
     for (const auto& [tokenKey, entry] : json.items()) {
-        if (!entry.is_object()) continue;
-        auto alias = entry.find("alias");
-        auto value = entry.find("value");
-        if (alias == entry.end() || value == entry.end() || !alias->is_string() ||
-            !value->is_string()) {
+        auto alias = entry.is_object() ? entry.find("alias") : entry.end();
+        auto value = entry.is_object() ? entry.find("value") : entry.end();
+        if (!entry.is_object() || alias == entry.end() || value == entry.end() ||
+            !alias->is_string() || !value->is_string()) {
+            ++unreadable;
             continue;
         }
         entries_[tokenKey] = Entry{alias->get<std::string>(), value->get<std::string>()};
     }
+    // The readable entries stay in use; the whole text is kept for what could not be read.
+    if (unreadable > 0) writable_ = KeepDamaged(false);
+}
+
+bool FileKeyStore::KeepDamaged(bool moveAway) {
+    std::error_code error;
+    std::filesystem::path kept = file_;
+    kept += ".damaged";
+    for (int n = 1; std::filesystem::exists(kept, error); ++n) {
+        kept = file_;
+        kept += ".damaged." + std::to_string(n);
+    }
+    if (moveAway) {
+        std::filesystem::rename(file_, kept, error);
+    } else {
+        std::filesystem::copy_file(file_, kept, error);
+    }
+    if (error) {
+        Log::Error("Secure store: " + file_.string() + " is damaged and could not be kept as " +
+                   kept.string() + " (" + error.message() + "); it is left as it is");
+        return false;
+    }
+    ::chmod(kept.c_str(), S_IRUSR | S_IWUSR);
+    Log::Error("Secure store: " + file_.string() + " is damaged; kept as " + kept.string() +
+               (moveAway ? ", starting empty" : ", its readable entries still used"));
+    return true;
 }
 
 bool FileKeyStore::Write() const {
+    if (!writable_) {
+        Log::Error("Secure store: not writing over the damaged " + file_.string());
+        return false;
+    }
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [tokenKey, entry] : entries_) {
         json[tokenKey] = {{"alias", entry.alias}, {"value", entry.value}};

@@ -19,6 +19,9 @@ class KeyStore {
     virtual std::optional<std::string> Get(std::string_view keyAlias,
                                            std::string_view tokenKey) = 0;
     virtual bool Delete(std::string_view tokenKey) = 0;
+    // True when the last Get could not ask the store (no answer, an error): its absent value
+    // then says nothing about what is stored.
+    virtual bool LastGetFailed() const { return false; }
 };
 
 }  // namespace Velmora::Engine

@@ -242,6 +242,7 @@ std::optional<std::string> SecretServiceKeyStore::Get(std::string_view keyAlias,
                                                       std::string_view tokenKey) {
     Attributes attributes(keyAlias, tokenKey);
     std::optional<std::string> value;
+    bool answered = false;
     bool completed = RunWithTimeout(
         [&](GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data) {
             secret_password_lookupv(Schema(), attributes.Table(), cancellable, callback, data);
@@ -249,11 +250,13 @@ std::optional<std::string> SecretServiceKeyStore::Get(std::string_view keyAlias,
         [&](GAsyncResult* result) {
             GError* error = nullptr;
             gchar* found = secret_password_lookup_finish(result, &error);
-            if (Succeeded(error, "read") && found) value = std::string(found);
+            answered = Succeeded(error, "read");
+            if (answered && found) value = std::string(found);
             if (found) secret_password_free(found);
         },
         kCallTimeoutSeconds);
     if (!completed) Log::Warning("Secret Service: read did not answer in time");
+    lastGetFailed_ = !completed || !answered;
     return value;
 }
 

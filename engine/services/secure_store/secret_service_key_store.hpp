@@ -23,6 +23,10 @@ class SecretServiceKeyStore : public KeyStore {
               std::string_view value) override;
     std::optional<std::string> Get(std::string_view keyAlias, std::string_view tokenKey) override;
     bool Delete(std::string_view tokenKey) override;
+    bool LastGetFailed() const override { return lastGetFailed_; }
+
+  private:
+    bool lastGetFailed_ = false;
 };
 
 }  // namespace Velmora::Engine

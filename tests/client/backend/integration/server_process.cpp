@@ -25,8 +25,8 @@ ServerProcess::ServerProcess(const std::filesystem::path& folder) {
         close(out[0]);
         close(out[1]);
         execl(VELMORA_SERVER_EXE, VELMORA_SERVER_EXE, "--port", "0", "--db", db.c_str(), "--outbox",
-              outbox.c_str(), "--house-wait", "-1", "--fast-passwords",
-              static_cast<char*>(nullptr));
+              outbox.c_str(), "--house-wait", "-1", "--fast-passwords", "--guests-per-address",
+              "1000000", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);

@@ -105,6 +105,39 @@ TEST_F(PipelineTest, ExpiredTokenIsRenewedAndTheRequestReplayedOnce) {
     EXPECT_EQ(credentials.renewals, 1);
 }
 
+// Only the error of a 401 says the token expired: the same words anywhere else (a catalogue
+// description, a name, another status) never start a renewal.
+TEST_F(PipelineTest, OnlyThe401sErrorCanStartARenewal) {
+    struct Case {
+        const char* label;
+        ScriptedReply reply;
+        int renewals;
+    };
+    const Case cases[] = {
+        {"a description in a 200",
+         {200, R"({"games":[{"name":"Blitz","description":"Hurry: your token is expired!"}]})"},
+         0},
+        {"a 400 message", {400, R"({"state":false,"message":"Token is expired"})"}, 0},
+        {"a 500 message", {500, R"({"state":false,"message":"Token is expired"})"}, 0},
+        {"a 401 whose text is elsewhere",
+         {401, R"({"message":"Please log in.","user":{"name":"token is expired"}})"},
+         0},
+        {"a 401 that is not JSON", {401, "token is expired"}, 0},
+        {"the error of a 401", {401, R"({"error":"TOKEN IS EXPIRED"})"}, 1},
+        {"the message of a 401", {401, R"({"message":"Token is expired"})"}, 1},
+    };
+    server.Script("POST", "/accounts/-1/refresh-token", {{200, kRenewed}});
+    int path = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string at = "/accounts/-1/item/" + std::to_string(++path);
+        server.Script("GET", at, {c.reply, {200, R"({"state":true})"}});
+        const int before = credentials.renewals;
+        Run(DatabaseManager::SendRequest("GET", at, {}, true));
+        EXPECT_EQ(credentials.renewals - before, c.renewals);
+    }
+}
+
 TEST_F(PipelineTest, ExpiryOnEveryAttemptNeverMakesAThirdAttempt) {
     server.Script("GET", "/accounts/-1/startup", {{401, kExpired}});
     server.Script("POST", "/accounts/-1/refresh-token", {{200, kRenewed}});

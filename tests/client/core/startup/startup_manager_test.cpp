@@ -19,6 +19,7 @@
 #include "engine/prefs/preference_store.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
 #include "engine/services/location/configured_location_service.hpp"
+#include "engine/services/secure_store/file_key_store.hpp"
 #include "tests/client/core/scenes/client_test_loop.hpp"
 #include "tests/engine/net/fault_server.hpp"
 
@@ -63,6 +64,11 @@ class StartupManagerTest : public ::testing::Test {
         auto& geo = managers.AddComponent<GeoChecker>();
         startup_ = &managers.AddComponent<StartupManager>();
         startup_->SetGeoChecker(&geo);
+    }
+    // A guest of an earlier run: its id in the preferences, its credential in the key store.
+    static void StoreGuest(int id) {
+        Engine::PreferenceStore::Main().SetInt("GuestID", id);
+        SecureStorageManager::SaveToken(kGuestToken, "guest-" + std::to_string(id));
     }
     bool RunUntilReadyOrPopup() {
         return loop_.RunUntil(
@@ -130,8 +136,96 @@ TEST_F(StartupManagerTest, NoGuestMeansNoAccountAndThePopupsRetryStartsAgain) {
     EXPECT_EQ(Engine::PreferenceStore::Main().GetInt("GuestID"), 55);
 }
 
+// A stored guest that cannot be used (its credential lost, or refused by the server) is
+// replaced by a new guest, never a "lost connection" retried for ever.
+TEST_F(StartupManagerTest, AStoredGuestThatCannotBeUsedGivesWayToANewGuest) {
+    struct Case {
+        const char* label;
+        bool credentialKept;
+        ScriptedReply startup;
+        std::size_t startupsOfTheOldGuest;
+    };
+    const Case cases[] = {
+        {"no credential in the key store", false, {200, kGuestStartup}, 0},
+        {"credential refused",
+         true,
+         {403, R"({"state":false,"message":"This guest account belongs to another device."})"},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Testing::FaultServer backend;
+        EnvironmentConfig::OverrideServerUrl(backend.BaseUrl());
+        GeoChecker::SetGeocoderUrl(backend.BaseUrl() + "/reverse");
+        backend.Script("GET", "/reverse",
+                       {ScriptedReply{200, R"({"address":{"country_code":"fr"}})"}});
+        AccountManager::Instance().Reset();
+        StoreGuest(55);
+        if (!c.credentialKept) SecureStorageManager::DeleteToken(kGuestToken);
+        AccountManager::Instance().Reset();
+        backend.Script("GET", "/guests/55/startup", {c.startup});
+        backend.Script("POST", "/guests", {ScriptedReply{200, R"({"id":56,"guest_token":"new"})"}});
+        backend.Script("GET", "/guests/56/startup",
+                       {ScriptedReply{200, R"({"info":{"id":56},"is_guest":true})"}});
+        Launch();
+        ASSERT_TRUE(RunUntilReadyOrPopup());
+        EXPECT_FALSE(ErrorPopup::IsShowing()) << ErrorPopup::LastMessage();
+        EXPECT_TRUE(session_->IsSessionReady());
+        EXPECT_EQ(backend.Received("GET", "/guests/55/startup").size(), c.startupsOfTheOldGuest);
+        EXPECT_EQ(backend.Received("POST", "/guests").size(), 1u);
+        EXPECT_EQ(Engine::PreferenceStore::Main().GetInt("GuestID"), 56);
+        EXPECT_EQ(SecureStorageManager::GetToken(kGuestToken), "new");
+        EXPECT_EQ(backend.Received("GET", "/guests/56/startup").at(0).Header("guest_token"), "new");
+        Engine::SceneManager::UnloadAllNow();
+    }
+}
+
+// The data folder's key store, as slow as a locked desktop keyring until it `answers`.
+class UnansweringKeyStore : public Engine::KeyStore {
+  public:
+    UnansweringKeyStore(const std::filesystem::path& folder, const bool& answers)
+        : inner_(folder), answers_(answers) {}
+    bool Save(std::string_view alias, std::string_view key, std::string_view value) override {
+        return answers_ && inner_.Save(alias, key, value);
+    }
+    std::optional<std::string> Get(std::string_view alias, std::string_view key) override {
+        failed_ = !answers_;
+        return answers_ ? inner_.Get(alias, key) : std::nullopt;
+    }
+    bool Delete(std::string_view key) override { return answers_ && inner_.Delete(key); }
+    bool LastGetFailed() const override { return failed_; }
+
+  private:
+    Engine::FileKeyStore inner_;
+    const bool& answers_;
+    bool failed_ = false;
+};
+
+// A key store that does not answer says nothing about the credential: the guest is kept.
+TEST_F(StartupManagerTest, AKeyStoreThatDoesNotAnswerKeepsTheStoredGuestForARetry) {
+    StoreGuest(55);
+    bool answers = false;
+    KeystoreManager::SetStore(std::make_unique<UnansweringKeyStore>(folder_, answers));
+    AccountManager::Instance().Reset();
+    backend_.Script("GET", "/guests/55/startup", {ScriptedReply{200, kGuestStartup}});
+    Launch();
+    ASSERT_TRUE(RunUntilReadyOrPopup());
+    EXPECT_EQ(ErrorPopup::LastMessage(), StartupManager::kKeyStoreMessage);
+    EXPECT_EQ(Engine::PreferenceStore::Main().GetInt("GuestID"), 55);
+    EXPECT_TRUE(backend_.Received("POST", "/guests").empty());
+    EXPECT_TRUE(backend_.Received("GET", "/guests/55/startup").empty());
+
+    answers = true;
+    ErrorPopup::Close();
+    ASSERT_TRUE(RunUntilReadyOrPopup());
+    EXPECT_TRUE(session_->IsSessionReady());
+    EXPECT_EQ(AccountManager::Instance().CurrentAccount->id, 55);
+    EXPECT_EQ(backend_.Received("GET", "/guests/55/startup").at(0).Header("guest_token"),
+              "guest-55");
+}
+
 TEST_F(StartupManagerTest, ARetryAfterStartUpFinishedDoesNothing) {
-    Engine::PreferenceStore::Main().SetInt("GuestID", 55);
+    StoreGuest(55);
     Engine::PreferenceStore::Main().SetInt("appTutorialCompleted", 1);
     backend_.Script("GET", "/guests/55/startup", {ScriptedReply{200, kGuestStartup}});
     Launch();
@@ -144,7 +238,7 @@ TEST_F(StartupManagerTest, ARetryAfterStartUpFinishedDoesNothing) {
 }
 
 TEST_F(StartupManagerTest, AfterALogOutAFailedGuestRestoreIsRetriedByItsPopup) {
-    Engine::PreferenceStore::Main().SetInt("GuestID", 55);
+    StoreGuest(55);
     Engine::PreferenceStore::Main().SetInt("appTutorialCompleted", 1);
     backend_.Script("GET", "/guests/55/startup", {ScriptedReply{200, kGuestStartup}});
     backend_.Script(
@@ -200,7 +294,7 @@ void OnSceneReady(GameSceneSO*) {
 }
 
 TEST_F(StartupManagerTest, TheFirstSceneBringsUpTheManagersAndTheMenuThenGoes) {
-    Engine::PreferenceStore::Main().SetInt("GuestID", 55);
+    StoreGuest(55);
     backend_.Script("GET", "/guests/55/startup", {ScriptedReply{200, kGuestStartup}});
     backend_.Fallback([](const Testing::ReceivedRequest&) { return ScriptedReply{200, "[]"}; });
     ScenesReady() = 0;

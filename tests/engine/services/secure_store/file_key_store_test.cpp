@@ -62,16 +62,49 @@ TEST_F(FileKeyStoreTest, FileIsForTheUserAloneAndNoTemporaryStaysBehind) {
     EXPECT_EQ(reopened.Get("ID_token", "ID_token_key"), "secret");
 }
 
-TEST_F(FileKeyStoreTest, DamagedFileStartsEmptyAndIsReplacedOnSave) {
-    std::filesystem::create_directories(folder);
-    for (const char* text : {"{not json", "[1,2]", R"({"ID_token_key": 5})"}) {
-        SCOPED_TRACE(text);
-        std::ofstream(folder / FileKeyStore::kFileName) << text;
+// A damaged file is kept, never written over: a lost token is a lost player.
+TEST_F(FileKeyStoreTest, ADamagedFileIsKeptAsideAndWhatCanBeReadIsUsed) {
+    const std::filesystem::path file = folder / FileKeyStore::kFileName;
+    const std::filesystem::path kept = file.string() + ".damaged";
+    const struct {
+        const char* text;
+        bool movedAway;  // nothing in it could be read
+        const char* stillRead;
+    } cases[] = {
+        {"{not json", true, nullptr},
+        {"[1,2]", true, nullptr},
+        {R"({"ID_token_key": 5, "Guest_token_key": {"alias": "Guest_token", "value": "g-1"}})",
+         false, "g-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(file) << c.text;
         FileKeyStore store(folder);
         EXPECT_FALSE(store.Get("ID_token", "ID_token_key"));
+        EXPECT_EQ(store.Get("Guest_token", "Guest_token_key"),
+                  c.stillRead ? std::optional<std::string>(c.stillRead) : std::nullopt);
+        std::ifstream in(kept);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(ModeOf(kept), 0600u);
+        EXPECT_EQ(std::filesystem::exists(file), !c.movedAway);
+
         EXPECT_TRUE(store.Save("ID_token", "ID_token_key", "fresh"));
         EXPECT_EQ(FileKeyStore(folder).Get("ID_token", "ID_token_key"), "fresh");
+        if (c.stillRead) {
+            EXPECT_EQ(FileKeyStore(folder).Get("Guest_token", "Guest_token_key"), c.stillRead);
+        }
     }
+    // A second damage keeps the first copy as it was.
+    std::ofstream(file) << "{again";
+    FileKeyStore again(folder);
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    std::ifstream second(file.string() + ".damaged.1");
+    std::string text;
+    std::getline(second, text);
+    EXPECT_EQ(text, "{again");
 }
 
 }  // namespace

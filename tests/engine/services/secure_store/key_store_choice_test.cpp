@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -77,6 +78,11 @@ class KeyStoreChoiceTest : public ::testing::Test {
     pid_t busPid = 0;
 };
 
+std::string ReadRecordText(const std::filesystem::path& record) {
+    std::ifstream in(record);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // The file store in the folder, working: what a fallback has to hand back.
 void ExpectWorkingFileStore(KeyStore* store, const std::filesystem::path& folder) {
     auto* file = dynamic_cast<FileKeyStore*>(store);
@@ -120,6 +126,27 @@ TEST_F(KeyStoreChoiceTest, ABusWithoutASecretServiceGivesTheFileStore) {
     if (!StartEmptyBus()) GTEST_SKIP() << "no dbus-daemon to start";
     EXPECT_FALSE(SecretServiceKeyStore::ServiceAnswers());
     ExpectWorkingFileStore(MakeKeyStore(true, folder).get(), folder);
+}
+
+// Windowed and headless runs on one folder use the store the folder recorded.
+TEST_F(KeyStoreChoiceTest, TheFolderRecordsItsStoreAndLaterRunsKeepToIt) {
+    const auto record = folder / kKeyStoreRecordFileName;
+    ExpectWorkingFileStore(MakeKeyStore(false, folder).get(), folder);
+    ASSERT_TRUE(std::filesystem::exists(record));
+    ExpectWorkingFileStore(MakeKeyStore(true, folder).get(), folder);
+
+    // A folder whose tokens are in the Secret Service never quietly reads another store.
+    std::ofstream(record) << R"({"key_store":"secret-service"})";
+    ::setenv(kBusVariable, "unix:path=/nonexistent/velmora-bus", 1);
+    std::string error;
+    EXPECT_EQ(MakeKeyStore(false, folder, &error), nullptr);
+    EXPECT_NE(error.find("Secret Service"), std::string::npos) << error;
+    EXPECT_NE(error.find(record.string()), std::string::npos) << error;
+
+    // An unreadable record is chosen again.
+    std::ofstream(record) << "{damaged";
+    ExpectWorkingFileStore(MakeKeyStore(false, folder).get(), folder);
+    EXPECT_NE(ReadRecordText(record).find("\"file\""), std::string::npos);
 }
 
 }  // namespace
