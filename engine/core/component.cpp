@@ -1,6 +1,7 @@
 #include "engine/core/component.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/subscription.hpp"
 #include "engine/core/world.hpp"
 #include "engine/tasks/scheduler.hpp"
 
@@ -10,6 +11,8 @@ Component::Component()
     : instanceId_(World::NextInstanceId()), alive_(std::make_shared<const int>(0)) {}
 
 Component::~Component() {
+    // Freed without being torn down (its object dropped directly): no handler may outlive it.
+    if (enableDelivered_) UnsubscribeOwned();
     alive_.reset();
     World::Unregister(*this);
     World::NotifyReleased(this);
@@ -31,6 +34,20 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (owner_ && !World::IsBuilding()) World::RefreshComponent(*this);
+}
+
+void Component::OwnSubscription(std::unique_ptr<Subscription> subscription) {
+    if (!subscription) return;
+    subscriptions_.push_back(std::move(subscription));
+    if (enableDelivered_) subscriptions_.back()->Subscribe();
+}
+
+void Component::SubscribeOwned() {
+    for (const auto& subscription : subscriptions_) subscription->Subscribe();
+}
+
+void Component::UnsubscribeOwned() {
+    for (const auto& subscription : subscriptions_) subscription->Unsubscribe();
 }
 
 }  // namespace Velmora::Engine
