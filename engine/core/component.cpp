@@ -1,11 +1,17 @@
 #include "engine/core/component.hpp"
 
+#include <vector>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/subscription.hpp"
 #include "engine/core/world.hpp"
 #include "engine/tasks/scheduler.hpp"
 
 namespace Velmora::Engine {
+
+struct Component::OwnedSubscriptions {
+    std::vector<std::unique_ptr<Subscription>> list;
+};
 
 Component::Component()
     : instanceId_(World::NextInstanceId()), alive_(std::make_shared<const int>(0)) {}
@@ -38,16 +44,19 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::OwnSubscription(std::unique_ptr<Subscription> subscription) {
     if (!subscription) return;
-    subscriptions_.push_back(std::move(subscription));
-    if (enableDelivered_) subscriptions_.back()->Subscribe();
+    if (!subscriptions_) subscriptions_ = std::make_unique<OwnedSubscriptions>();
+    subscriptions_->list.push_back(std::move(subscription));
+    if (enableDelivered_) subscriptions_->list.back()->Subscribe();
 }
 
 void Component::SubscribeOwned() {
-    for (const auto& subscription : subscriptions_) subscription->Subscribe();
+    if (!subscriptions_) return;
+    for (const auto& subscription : subscriptions_->list) subscription->Subscribe();
 }
 
 void Component::UnsubscribeOwned() {
-    for (const auto& subscription : subscriptions_) subscription->Unsubscribe();
+    if (!subscriptions_) return;
+    for (const auto& subscription : subscriptions_->list) subscription->Unsubscribe();
 }
 
 }  // namespace Velmora::Engine

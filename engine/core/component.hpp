@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/object_ref.hpp"
 #include "engine/tasks/lifetime.hpp"
@@ -92,6 +91,7 @@ class Component {
     friend class GameObject;
     friend class World;
 
+    struct OwnedSubscriptions;
     void SubscribeOwned();
     void UnsubscribeOwned();
 
@@ -99,7 +99,8 @@ class Component {
     std::uint64_t instanceId_;
     std::shared_ptr<const int> alive_;
     Lifetime lifetime_;
-    std::vector<std::unique_ptr<Subscription>> subscriptions_;
+    // Null until the first declaration: most components own none.
+    std::unique_ptr<OwnedSubscriptions> subscriptions_;
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
