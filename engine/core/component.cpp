@@ -17,7 +17,7 @@ Component::Component()
     : instanceId_(World::NextInstanceId()), alive_(std::make_shared<const int>(0)) {}
 
 Component::~Component() {
-    // Freed without being torn down (its object dropped directly): no handler may outlive it.
+    // Freed without a teardown (made while its scene was torn down): no handler outlives it.
     if (enableDelivered_) UnsubscribeOwned();
     alive_.reset();
     World::Unregister(*this);

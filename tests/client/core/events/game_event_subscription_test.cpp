@@ -17,7 +17,7 @@ namespace {
 using Engine::GameObject;
 using Engine::World;
 
-// Channels no component of the client listens to, so these tests own their subscribers.
+// A channel no component of the client listens to, so these tests own its subscribers.
 using Coin = GameEventChannel<GameEvent::OnCoinCollected>;
 
 Coin& CoinChannel() {
