@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/ui/navigation_icon.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -64,13 +64,8 @@ void NavigationButtonUI::SwitchOut() {
     if (parts_.navigationSpark) parts_.navigationSpark->Stop();
 }
 
-void DynamicNavigationUI::OnEnable() {
-    EventManager::Get<GameEvent::OnSetNavigationState>().Subscribe(
-        this, &DynamicNavigationUI::OnSetNavigationState);
-}
-
-void DynamicNavigationUI::OnDisable() {
-    EventManager::Get<GameEvent::OnSetNavigationState>().Unsubscribe(
+void DynamicNavigationUI::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnSetNavigationState>(
         this, &DynamicNavigationUI::OnSetNavigationState);
 }
 

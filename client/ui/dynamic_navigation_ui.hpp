@@ -68,8 +68,7 @@ class DynamicNavigationUI : public Engine::Component {
     void OnSetNavigationState(NavigationState state) { Select(static_cast<int>(state)); }
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void Update() override;
 
   private:

@@ -1,7 +1,6 @@
 #include "client/ui/information_popup.hpp"
 
 #include "engine/core/game_object.hpp"
-#include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -10,20 +9,16 @@ namespace Velmora {
 
 using namespace Engine;
 
-InformationPopup* InformationPopup::instance_ = nullptr;
+Engine::SceneSingleton<InformationPopup> InformationPopup::instance_;
 
 void InformationPopup::Awake() {
-    if (instance_ && instance_ != this) {
-        World::Destroy(GetGameObject());
-        return;
-    }
-    instance_ = this;
+    if (!instance_.Claim(*this)) return;
     GetGameObject().SetActive(false);
 }
 
 void InformationPopup::OnDestroy() {
     Popup::OnDestroy();
-    if (instance_ == this) instance_ = nullptr;
+    instance_.Release(*this);
 }
 
 void InformationPopup::Display(Color color, const std::string& title, const std::string& message) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/ui/popup.hpp"
+#include "engine/core/scene_singleton.hpp"
 #include "engine/math/vector.hpp"
 
 namespace Velmora {
@@ -16,7 +17,7 @@ class Text;
 // when it wakes and starts hidden; later instances destroy themselves.
 class InformationPopup : public Popup {
   public:
-    static InformationPopup* Instance() { return instance_; }
+    static InformationPopup* Instance() { return instance_.Get(); }
 
     void SetParts(Engine::Image* background, Engine::Text* title, Engine::Text* description) {
         _background = background;
@@ -55,7 +56,7 @@ class InformationPopup : public Popup {
   private:
     void Display(Engine::Color color, const std::string& title, const std::string& message);
 
-    static InformationPopup* instance_;
+    static Engine::SceneSingleton<InformationPopup> instance_;
     Engine::Image* _background = nullptr;
     Engine::Text* _title = nullptr;
     Engine::Text* _description = nullptr;

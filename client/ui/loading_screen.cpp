@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/random/presentation_random.hpp"
@@ -32,18 +32,10 @@ std::string LoadingScreen::FormatPercent(float progress) {
     return buffer;
 }
 
-void LoadingScreen::OnEnable() {
-    EventManager::Get<GameEvent::OnToggleLoadingScreen>().Subscribe(
-        this, &LoadingScreen::OnToggleLoadingScreen);
-    EventManager::Get<GameEvent::OnToggleLoadingBar>().Subscribe(
-        this, &LoadingScreen::OnToggleLoadingBar);
-}
-
-void LoadingScreen::OnDisable() {
-    EventManager::Get<GameEvent::OnToggleLoadingScreen>().Unsubscribe(
-        this, &LoadingScreen::OnToggleLoadingScreen);
-    EventManager::Get<GameEvent::OnToggleLoadingBar>().Unsubscribe(
-        this, &LoadingScreen::OnToggleLoadingBar);
+void LoadingScreen::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnToggleLoadingScreen>(this,
+                                                            &LoadingScreen::OnToggleLoadingScreen);
+    SubscribeWhileEnabled<GameEvent::OnToggleLoadingBar>(this, &LoadingScreen::OnToggleLoadingBar);
 }
 
 void LoadingScreen::OnDestroy() {

@@ -61,8 +61,7 @@ class LoadingScreen : public Engine::Component {
     // "45.27%"
     static std::string FormatPercent(float progress);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void OnDestroy() override;
     void Update() override;
 

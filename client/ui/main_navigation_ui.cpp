@@ -1,6 +1,6 @@
 #include "client/ui/main_navigation_ui.hpp"
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/ui/navigation_icon.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/tween/tweens.hpp"
@@ -27,14 +27,9 @@ TweenHandle MoveHolder(Image& icon, float height, float seconds) {
 
 }  // namespace
 
-void MainNavigationUI::OnEnable() {
-    EventManager::Get<GameEvent::OnSetNavigationState>().Subscribe(
-        this, &MainNavigationUI::OnSetNavigationState);
-}
-
-void MainNavigationUI::OnDisable() {
-    EventManager::Get<GameEvent::OnSetNavigationState>().Unsubscribe(
-        this, &MainNavigationUI::OnSetNavigationState);
+void MainNavigationUI::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnSetNavigationState>(this,
+                                                           &MainNavigationUI::OnSetNavigationState);
 }
 
 NavigationUIInfo* MainNavigationUI::Slot(NavigationState state) {

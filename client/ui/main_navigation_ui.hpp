@@ -36,8 +36,7 @@ class MainNavigationUI : public Engine::Component {
 
     void OnSetNavigationState(NavigationState state);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
   private:
     NavigationUIInfo* Slot(NavigationState state);

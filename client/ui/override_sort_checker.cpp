@@ -1,18 +1,13 @@
 #include "client/ui/override_sort_checker.hpp"
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 
 namespace Velmora {
 
-void OverrideSortChecker::OnEnable() {
-    EventManager::Get<GameEvent::OnCurrencyOverrideSort>().Subscribe(
-        this, &OverrideSortChecker::OnCurrencyOverrideSort);
-}
-
-void OverrideSortChecker::OnDisable() {
-    EventManager::Get<GameEvent::OnCurrencyOverrideSort>().Unsubscribe(
+void OverrideSortChecker::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnCurrencyOverrideSort>(
         this, &OverrideSortChecker::OnCurrencyOverrideSort);
 }
 

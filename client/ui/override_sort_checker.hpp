@@ -24,8 +24,7 @@ class OverrideSortChecker : public Engine::Component {
 
     void OnCurrencyOverrideSort(bool state);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
   private:
     Engine::Canvas* _canvas = nullptr;

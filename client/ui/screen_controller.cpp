@@ -2,22 +2,17 @@
 
 #include "client/ui/screen_base.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/world.hpp"
 
 namespace Velmora {
 
-ScreenController* ScreenController::instance_ = nullptr;
+Engine::SceneSingleton<ScreenController> ScreenController::instance_;
 
 void ScreenController::Awake() {
-    if (instance_ && instance_ != this) {
-        Engine::World::Destroy(GetGameObject());
-        return;
-    }
-    instance_ = this;
+    instance_.Claim(*this);
 }
 
 void ScreenController::Start() {
-    if (instance_ != this) return;
+    if (Instance() != this) return;
     for (ScreenBase* screen : GetGameObject().GetComponentsInChildren<ScreenBase>(true)) {
         screen->Initialize();
     }
@@ -25,7 +20,7 @@ void ScreenController::Start() {
 }
 
 void ScreenController::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    instance_.Release(*this);
 }
 
 void ScreenController::ChangeScreen(ScreenBase* newScreen) {

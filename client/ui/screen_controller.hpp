@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 
 namespace Velmora {
 
@@ -10,7 +11,7 @@ class ScreenBase;
 // controller destroys itself when it wakes.
 class ScreenController : public Engine::Component {
   public:
-    static ScreenController* Instance() { return instance_; }
+    static ScreenController* Instance() { return instance_.Get(); }
 
     void SetFirstScreen(ScreenBase* screen) { _firstScreen = screen; }
     ScreenBase* CurrentScreen() const { return _currentScreen; }
@@ -25,7 +26,7 @@ class ScreenController : public Engine::Component {
     void OnDestroy() override;
 
   private:
-    static ScreenController* instance_;
+    static Engine::SceneSingleton<ScreenController> instance_;
     ScreenBase* _firstScreen = nullptr;
     ScreenBase* _currentScreen = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "client/ui/waiting_screen.hpp"
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/tween/tweens.hpp"
 
@@ -26,14 +26,9 @@ bool WaitingScreen::IsShown() const {
     return _waitingScreen && _waitingScreen->ActiveSelf();
 }
 
-void WaitingScreen::OnEnable() {
-    EventManager::Get<GameEvent::OnToggleWaitingScreen>().Subscribe(
-        this, &WaitingScreen::OnToggleWaitingScreen);
-}
-
-void WaitingScreen::OnDisable() {
-    EventManager::Get<GameEvent::OnToggleWaitingScreen>().Unsubscribe(
-        this, &WaitingScreen::OnToggleWaitingScreen);
+void WaitingScreen::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnToggleWaitingScreen>(this,
+                                                            &WaitingScreen::OnToggleWaitingScreen);
 }
 
 void WaitingScreen::OnDestroy() {

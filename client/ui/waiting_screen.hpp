@@ -25,8 +25,7 @@ class WaitingScreen : public Engine::Component {
 
     void OnToggleWaitingScreen(bool state);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void OnDestroy() override;
 
   private:

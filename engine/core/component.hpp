@@ -15,6 +15,7 @@ class GameObject;
 class Transform;
 class Collider2D;
 class Collider3D;
+class Subscription;
 
 // Behaviour attached to a GameObject. The engine calls the hooks below; derived
 // classes override what they need. Order of one component's life:
@@ -55,6 +56,12 @@ class Component {
     // Ends when the component is destroyed; hand it to Scheduler::Spawn for other owned work.
     const Lifetime& GetLifetime() const { return lifetime_; }
 
+    // Keeps the subscription live exactly while this component is active and enabled:
+    // subscribed on each enable (before OnEnable), unsubscribed on each disable (before
+    // OnDisable) and when the component goes. Declare once, usually in Awake; one declared
+    // while already enabled is subscribed at once.
+    void OwnSubscription(std::unique_ptr<Subscription> subscription);
+
     ObjectRef<Component> Ref() const { return {const_cast<Component*>(this), alive_}; }
     template <class T>
     ObjectRef<T> RefAs() const {
@@ -84,10 +91,16 @@ class Component {
     friend class GameObject;
     friend class World;
 
+    struct OwnedSubscriptions;
+    void SubscribeOwned();
+    void UnsubscribeOwned();
+
     GameObject* owner_ = nullptr;
     std::uint64_t instanceId_;
     std::shared_ptr<const int> alive_;
     Lifetime lifetime_;
+    // Null until the first declaration: most components own none.
+    std::unique_ptr<OwnedSubscriptions> subscriptions_;
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;

@@ -118,9 +118,15 @@ void World::RefreshComponent(Component& c) {
     if (wanted == c.enableDelivered_) return;
     c.enableDelivered_ = wanted;
     if (wanted) {
-        Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+        Guarded(c, "OnEnable", [&] {
+            c.SubscribeOwned();
+            c.OnEnable();
+        });
     } else {
-        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+        Guarded(c, "OnDisable", [&] {
+            c.UnsubscribeOwned();
+            c.OnDisable();
+        });
     }
 }
 

@@ -6,7 +6,6 @@
 #include "client/backend/pipeline/database_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
-#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/tasks/awaitables.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -16,22 +15,18 @@ namespace Velmora {
 
 using namespace Engine;
 
-InternetCheckerPopup* InternetCheckerPopup::instance_ = nullptr;
+Engine::SceneSingleton<InternetCheckerPopup> InternetCheckerPopup::instance_;
 
 void InternetCheckerPopup::Awake() {
-    if (instance_ && instance_ != this) {
-        World::Destroy(GetGameObject());
-        return;
-    }
-    instance_ = this;
+    if (!instance_.Claim(*this)) return;
     DatabaseManager::SetReconnectionWaiter(this);
     GetGameObject().SetActive(false);
 }
 
 void InternetCheckerPopup::OnDestroy() {
     Popup::OnDestroy();
-    if (instance_ != this) return;
-    instance_ = nullptr;
+    if (Instance() != this) return;
+    instance_.Release(*this);
     DatabaseManager::SetReconnectionWaiter(nullptr);
     lifetime_.End();
     // Nothing will check for them any more: they try again (and wait without a popup).

@@ -5,6 +5,7 @@
 
 #include "client/backend/pipeline/reconnection_waiter.hpp"
 #include "client/ui/popup.hpp"
+#include "engine/core/scene_singleton.hpp"
 #include "engine/tasks/lifetime.hpp"
 #include "engine/tasks/task_completion_source.hpp"
 
@@ -23,7 +24,7 @@ class InternetCheckerPopup : public Popup, public ReconnectionWaiter {
   public:
     static constexpr const char* kCountdownText = "Trying to reconnect in {0}...";
 
-    static InternetCheckerPopup* Instance() { return instance_; }
+    static InternetCheckerPopup* Instance() { return instance_.Get(); }
 
     void SetErrorDescription(Engine::Text* description) { _errorDescription = description; }
     void SetWaitTimeBetweenTries(int seconds) { _waitTimeBetweenTries = seconds; }
@@ -52,7 +53,7 @@ class InternetCheckerPopup : public Popup, public ReconnectionWaiter {
     void ShowCountdown(int seconds);
     void ReleaseWaiting();
 
-    static InternetCheckerPopup* instance_;
+    static Engine::SceneSingleton<InternetCheckerPopup> instance_;
     Engine::Text* _errorDescription = nullptr;
     int _waitTimeBetweenTries = 5;
     bool _isInternetBack = true;

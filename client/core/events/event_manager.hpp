@@ -15,6 +15,9 @@ namespace Velmora {
 //   EventManager::Get<GameEvent::ToggleInputs>().Invoke(false);
 //   EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &Board::OnEndGame);
 //
+// A component declares its handlers once instead, and stays subscribed exactly while it is
+// active and enabled: SubscribeWhileEnabled (game_event_subscription.hpp).
+//
 // Get<Id>() always gives the catalogue's shape. GetEvent<Payload...>(id) lets
 // the caller name the shape; a shape other than the catalogue's replaces the
 // channel and drops its subscribers, so prefer Get<Id>().

@@ -1,6 +1,7 @@
 #include "client/core/scenes/scene_loader.hpp"
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_manager.hpp"
 #include "engine/log/log.hpp"
@@ -11,14 +12,9 @@ namespace Velmora {
 using Engine::Log;
 using Engine::SceneManager;
 
-void SceneLoader::OnEnable() {
-    EventManager::Get<GameEvent::OnLoadMenu>().Subscribe(this, &SceneLoader::LoadMenu);
-    EventManager::Get<GameEvent::OnLoadGame>().Subscribe(this, &SceneLoader::LoadGame);
-}
-
-void SceneLoader::OnDisable() {
-    EventManager::Get<GameEvent::OnLoadMenu>().Unsubscribe(this, &SceneLoader::LoadMenu);
-    EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(this, &SceneLoader::LoadGame);
+void SceneLoader::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnLoadMenu>(this, &SceneLoader::LoadMenu);
+    SubscribeWhileEnabled<GameEvent::OnLoadGame>(this, &SceneLoader::LoadGame);
 }
 
 void SceneLoader::LoadGame(GameSceneSO* gameToLoad, bool showLoadingScreen) {

@@ -31,8 +31,7 @@ class SceneLoader : public Engine::Component {
     GameSceneSO* CurrentlyLoadedScene() const { return _currentlyLoadedScene; }
     bool IsGameplayManagersLoaded() const { return _gameplayManagerLoadingOpHandle.IsValid(); }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
   private:
     Engine::Task<> LoadGameplayManagersThenReplace();

@@ -4,7 +4,6 @@
 #include "client/backend/matches/dao_matches.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/session/global_variables.hpp"
-#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/random/shared_random.hpp"
@@ -15,18 +14,14 @@ namespace Velmora {
 
 using Engine::Log;
 
-SessionManager* SessionManager::instance_ = nullptr;
+Engine::SceneSingleton<SessionManager> SessionManager::instance_;
 
 void SessionManager::Awake() {
-    if (instance_ && instance_ != this) {
-        Engine::World::Destroy(GetGameObject());
-        return;
-    }
-    instance_ = this;
+    instance_.Claim(*this);
 }
 
 void SessionManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    instance_.Release(*this);
 }
 
 Engine::Task<> SessionManager::ParseStartupData(::Velmora::Ref<StartupData> data) {
@@ -128,7 +123,7 @@ Engine::Task<> SessionManager::SendSave(int accountID, int matchID, int totalSco
         co_return;
     }
     if (outcome.clearOngoing) ClearOngoingRecord(matchID);
-    SessionManager* session = instance_;
+    SessionManager* session = Instance();
     // A late answer for an earlier match says nothing about the one joined since.
     if (session && session->IsCurrentMatch(matchID)) session->_isMatchSaved = true;
     if (session && outcome.applyLevel) session->GetSaveMatchRewards(*saved.reply);

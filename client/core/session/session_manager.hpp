@@ -7,6 +7,7 @@
 #include "client/backend/records/records.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 #include "engine/tasks/task.hpp"
 
 namespace Velmora {
@@ -15,7 +16,7 @@ namespace Velmora {
 // match being played. Screens read these caches instead of asking again.
 class SessionManager : public Engine::Component {
   public:
-    static SessionManager* Instance() { return instance_; }
+    static SessionManager* Instance() { return instance_.Get(); }
 
     // The four game descriptions: match-3, runner, bubble shooter, solitaire.
     void SetAvailableGames(std::vector<std::shared_ptr<GameSO>> games) {
@@ -83,7 +84,7 @@ class SessionManager : public Engine::Component {
     // Saves sent and not ended yet, per match id.
     static std::map<int, int>& SavesInFlight();
 
-    static SessionManager* instance_;
+    static Engine::SceneSingleton<SessionManager> instance_;
 
     std::vector<std::shared_ptr<GameSO>> _availableGames;
     Array<Game> _games;

@@ -10,6 +10,7 @@
 #include "client/backend/account/secure_storage_manager.hpp"
 #include "client/compliance/location/geo_checker.hpp"
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/notice/error_popup.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/match_requests.hpp"
@@ -73,13 +74,8 @@ void StartupManager::SetAdsInitializer(std::function<void()> initialize) {
     AdsInitializer() = std::move(initialize);
 }
 
-void StartupManager::OnEnable() {
-    EventManager::Get<GameEvent::OnRequestCreationGuest>().Subscribe(
-        this, &StartupManager::OnNewGuestAccountHandler);
-}
-
-void StartupManager::OnDisable() {
-    EventManager::Get<GameEvent::OnRequestCreationGuest>().Unsubscribe(
+void StartupManager::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnRequestCreationGuest>(
         this, &StartupManager::OnNewGuestAccountHandler);
 }
 

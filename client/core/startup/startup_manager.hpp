@@ -48,8 +48,7 @@ class StartupManager : public Engine::Component {
     bool StartupFinished() const { return _startupFinished; }
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void OnApplicationQuit() override;
 
   private:

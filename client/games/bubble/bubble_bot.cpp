@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/bubble/bubble.hpp"
 #include "client/games/bubble/bubble_container.hpp"
 #include "client/games/bubble/bubble_manager.hpp"
@@ -56,12 +56,8 @@ BubbleBot* BubbleBot::AttachToRunningGame() {
     return &bot;
 }
 
-void BubbleBot::OnEnable() {
-    EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Subscribe(this, &BubbleBot::OnLanded);
-}
-
-void BubbleBot::OnDisable() {
-    EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Unsubscribe(this, &BubbleBot::OnLanded);
+void BubbleBot::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnBubbleLaunchedStopped>(this, &BubbleBot::OnLanded);
 }
 
 void BubbleBot::OnLanded(std::tuple<Bubble*, Bubble*>) {

@@ -46,8 +46,7 @@ class BubbleBot : public Engine::Component {
     // when no direction lands. allowSwap false plans for the cannon's bubble only.
     std::optional<Plan> ChooseShot(bool allowSwap = true) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void Update() override;
 
   private:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/utils/pool_object.hpp"
 #include "client/games/bubble/bubble.hpp"
 #include "client/games/bubble/bubble_launcher.hpp"
@@ -126,13 +127,8 @@ void BubbleContainer::Update() {
 
 // The cannon.
 
-void CannonContainer::OnEnable() {
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &CannonContainer::DesactivateLaunch);
-}
-
-void CannonContainer::OnDisable() {
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this,
-                                                          &CannonContainer::DesactivateLaunch);
+void CannonContainer::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &CannonContainer::DesactivateLaunch);
 }
 
 void CannonContainer::Update() {
@@ -197,12 +193,8 @@ void SpawnContainer::SwitchBubble() {
 
 // Watching a holder.
 
-void ColorUpdate::OnEnable() {
-    EventManager::Get<GameEvent::OnColorRemoved>().Subscribe(this, &ColorUpdate::OnColorRemoved);
-}
-
-void ColorUpdate::OnDisable() {
-    EventManager::Get<GameEvent::OnColorRemoved>().Unsubscribe(this, &ColorUpdate::OnColorRemoved);
+void ColorUpdate::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnColorRemoved>(this, &ColorUpdate::OnColorRemoved);
 }
 
 void ColorUpdate::OnColorRemoved(int color) {

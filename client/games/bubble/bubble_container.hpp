@@ -74,8 +74,7 @@ class CannonContainer : public BubbleContainer {
     void AllowLaunch() { _canLaunchBubble = true; }
     Bubble* LastLaunchedBubble() const { return _lastLaunchedBubble; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void Update() override;
 
   private:
@@ -103,8 +102,7 @@ class ColorUpdate : public Engine::Component {
   public:
     void Watch(BubbleContainer* container) { _bubbleContainer = container; }
     void OnColorRemoved(int color);
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
   private:
     BubbleContainer* _bubbleContainer = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/utils/pool_object.hpp"
 #include "client/games/bubble/bubble.hpp"
 #include "client/games/bubble/bubble_container.hpp"
@@ -15,7 +16,6 @@
 #include "client/games/bubble/explosive_bubble.hpp"
 #include "client/games/bubble/model/layout_placer.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/tasks/awaitables.hpp"
@@ -37,35 +37,18 @@ float GridDistance(GridPosition a, GridPosition b) {
 }  // namespace
 
 void BubbleManager::Awake() {
-    if (instance_ && instance_ != this) {
-        Engine::World::Destroy(GetGameObject());
-        return;
-    }
-    instance_ = this;
+    SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &BubbleManager::Initialize);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &BubbleManager::LockBoard);
+    SubscribeWhileEnabled<GameEvent::OnBubbleLaunchedStopped>(
+        this, &BubbleManager::OnBubbleLaunchedStoppedHandler);
+    SubscribeWhileEnabled<GameEvent::CheckSeparatedBalls>(
+        this, &BubbleManager::AfterDeletionProcessSignal);
+    SubscribeWhileEnabled<GameEvent::ResetGame>(this, &BubbleManager::ResetGame);
+    instance_.Claim(*this);
 }
 
 void BubbleManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void BubbleManager::OnEnable() {
-    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &BubbleManager::Initialize);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &BubbleManager::LockBoard);
-    EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Subscribe(
-        this, &BubbleManager::OnBubbleLaunchedStoppedHandler);
-    EventManager::Get<GameEvent::CheckSeparatedBalls>().Subscribe(
-        this, &BubbleManager::AfterDeletionProcessSignal);
-    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &BubbleManager::ResetGame);
-}
-
-void BubbleManager::OnDisable() {
-    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &BubbleManager::Initialize);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &BubbleManager::LockBoard);
-    EventManager::Get<GameEvent::OnBubbleLaunchedStopped>().Unsubscribe(
-        this, &BubbleManager::OnBubbleLaunchedStoppedHandler);
-    EventManager::Get<GameEvent::CheckSeparatedBalls>().Unsubscribe(
-        this, &BubbleManager::AfterDeletionProcessSignal);
-    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this, &BubbleManager::ResetGame);
+    instance_.Release(*this);
 }
 
 GridGeometry BubbleManager::Geometry() const {

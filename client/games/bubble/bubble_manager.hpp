@@ -10,6 +10,7 @@
 #include "client/games/bubble/model/level_settings_so.hpp"
 #include "client/match/scoring/bubble_scoring_settings_so.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 #include "engine/tasks/task.hpp"
 
 namespace Velmora {
@@ -29,7 +30,7 @@ class SpawnContainer;
 // landing (matches, pops, specials, hanging bubbles, board clears).
 class BubbleManager : public Engine::Component {
   public:
-    static BubbleManager* Instance() { return instance_; }
+    static BubbleManager* Instance() { return instance_.Get(); }
 
     struct SceneRefs {
         CameraManager* camera = nullptr;
@@ -95,8 +96,6 @@ class BubbleManager : public Engine::Component {
     int SequenceEpoch() const { return sequenceEpoch_; }
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
   private:
@@ -113,7 +112,7 @@ class BubbleManager : public Engine::Component {
     Engine::Task<> RelaunchedGame();
     void DestroyAllBubbles();
 
-    inline static BubbleManager* instance_ = nullptr;
+    inline static Engine::SceneSingleton<BubbleManager> instance_;
     SceneRefs refs_;
     BubbleSettingsSO _bubbleSettings;
     BubbleScoringSettingsSO _bubbleScoringSettings;

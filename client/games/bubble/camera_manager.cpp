@@ -12,7 +12,7 @@
 namespace Velmora::Bubble {
 
 void CameraManager::Awake() {
-    if (!instance_) instance_ = this;
+    instance_.Claim(*this, Engine::DuplicatePolicy::Stay);
     SyncScreen();
     SyncCamera();
 }
@@ -32,7 +32,7 @@ void CameraManager::Update() {
 }
 
 void CameraManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    instance_.Release(*this);
 }
 
 void CameraManager::SyncScreen() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 #include "engine/math/vector.hpp"
 #include "engine/render/camera.hpp"
 
@@ -21,7 +22,7 @@ class CameraManager : public Engine::Component {
     static constexpr float kFollowSpeed = 10.0f;
     static constexpr float kTopMargin = 1.8f;
 
-    static CameraManager* Instance() { return instance_; }
+    static CameraManager* Instance() { return instance_.Get(); }
 
     Engine::Camera& GetCamera() { return camera_; }
     const Engine::Camera& GetCamera() const { return camera_; }
@@ -74,7 +75,7 @@ class CameraManager : public Engine::Component {
     void PlaceAnchors();
     void SyncCamera();
 
-    inline static CameraManager* instance_ = nullptr;
+    inline static Engine::SceneSingleton<CameraManager> instance_;
     Engine::Camera camera_;
     Engine::Camera* previousMain_ = nullptr;
     Engine::GameObject* _topPivot = nullptr;

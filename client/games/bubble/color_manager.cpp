@@ -4,21 +4,16 @@
 #include "client/games/bubble/bubble_manager.hpp"
 #include "client/games/bubble/color_bubble.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 
 namespace Velmora::Bubble {
 
 void ColorManager::Awake() {
-    if (instance_ && instance_ != this) {
-        Engine::World::Destroy(GetGameObject());
-        return;
-    }
-    instance_ = this;
+    instance_.Claim(*this);
 }
 
 void ColorManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    instance_.Release(*this);
 }
 
 void ColorManager::RemoveColor(int color) {

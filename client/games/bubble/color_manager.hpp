@@ -2,13 +2,14 @@
 
 #include "client/games/bubble/model/color_tally.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 
 namespace Velmora::Bubble {
 
 // The colour counts of the board (scene singleton) and the next colour for the cannon.
 class ColorManager : public Engine::Component {
   public:
-    static ColorManager* Instance() { return instance_; }
+    static ColorManager* Instance() { return instance_.Get(); }
 
     void AddColor(int color) { tally_.AddColor(color); }
     // Raises OnColorRemoved when the last bubble of the colour went.
@@ -27,7 +28,7 @@ class ColorManager : public Engine::Component {
     void OnDestroy() override;
 
   private:
-    inline static ColorManager* instance_ = nullptr;
+    inline static Engine::SceneSingleton<ColorManager> instance_;
     ColorTally tally_;
 };
 

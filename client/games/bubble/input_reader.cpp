@@ -1,6 +1,6 @@
 #include "client/games/bubble/input_reader.hpp"
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/bubble/aim_line.hpp"
 #include "client/games/bubble/bubble.hpp"
 #include "client/games/bubble/bubble_container.hpp"
@@ -12,16 +12,10 @@
 
 namespace Velmora::Bubble {
 
-void InputReader::OnEnable() {
-    EventManager::Get<GameEvent::OnStartTimer>().Subscribe(this, &InputReader::ActivateInputs);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &InputReader::DesactivateInputs);
-    EventManager::Get<GameEvent::ToggleInputs>().Subscribe(this, &InputReader::ToggleInputs);
-}
-
-void InputReader::OnDisable() {
-    EventManager::Get<GameEvent::OnStartTimer>().Unsubscribe(this, &InputReader::ActivateInputs);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &InputReader::DesactivateInputs);
-    EventManager::Get<GameEvent::ToggleInputs>().Unsubscribe(this, &InputReader::ToggleInputs);
+void InputReader::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnStartTimer>(this, &InputReader::ActivateInputs);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &InputReader::DesactivateInputs);
+    SubscribeWhileEnabled<GameEvent::ToggleInputs>(this, &InputReader::ToggleInputs);
 }
 
 // The touch actions are shared with other readers, so they are only ever turned on

@@ -29,8 +29,7 @@ class InputReader : public Engine::Component {
     void ToggleInputs(bool state);
     bool CanPlay(Engine::Vector2 screen) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void Update() override;
 
   private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/match3/match3_manager.hpp"
 #include "client/games/match3/model/swipe.hpp"
 #include "client/match/core/match_session.hpp"
@@ -25,18 +26,14 @@ bool InTutorial() {
 
 }  // namespace
 
-void InputReader::OnEnable() {
-    EventManager::Get<GameEvent::OnStartTimer>().Subscribe(this, &InputReader::OnStartTimer);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &InputReader::OnEndGame);
-    EventManager::Get<GameEvent::ToggleInputs>().Subscribe(this, &InputReader::OnToggleInputs);
-    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &InputReader::ResetInputs);
+void InputReader::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnStartTimer>(this, &InputReader::OnStartTimer);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &InputReader::OnEndGame);
+    SubscribeWhileEnabled<GameEvent::ToggleInputs>(this, &InputReader::OnToggleInputs);
+    SubscribeWhileEnabled<GameEvent::ResetGame>(this, &InputReader::ResetInputs);
 }
 
 void InputReader::OnDisable() {
-    EventManager::Get<GameEvent::OnStartTimer>().Unsubscribe(this, &InputReader::OnStartTimer);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &InputReader::OnEndGame);
-    EventManager::Get<GameEvent::ToggleInputs>().Unsubscribe(this, &InputReader::OnToggleInputs);
-    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this, &InputReader::ResetInputs);
     DesactivateInputs();
 }
 

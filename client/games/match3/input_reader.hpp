@@ -33,7 +33,7 @@ class InputReader : public Engine::Component {
     void ToggleTap(bool) { _tutorialCanTap = true; }
     bool InputsActive() const;
 
-    void OnEnable() override;
+    void Awake() override;
     void OnDisable() override;
     void Update() override;
 

@@ -3,18 +3,18 @@
 #include <tuple>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/match3/camera_manager.hpp"
 #include "client/games/match3/match3_board_view.hpp"
 #include "client/match/core/match_session.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
-#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
 
 namespace Velmora::Match3 {
 
-Match3Manager* Match3Manager::instance_ = nullptr;
+Engine::SceneSingleton<Match3Manager> Match3Manager::instance_;
 
 namespace {
 
@@ -70,27 +70,14 @@ void Match3Manager::SetView(Match3BoardView* view) {
 }
 
 void Match3Manager::Awake() {
-    if (instance_ && instance_ != this) {
-        Engine::World::Destroy(GetGameObject());
-        return;
-    }
-    instance_ = this;
+    SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &Match3Manager::OnStartGame);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &Match3Manager::OnEndGame);
+    SubscribeWhileEnabled<GameEvent::ResetGame>(this, &Match3Manager::ResetGame);
+    instance_.Claim(*this);
 }
 
 void Match3Manager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
-void Match3Manager::OnEnable() {
-    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &Match3Manager::OnStartGame);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &Match3Manager::OnEndGame);
-    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &Match3Manager::ResetGame);
-}
-
-void Match3Manager::OnDisable() {
-    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &Match3Manager::OnStartGame);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &Match3Manager::OnEndGame);
-    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this, &Match3Manager::ResetGame);
+    instance_.Release(*this);
 }
 
 void Match3Manager::Initialize(GameSO* gameData) {

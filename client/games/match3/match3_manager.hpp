@@ -6,6 +6,7 @@
 #include "client/games/match3/model/match3_content.hpp"
 #include "client/match/scoring/match3_scoring_settings_so.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 
 namespace Velmora {
 class GameSO;
@@ -22,7 +23,7 @@ class Match3BoardView;
 // on OnEndGame.
 class Match3Manager : public Engine::Component, public BoardSignals {
   public:
-    static Match3Manager* Instance() { return instance_; }
+    static Match3Manager* Instance() { return instance_.Get(); }
 
     // Scene wiring, before the object wakes.
     void SetContent(std::unique_ptr<Match3Content> content);
@@ -49,8 +50,6 @@ class Match3Manager : public Engine::Component, public BoardSignals {
     Cell WorldToCell(Engine::Vector3 worldPosition) const;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
 
@@ -74,7 +73,7 @@ class Match3Manager : public Engine::Component, public BoardSignals {
 
     void RebuildBoard();
 
-    static Match3Manager* instance_;
+    static Engine::SceneSingleton<Match3Manager> instance_;
     std::unique_ptr<Match3Content> content_;
     Match3ScoringSettingsSO _match3ScoringSettings;
     std::unique_ptr<Match3Board> board_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -34,20 +34,15 @@ void CameraManager::Start() {
     ResetCamera();
 }
 
-void CameraManager::OnEnable() {
-    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &CameraManager::Initialize);
-    EventManager::Get<GameEvent::OnChangedLane>().Subscribe(this, &CameraManager::OnChangedLane);
-    EventManager::Get<GameEvent::OnBumper>().Subscribe(this, &CameraManager::OnBumper);
-    EventManager::Get<GameEvent::OnToggleTunnelCamera>().Subscribe(
-        this, &CameraManager::OnToggleTunnelCamera);
+void CameraManager::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &CameraManager::Initialize);
+    SubscribeWhileEnabled<GameEvent::OnChangedLane>(this, &CameraManager::OnChangedLane);
+    SubscribeWhileEnabled<GameEvent::OnBumper>(this, &CameraManager::OnBumper);
+    SubscribeWhileEnabled<GameEvent::OnToggleTunnelCamera>(this,
+                                                           &CameraManager::OnToggleTunnelCamera);
 }
 
 void CameraManager::OnDisable() {
-    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &CameraManager::Initialize);
-    EventManager::Get<GameEvent::OnChangedLane>().Unsubscribe(this, &CameraManager::OnChangedLane);
-    EventManager::Get<GameEvent::OnBumper>().Unsubscribe(this, &CameraManager::OnBumper);
-    EventManager::Get<GameEvent::OnToggleTunnelCamera>().Unsubscribe(
-        this, &CameraManager::OnToggleTunnelCamera);
     Engine::Tweens::KillTarget(this);
 }
 

@@ -18,7 +18,7 @@ class CameraManager : public Engine::Component {
     explicit CameraManager(PlayerController* target) : _target(target) {}
 
     void Start() override;
-    void OnEnable() override;
+    void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
 #include "engine/input/input_system.hpp"
@@ -18,17 +18,13 @@ Engine::PositionAction& Position() {
 }
 }  // namespace
 
-void InputReader::OnEnable() {
-    EventManager::Get<GameEvent::OnPlayerMoveable>().Subscribe(this, &InputReader::ActivateInputs);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &InputReader::OnEndGame);
-    EventManager::Get<GameEvent::ToggleInputs>().Subscribe(this, &InputReader::OnToggleInputs);
+void InputReader::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnPlayerMoveable>(this, &InputReader::ActivateInputs);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &InputReader::OnEndGame);
+    SubscribeWhileEnabled<GameEvent::ToggleInputs>(this, &InputReader::OnToggleInputs);
 }
 
 void InputReader::OnDisable() {
-    EventManager::Get<GameEvent::OnPlayerMoveable>().Unsubscribe(this,
-                                                                 &InputReader::ActivateInputs);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &InputReader::OnEndGame);
-    EventManager::Get<GameEvent::ToggleInputs>().Unsubscribe(this, &InputReader::OnToggleInputs);
     DesactivateInputs();
 }
 

@@ -18,7 +18,7 @@ class InputReader : public Engine::Component {
   public:
     explicit InputReader(PlayerController* player) : _tempPlayer(player) {}
 
-    void OnEnable() override;
+    void Awake() override;
     void OnDisable() override;
     void Update() override;
 

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/match/scoring/runner_scoring_settings_so.hpp"
-#include "engine/core/world.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/tween/ease.hpp"
 #include "engine/tween/tweens.hpp"
@@ -14,34 +13,23 @@
 
 namespace Velmora::Runner {
 
-MultiplierManager* MultiplierManager::instance_ = nullptr;
+Engine::SceneSingleton<MultiplierManager> MultiplierManager::instance_;
 
 void MultiplierManager::Awake() {
-    if (instance_ && instance_ != this) {
-        Engine::World::Destroy(*this);
-        return;
-    }
-    instance_ = this;
-}
-
-void MultiplierManager::OnEnable() {
-    if (instance_ != this) return;
-    EventManager::Get<GameEvent::OnActivateMultiplier>().Subscribe(
-        this, &MultiplierManager::ActivateMultiplier);
-    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &MultiplierManager::ResetMultiplier);
+    // Only the instance hears the bus; a duplicate removes itself and leaves its object.
+    if (!instance_.Claim(*this, Engine::DuplicatePolicy::DestroyComponent)) return;
+    SubscribeWhileEnabled<GameEvent::OnActivateMultiplier>(this,
+                                                           &MultiplierManager::ActivateMultiplier);
+    SubscribeWhileEnabled<GameEvent::ResetGame>(this, &MultiplierManager::ResetMultiplier);
 }
 
 void MultiplierManager::OnDisable() {
-    EventManager::Get<GameEvent::OnActivateMultiplier>().Unsubscribe(
-        this, &MultiplierManager::ActivateMultiplier);
-    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this,
-                                                          &MultiplierManager::ResetMultiplier);
     _multiplierTween.Kill();
     barTween_.Kill();
 }
 
 void MultiplierManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    instance_.Release(*this);
 }
 
 void MultiplierManager::SetBar(Engine::RectTransform* bar, Engine::Image* fill,

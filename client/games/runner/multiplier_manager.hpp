@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 #include "engine/tween/tween_handle.hpp"
 
 namespace Velmora {
@@ -20,10 +21,9 @@ class MultiplierManager : public Engine::Component {
   public:
     explicit MultiplierManager(const RunnerScoringSettingsSO* scoring) : _runnerScoring(scoring) {}
 
-    static MultiplierManager* Instance() { return instance_; }
+    static MultiplierManager* Instance() { return instance_.Get(); }
 
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -49,7 +49,7 @@ class MultiplierManager : public Engine::Component {
     void SlideBar(float x, float duration);
     void ShowBar();
 
-    static MultiplierManager* instance_;
+    static Engine::SceneSingleton<MultiplierManager> instance_;
     const RunnerScoringSettingsSO* _runnerScoring;
     int _currentMultiplier = 1;
     Engine::TweenHandle _multiplierTween;

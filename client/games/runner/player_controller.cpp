@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/runner/burst_effect.hpp"
 #include "client/games/runner/camera_manager.hpp"
 #include "client/games/runner/player_collider.hpp"
@@ -36,6 +37,9 @@ bool InTutorial() {
 }  // namespace
 
 void PlayerController::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &PlayerController::Initialize);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &PlayerController::OnEndGame);
+    SubscribeWhileEnabled<GameEvent::ResetGame>(this, &PlayerController::ResetPlayer);
     _characterController = GetGameObject().GetComponent<Engine::CharacterMover>();
     _playerCollider = GetGameObject().GetComponent<PlayerCollider>();
     _originalPosition = GetTransform().Position();
@@ -51,16 +55,7 @@ PlayerCollider* PlayerController::Collider() const {
     return _playerCollider ? _playerCollider : GetGameObject().GetComponent<PlayerCollider>();
 }
 
-void PlayerController::OnEnable() {
-    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &PlayerController::Initialize);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &PlayerController::OnEndGame);
-    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &PlayerController::ResetPlayer);
-}
-
 void PlayerController::OnDisable() {
-    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &PlayerController::Initialize);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &PlayerController::OnEndGame);
-    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this, &PlayerController::ResetPlayer);
     Engine::Tweens::KillTarget(this);
 }
 

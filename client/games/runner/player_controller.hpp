@@ -37,7 +37,6 @@ class PlayerController : public Engine::Component {
         : _trackManager(track), _runnerSettings(settings), _runnerScoring(scoring) {}
 
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void LateUpdate() override;

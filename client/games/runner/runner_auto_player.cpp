@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/runner/player_controller.hpp"
 #include "client/games/runner/runner_layers.hpp"
 #include "client/games/runner/runner_scene.hpp"
@@ -39,15 +39,9 @@ RunnerAutoPlayer* RunnerAutoPlayer::AttachToRunningGame() {
     return &root->AddComponent<RunnerAutoPlayer>(player, track);
 }
 
-void RunnerAutoPlayer::OnEnable() {
-    EventManager::Get<GameEvent::OnPlayerMoveable>().Subscribe(this, &RunnerAutoPlayer::OnMoveable);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &RunnerAutoPlayer::OnEnd);
-}
-
-void RunnerAutoPlayer::OnDisable() {
-    EventManager::Get<GameEvent::OnPlayerMoveable>().Unsubscribe(this,
-                                                                 &RunnerAutoPlayer::OnMoveable);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &RunnerAutoPlayer::OnEnd);
+void RunnerAutoPlayer::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnPlayerMoveable>(this, &RunnerAutoPlayer::OnMoveable);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &RunnerAutoPlayer::OnEnd);
 }
 
 std::optional<RunnerAutoPlayer::Thing> RunnerAutoPlayer::NearestAhead(int lane, float range,

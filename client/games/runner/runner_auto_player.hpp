@@ -23,8 +23,7 @@ class RunnerAutoPlayer : public Engine::Component {
     // Adds the bot to the running runner scene (once); nullptr when none runs.
     static RunnerAutoPlayer* AttachToRunningGame();
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void Update() override;
 
     int Gestures() const { return gestures_; }

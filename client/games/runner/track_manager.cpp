@@ -1,6 +1,6 @@
 #include "client/games/runner/track_manager.hpp"
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/runner/runner_settings_so.hpp"
 #include "client/games/runner/segment_builder.hpp"
 #include "client/games/runner/track_segment.hpp"
@@ -26,27 +26,18 @@ std::vector<float> TrackManager::LanePositions(int count, float spacing) {
 }
 
 void TrackManager::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnSlowDown>(
+        this, static_cast<void (TrackManager::*)()>(&TrackManager::SlowDown));
+    SubscribeWhileEnabled<GameEvent::OnSoftSlowDown>(this, &TrackManager::SoftSlowDown);
+    SubscribeWhileEnabled<GameEvent::OnToggleMovement>(this, &TrackManager::ToggleMovement);
+    SubscribeWhileEnabled<GameEvent::ResetGame>(this, &TrackManager::ResetTrackNow);
     _segmentContainer = &Engine::GameObject::Create("Segments", &GetGameObject());
     _lanes = LanePositions(_runnerSettings->_numberOfLanes, _runnerSettings->_distanceBetweenLanes);
     _currentSpeed = 0.0f;
     for (int i = 0; i < _segmentCount; ++i) SpawnNewSegment();
 }
 
-void TrackManager::OnEnable() {
-    EventManager::Get<GameEvent::OnSlowDown>().Subscribe(
-        this, static_cast<void (TrackManager::*)()>(&TrackManager::SlowDown));
-    EventManager::Get<GameEvent::OnSoftSlowDown>().Subscribe(this, &TrackManager::SoftSlowDown);
-    EventManager::Get<GameEvent::OnToggleMovement>().Subscribe(this, &TrackManager::ToggleMovement);
-    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &TrackManager::ResetTrackNow);
-}
-
 void TrackManager::OnDisable() {
-    EventManager::Get<GameEvent::OnSlowDown>().Unsubscribe(
-        this, static_cast<void (TrackManager::*)()>(&TrackManager::SlowDown));
-    EventManager::Get<GameEvent::OnSoftSlowDown>().Unsubscribe(this, &TrackManager::SoftSlowDown);
-    EventManager::Get<GameEvent::OnToggleMovement>().Unsubscribe(this,
-                                                                 &TrackManager::ToggleMovement);
-    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this, &TrackManager::ResetTrackNow);
     Engine::Tweens::KillTarget(this);
 }
 

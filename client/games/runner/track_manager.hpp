@@ -32,7 +32,6 @@ class TrackManager : public Engine::Component {
         : _runnerSettings(settings), runnerScoring_(scoring), _player(player) {}
 
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 

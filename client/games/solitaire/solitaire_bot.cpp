@@ -1,6 +1,6 @@
 #include "client/games/solitaire/solitaire_bot.hpp"
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/solitaire/card.hpp"
 #include "client/games/solitaire/pile.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
@@ -41,14 +41,9 @@ Vector2 SolitaireBot::PilePoint(int pile) const {
         rect, rect.CanvasPosition() + manager_->PileBoardPosition(pile));
 }
 
-void SolitaireBot::OnEnable() {
-    EventManager::Get<GameEvent::OnStartTimer>().Subscribe(this, &SolitaireBot::OnStartTimer);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &SolitaireBot::OnEndGame);
-}
-
-void SolitaireBot::OnDisable() {
-    EventManager::Get<GameEvent::OnStartTimer>().Unsubscribe(this, &SolitaireBot::OnStartTimer);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &SolitaireBot::OnEndGame);
+void SolitaireBot::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnStartTimer>(this, &SolitaireBot::OnStartTimer);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &SolitaireBot::OnEndGame);
 }
 
 bool SolitaireBot::CanAct() const {

@@ -33,8 +33,7 @@ class SolitaireBot : public Engine::Component {
     Engine::Vector2 CardPoint(int card) const;
     Engine::Vector2 PilePoint(int pile) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void Update() override;
 
     void OnStartTimer(GameSO*) { clockRunning_ = true; }

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/games/solitaire/card.hpp"
 #include "client/games/solitaire/card_visual.hpp"
 #include "client/games/solitaire/effect_prefabs.hpp"
@@ -30,7 +31,7 @@ using Kind = BoardEvent::Kind;
 using Engine::Vector2;
 using Engine::Vector3;
 
-SolitaireManager* SolitaireManager::instance_ = nullptr;
+Engine::SceneSingleton<SolitaireManager> SolitaireManager::instance_;
 
 namespace {
 
@@ -94,11 +95,10 @@ Vector2 SolitaireManager::PileBoardPosition(int pile) const {
 }
 
 void SolitaireManager::Awake() {
-    if (instance_ && instance_ != this) {
-        Engine::World::Destroy(GetGameObject());
-        return;
-    }
-    instance_ = this;
+    SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &SolitaireManager::OnStartGame);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &SolitaireManager::OnEndGame);
+    SubscribeWhileEnabled<GameEvent::ResetGame>(this, &SolitaireManager::ResetGame);
+    if (!instance_.Claim(*this)) return;
     for (int pile = 0; pile < static_cast<int>(refs_.piles.size()); ++pile) {
         Pile* component = refs_.piles[pile];
         if (!component) continue;
@@ -111,20 +111,8 @@ void SolitaireManager::Awake() {
     CreateDeck();
 }
 
-void SolitaireManager::OnEnable() {
-    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &SolitaireManager::OnStartGame);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &SolitaireManager::OnEndGame);
-    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &SolitaireManager::ResetGame);
-}
-
-void SolitaireManager::OnDisable() {
-    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &SolitaireManager::OnStartGame);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &SolitaireManager::OnEndGame);
-    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this, &SolitaireManager::ResetGame);
-}
-
 void SolitaireManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    instance_.Release(*this);
     Card::CardAlreadyDragged = false;
     _hintTween.Kill();
 }

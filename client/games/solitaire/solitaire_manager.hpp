@@ -10,6 +10,7 @@
 #include "client/games/solitaire/model/solitaire_game.hpp"
 #include "client/match/scoring/solitaire_scoring_settings_so.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 #include "engine/tasks/task.hpp"
 #include "engine/tween/tween_handle.hpp"
 
@@ -37,7 +38,7 @@ class Pile;
 class SolitaireManager : public Engine::Component {
   public:
     SolitaireManager();
-    static SolitaireManager* Instance() { return instance_; }
+    static SolitaireManager* Instance() { return instance_.Get(); }
 
     // Canvas units per world unit of the pile layouts.
     static constexpr float kPixelsPerUnit = 250.0f;
@@ -98,8 +99,6 @@ class SolitaireManager : public Engine::Component {
     void SyncAfterDrag() { SyncCards(); }
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     // Bus handlers.
@@ -126,7 +125,7 @@ class SolitaireManager : public Engine::Component {
     Engine::Task<> NoMoreMovesBonusRoutine();
     void Win();
 
-    static SolitaireManager* instance_;
+    static Engine::SceneSingleton<SolitaireManager> instance_;
 
     SceneRefs refs_;
     SolitaireGame game_;

@@ -6,6 +6,7 @@
 #include "client/analytics/attribution/attribution_event_name.hpp"
 #include "client/backend/pipeline/backend_reachability.hpp"
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/display/connectivity_issue_popup.hpp"
@@ -38,7 +39,7 @@ void SetShown(Engine::GameObject* object, bool shown) {
 
 }  // namespace
 
-GameplayUI* GameplayUI::instance_ = nullptr;
+Engine::SceneSingleton<GameplayUI> GameplayUI::instance_;
 
 void GameplayUI::SetLeaderboardOpener(LeaderboardOpener opener) {
     Opener() = std::move(opener);
@@ -49,32 +50,22 @@ void GameplayUI::SetReachabilityCheck(ReachabilityCheck check) {
 }
 
 void GameplayUI::Awake() {
-    if (!instance_) instance_ = this;
+    instance_.Claim(*this, Engine::DuplicatePolicy::Stay);
+    SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &GameplayUI::Initialize);
+    SubscribeWhileEnabled<GameEvent::OnStartTutorial>(this, &GameplayUI::InitializeTutorial);
+    SubscribeWhileEnabled<GameEvent::OnDisplayFinalScore>(this, &GameplayUI::DisplayScore);
+    SubscribeWhileEnabled<GameEvent::ForceUpdateScore>(this, &GameplayUI::UpdateScore);
     ScoringSettingsBase::SetDisplayParent(&GetGameObject());
     SetShown(_.scoreTimerContainer, false);
     if (_.finalScoreScreen) _.finalScoreScreen->GetGameObject().SetActive(false);
 }
 
 void GameplayUI::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    instance_.Release(*this);
     scoreTween_.Kill();
 }
 
-void GameplayUI::OnEnable() {
-    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &GameplayUI::Initialize);
-    EventManager::Get<GameEvent::OnStartTutorial>().Subscribe(this,
-                                                              &GameplayUI::InitializeTutorial);
-    EventManager::Get<GameEvent::OnDisplayFinalScore>().Subscribe(this, &GameplayUI::DisplayScore);
-    EventManager::Get<GameEvent::ForceUpdateScore>().Subscribe(this, &GameplayUI::UpdateScore);
-}
-
 void GameplayUI::OnDisable() {
-    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &GameplayUI::Initialize);
-    EventManager::Get<GameEvent::OnStartTutorial>().Unsubscribe(this,
-                                                                &GameplayUI::InitializeTutorial);
-    EventManager::Get<GameEvent::OnDisplayFinalScore>().Unsubscribe(this,
-                                                                    &GameplayUI::DisplayScore);
-    EventManager::Get<GameEvent::ForceUpdateScore>().Unsubscribe(this, &GameplayUI::UpdateScore);
     StopListeningToClock();
 }
 

@@ -6,6 +6,7 @@
 #include "client/backend/records/match.hpp"
 #include "client/core/events/event_payload_types.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 #include "engine/tasks/task.hpp"
 #include "engine/tween/tween_handle.hpp"
 
@@ -34,7 +35,7 @@ class GameplayUI : public Engine::Component {
     using ReachabilityCheck = std::function<Engine::Task<bool>()>;
 
     // The first overlay to wake.
-    static GameplayUI* Instance() { return instance_; }
+    static GameplayUI* Instance() { return instance_.Get(); }
     // The leaderboard installs itself; until then the way back runs at once.
     static void SetLeaderboardOpener(LeaderboardOpener opener);
     // Tests replace the backend probe; an empty function restores it.
@@ -58,7 +59,6 @@ class GameplayUI : public Engine::Component {
     const Wiring& GetWiring() const { return _; }
 
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -82,7 +82,7 @@ class GameplayUI : public Engine::Component {
     void StopListeningToClock();
     Engine::Task<> ShowLeaderboardRoutine();
 
-    static GameplayUI* instance_;
+    static Engine::SceneSingleton<GameplayUI> instance_;
 
     Wiring _;
     GameSO* _gameData = nullptr;

@@ -1,6 +1,7 @@
 #include "client/match/lifecycle/game_manager.hpp"
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/core/recovery_keys.hpp"
@@ -48,22 +49,12 @@ void GameManager::SetReferences(ScoringManager* scoring, TimerManager* timer, Qu
     _giveUpButton = giveUpButton;
 }
 
-void GameManager::OnEnable() {
-    EventManager::Get<GameEvent::OnSceneReady>().Subscribe(this, &GameManager::OnGameSceneReady);
-    EventManager::Get<GameEvent::OnEndTimer>().Subscribe(this, &GameManager::OnTimerEnd);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &GameManager::OnEndGame);
-    EventManager::Get<GameEvent::OnEndTutorial>().Subscribe(this, &GameManager::OnEndTutorial);
-    EventManager::Get<GameEvent::RetrySavingMatch>().Subscribe(this,
-                                                               &GameManager::RetrySavingMatch);
-}
-
-void GameManager::OnDisable() {
-    EventManager::Get<GameEvent::OnSceneReady>().Unsubscribe(this, &GameManager::OnGameSceneReady);
-    EventManager::Get<GameEvent::OnEndTimer>().Unsubscribe(this, &GameManager::OnTimerEnd);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &GameManager::OnEndGame);
-    EventManager::Get<GameEvent::OnEndTutorial>().Unsubscribe(this, &GameManager::OnEndTutorial);
-    EventManager::Get<GameEvent::RetrySavingMatch>().Unsubscribe(this,
-                                                                 &GameManager::RetrySavingMatch);
+void GameManager::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnSceneReady>(this, &GameManager::OnGameSceneReady);
+    SubscribeWhileEnabled<GameEvent::OnEndTimer>(this, &GameManager::OnTimerEnd);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &GameManager::OnEndGame);
+    SubscribeWhileEnabled<GameEvent::OnEndTutorial>(this, &GameManager::OnEndTutorial);
+    SubscribeWhileEnabled<GameEvent::RetrySavingMatch>(this, &GameManager::RetrySavingMatch);
 }
 
 int GameManager::GetMatchSeed() const {

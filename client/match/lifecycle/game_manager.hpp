@@ -39,8 +39,7 @@ class GameManager : public Engine::Component {
     // Saves sent for this scene's match (the first end, and each retry).
     int SaveRequests() const { return saveRequests_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
     // Bus handlers.
     void OnGameSceneReady(GameSceneSO* scene);

@@ -1,6 +1,7 @@
 #include "client/match/lifecycle/pause_manager.hpp"
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/core/recovery_preferences.hpp"
 #include "client/match/lifecycle/game_manager.hpp"
@@ -16,19 +17,10 @@ void PauseManager::SetReferences(GameManager* gameManager, GiveUpPopup* giveUpPo
 }
 
 void PauseManager::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &PauseManager::LaunchPauseTimer);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &PauseManager::StopPauseTimer);
+    SubscribeWhileEnabled<GameEvent::OnEndTimer>(this, &PauseManager::OnTimerEnd);
     _elapsedTime = static_cast<float>(_startPauseTimer);
-}
-
-void PauseManager::OnEnable() {
-    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &PauseManager::LaunchPauseTimer);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &PauseManager::StopPauseTimer);
-    EventManager::Get<GameEvent::OnEndTimer>().Subscribe(this, &PauseManager::OnTimerEnd);
-}
-
-void PauseManager::OnDisable() {
-    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &PauseManager::LaunchPauseTimer);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &PauseManager::StopPauseTimer);
-    EventManager::Get<GameEvent::OnEndTimer>().Unsubscribe(this, &PauseManager::OnTimerEnd);
 }
 
 void PauseManager::LaunchPauseTimer(GameSO*) {

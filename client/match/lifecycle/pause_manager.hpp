@@ -27,8 +27,6 @@ class PauseManager : public Engine::Component {
     bool IsRunning() const { return _isRunning; }
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
 

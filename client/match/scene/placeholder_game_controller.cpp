@@ -1,6 +1,7 @@
 #include "client/match/scene/placeholder_game_controller.hpp"
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
@@ -28,30 +29,13 @@ void InitializeScoring(const GameSO* game) {
 
 }  // namespace
 
-void PlaceholderGameController::OnEnable() {
-    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this,
-                                                          &PlaceholderGameController::OnStartGame);
-    EventManager::Get<GameEvent::OnStartTimer>().Subscribe(
-        this, &PlaceholderGameController::OnStartTimer);
-    EventManager::Get<GameEvent::ToggleInputs>().Subscribe(
-        this, &PlaceholderGameController::OnToggleInputs);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this,
-                                                        &PlaceholderGameController::OnEndGame);
-    EventManager::Get<GameEvent::ResetGame>().Subscribe(this,
-                                                        &PlaceholderGameController::OnResetGame);
-}
-
-void PlaceholderGameController::OnDisable() {
-    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(
-        this, &PlaceholderGameController::OnStartGame);
-    EventManager::Get<GameEvent::OnStartTimer>().Unsubscribe(
-        this, &PlaceholderGameController::OnStartTimer);
-    EventManager::Get<GameEvent::ToggleInputs>().Unsubscribe(
-        this, &PlaceholderGameController::OnToggleInputs);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this,
-                                                          &PlaceholderGameController::OnEndGame);
-    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this,
-                                                          &PlaceholderGameController::OnResetGame);
+void PlaceholderGameController::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &PlaceholderGameController::OnStartGame);
+    SubscribeWhileEnabled<GameEvent::OnStartTimer>(this, &PlaceholderGameController::OnStartTimer);
+    SubscribeWhileEnabled<GameEvent::ToggleInputs>(this,
+                                                   &PlaceholderGameController::OnToggleInputs);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &PlaceholderGameController::OnEndGame);
+    SubscribeWhileEnabled<GameEvent::ResetGame>(this, &PlaceholderGameController::OnResetGame);
 }
 
 void PlaceholderGameController::OnStartGame(GameSO* game) {

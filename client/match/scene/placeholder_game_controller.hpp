@@ -13,8 +13,7 @@ class PlaceholderGameController : public Engine::Component {
     bool IsInputOn() const { return inputOn_; }
     bool HasEnded() const { return ended_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
     // Bus handlers.
     void OnStartGame(GameSO* game);

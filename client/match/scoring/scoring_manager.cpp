@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/core/recovery_keys.hpp"
 #include "client/match/core/recovery_preferences.hpp"
@@ -18,23 +19,12 @@ int ScoringManager::PointsOf(const std::string& key) const {
 }
 
 void ScoringManager::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnAddScore>(this, &ScoringManager::AddScore);
+    SubscribeWhileEnabled<GameEvent::OnEndGame>(this, &ScoringManager::StopScore);
+    SubscribeWhileEnabled<GameEvent::RequestForceUpdateScore>(this,
+                                                              &ScoringManager::ForceUpdateScore);
+    SubscribeWhileEnabled<GameEvent::ResetScore>(this, &ScoringManager::ResetScore);
     Engine::PreferenceStore::Main().SetInt(RecoveryKeys::LastScoreSaved, 0);
-}
-
-void ScoringManager::OnEnable() {
-    EventManager::Get<GameEvent::OnAddScore>().Subscribe(this, &ScoringManager::AddScore);
-    EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &ScoringManager::StopScore);
-    EventManager::Get<GameEvent::RequestForceUpdateScore>().Subscribe(
-        this, &ScoringManager::ForceUpdateScore);
-    EventManager::Get<GameEvent::ResetScore>().Subscribe(this, &ScoringManager::ResetScore);
-}
-
-void ScoringManager::OnDisable() {
-    EventManager::Get<GameEvent::OnAddScore>().Unsubscribe(this, &ScoringManager::AddScore);
-    EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &ScoringManager::StopScore);
-    EventManager::Get<GameEvent::RequestForceUpdateScore>().Unsubscribe(
-        this, &ScoringManager::ForceUpdateScore);
-    EventManager::Get<GameEvent::ResetScore>().Unsubscribe(this, &ScoringManager::ResetScore);
 }
 
 void ScoringManager::AddScore(const std::string& scoreTitle, int scoreToAdd) {

@@ -22,8 +22,6 @@ class ScoringManager : public Engine::Component {
     int PointsOf(const std::string& key) const;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     // Bus handlers.
     void AddScore(const std::string& scoreTitle, int scoreToAdd);

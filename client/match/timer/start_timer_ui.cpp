@@ -1,6 +1,7 @@
 #include "client/match/timer/start_timer_ui.hpp"
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/tween/object_tweens.hpp"
@@ -16,14 +17,8 @@ void StartTimerUI::SetTargets(Engine::Text* timer, Engine::Graphic* background,
     _countdownSFX = countdownSFX;
 }
 
-void StartTimerUI::OnEnable() {
-    EventManager::Get<GameEvent::OnStartInitialTimer>().Subscribe(
-        this, &StartTimerUI::OnStartInitialTimer);
-}
-
-void StartTimerUI::OnDisable() {
-    EventManager::Get<GameEvent::OnStartInitialTimer>().Unsubscribe(
-        this, &StartTimerUI::OnStartInitialTimer);
+void StartTimerUI::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnStartInitialTimer>(this, &StartTimerUI::OnStartInitialTimer);
 }
 
 void StartTimerUI::OnDestroy() {

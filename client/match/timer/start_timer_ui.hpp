@@ -25,8 +25,7 @@ class StartTimerUI : public Engine::Component {
     void ResetTimer(const std::string& text);
     bool IsCounting() const { return _timerSequence.IsActive(); }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void OnDestroy() override;
 
     // Bus handler.

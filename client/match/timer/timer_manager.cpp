@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/core/recovery_keys.hpp"
@@ -36,20 +37,11 @@ void TimerManager::SetFeedbackTargets(Engine::Graphic* endTimerFeedback,
     _timerContainer = timerContainer;
 }
 
-void TimerManager::OnEnable() {
-    EventManager::Get<GameEvent::OnForceDisplayTimer>().Subscribe(
-        this, &TimerManager::OnForceDisplayTimer);
-    EventManager::Get<GameEvent::OnStartTimer>().Subscribe(this, &TimerManager::OnTimerStart);
-    EventManager::Get<GameEvent::OnStopTimer>().Subscribe(this, &TimerManager::OnStopTimer);
-    EventManager::Get<GameEvent::OnAddTimer>().Subscribe(this, &TimerManager::OnAddTimer);
-}
-
-void TimerManager::OnDisable() {
-    EventManager::Get<GameEvent::OnForceDisplayTimer>().Unsubscribe(
-        this, &TimerManager::OnForceDisplayTimer);
-    EventManager::Get<GameEvent::OnStartTimer>().Unsubscribe(this, &TimerManager::OnTimerStart);
-    EventManager::Get<GameEvent::OnStopTimer>().Unsubscribe(this, &TimerManager::OnStopTimer);
-    EventManager::Get<GameEvent::OnAddTimer>().Unsubscribe(this, &TimerManager::OnAddTimer);
+void TimerManager::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnForceDisplayTimer>(this, &TimerManager::OnForceDisplayTimer);
+    SubscribeWhileEnabled<GameEvent::OnStartTimer>(this, &TimerManager::OnTimerStart);
+    SubscribeWhileEnabled<GameEvent::OnStopTimer>(this, &TimerManager::OnStopTimer);
+    SubscribeWhileEnabled<GameEvent::OnAddTimer>(this, &TimerManager::OnAddTimer);
 }
 
 void TimerManager::OnDestroy() {

@@ -35,8 +35,7 @@ class TimerManager : public Engine::Component {
     // Pulses started so far (each punch of the clock's box).
     int PulseCount() const { return pulseCount_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/utils/enum_utils.hpp"
 #include "client/match/core/recovery_keys.hpp"
@@ -13,20 +13,11 @@
 namespace Velmora {
 
 void QuestChecker::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &QuestChecker::SaveGameData);
+    SubscribeWhileEnabled<GameEvent::TrackQuest>(this, &QuestChecker::UpdateTrackedQuest);
+    SubscribeWhileEnabled<GameEvent::ResetGame>(this, &QuestChecker::ResetTrackers);
     Engine::PreferenceStore::Main().DeleteKey(RecoveryKeys::LastQuestDetailsSaved);
     RecoveryPreferences::SaveNow();
-}
-
-void QuestChecker::OnEnable() {
-    EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &QuestChecker::SaveGameData);
-    EventManager::Get<GameEvent::TrackQuest>().Subscribe(this, &QuestChecker::UpdateTrackedQuest);
-    EventManager::Get<GameEvent::ResetGame>().Subscribe(this, &QuestChecker::ResetTrackers);
-}
-
-void QuestChecker::OnDisable() {
-    EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &QuestChecker::SaveGameData);
-    EventManager::Get<GameEvent::TrackQuest>().Unsubscribe(this, &QuestChecker::UpdateTrackedQuest);
-    EventManager::Get<GameEvent::ResetGame>().Unsubscribe(this, &QuestChecker::ResetTrackers);
 }
 
 void QuestChecker::SaveGameData(GameSO* game) {

@@ -25,8 +25,6 @@ class QuestChecker : public Engine::Component {
     int ProgressOf(QuestType type, QuestData data) const;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     // Bus handlers.
     void SaveGameData(GameSO* game);

@@ -15,18 +15,14 @@ using Engine::Quaternion;
 using Engine::Vector3;
 namespace Tweens = Engine::Tweens;
 
-CurrencyAnimation* CurrencyAnimation::instance_ = nullptr;
+Engine::SceneSingleton<CurrencyAnimation> CurrencyAnimation::instance_;
 
 void CurrencyAnimation::Awake() {
-    if (instance_ && instance_ != this) {
-        Engine::World::Destroy(GetGameObject());
-        return;
-    }
-    instance_ = this;
+    instance_.Claim(*this);
 }
 
 void CurrencyAnimation::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
+    instance_.Release(*this);
 }
 
 void CurrencyAnimation::LaunchCurrencyAnimation(bool isHardCurrency, GameObject& origin) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/scene_singleton.hpp"
 
 namespace Velmora {
 
@@ -15,7 +16,7 @@ class GameObject;
 // by redemptions and purchases. One shared instance.
 class CurrencyAnimation : public Engine::Component {
   public:
-    static CurrencyAnimation* Instance() { return instance_; }
+    static CurrencyAnimation* Instance() { return instance_.Get(); }
 
     struct Parts {
         // Prefab names of the premium and coin icons.
@@ -50,7 +51,7 @@ class CurrencyAnimation : public Engine::Component {
                     Engine::GameObject* target, AudioCueSO* sound);
     void OnIconArrived(Engine::GameObject* icon, Engine::GameObject* target, AudioCueSO* sound);
 
-    static CurrencyAnimation* instance_;
+    static Engine::SceneSingleton<CurrencyAnimation> instance_;
     Parts parts_;
     int inFlight_ = 0;
 };

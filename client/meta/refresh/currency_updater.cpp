@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "client/backend/account/account_manager.hpp"
-#include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "engine/ui/text.hpp"
 
@@ -31,14 +31,8 @@ void CurrencyUpdater::Start() {
     UpdateCurrencies(AccountManager::Instance().CurrentAccount.get());
 }
 
-void CurrencyUpdater::OnEnable() {
-    EventManager::Get<GameEvent::OnAccountUpdated>().Subscribe(this,
-                                                               &CurrencyUpdater::UpdateCurrencies);
-}
-
-void CurrencyUpdater::OnDisable() {
-    EventManager::Get<GameEvent::OnAccountUpdated>().Unsubscribe(
-        this, &CurrencyUpdater::UpdateCurrencies);
+void CurrencyUpdater::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnAccountUpdated>(this, &CurrencyUpdater::UpdateCurrencies);
 }
 
 }  // namespace Velmora

@@ -28,8 +28,7 @@ class CurrencyUpdater : public Engine::Component {
     static std::string SoftCurrencyText(const Account& account);
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
   private:
     Engine::Text* _hardCurrency = nullptr;

@@ -5,6 +5,7 @@
 #include "client/backend/account/account_manager.hpp"
 #include "client/backend/account/dao_account.hpp"
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/match_requests.hpp"
 #include "client/core/session/session_manager.hpp"
@@ -37,32 +38,16 @@ bool RewardTutorialCompleted() {
 }  // namespace
 
 void NotificationChecker::Awake() {
-    EventManager::Get<GameEvent::OnSignin>().Subscribe(
-        this, &NotificationChecker::CheckCommonNotifications);
-    EventManager::Get<GameEvent::OnLogout>().Subscribe(
-        this, &NotificationChecker::CheckCommonNotifications);
-    EventManager::Get<GameEvent::OnSceneReady>().Subscribe(
+    SubscribeWhileEnabled<GameEvent::OnSignin>(this,
+                                               &NotificationChecker::CheckCommonNotifications);
+    SubscribeWhileEnabled<GameEvent::OnLogout>(this,
+                                               &NotificationChecker::CheckCommonNotifications);
+    SubscribeWhileEnabled<GameEvent::OnSceneReady>(
         this, &NotificationChecker::CheckCommonNotificationsEntry);
-    EventManager::Get<GameEvent::OnRedeemMatch>().Subscribe(
-        this, &NotificationChecker::CheckMatchNotification);
-    EventManager::Get<GameEvent::OnRedeemQuest>().Subscribe(
-        this, &NotificationChecker::CheckQuestNotification);
-    subscribed_ = true;
-}
-
-void NotificationChecker::OnDisable() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    EventManager::Get<GameEvent::OnSignin>().Unsubscribe(
-        this, &NotificationChecker::CheckCommonNotifications);
-    EventManager::Get<GameEvent::OnLogout>().Unsubscribe(
-        this, &NotificationChecker::CheckCommonNotifications);
-    EventManager::Get<GameEvent::OnSceneReady>().Unsubscribe(
-        this, &NotificationChecker::CheckCommonNotificationsEntry);
-    EventManager::Get<GameEvent::OnRedeemMatch>().Unsubscribe(
-        this, &NotificationChecker::CheckMatchNotification);
-    EventManager::Get<GameEvent::OnRedeemQuest>().Unsubscribe(
-        this, &NotificationChecker::CheckQuestNotification);
+    SubscribeWhileEnabled<GameEvent::OnRedeemMatch>(this,
+                                                    &NotificationChecker::CheckMatchNotification);
+    SubscribeWhileEnabled<GameEvent::OnRedeemQuest>(this,
+                                                    &NotificationChecker::CheckQuestNotification);
 }
 
 void NotificationChecker::CheckCommonNotifications() {

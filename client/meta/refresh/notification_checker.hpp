@@ -38,7 +38,6 @@ class NotificationChecker : public Engine::Component {
     bool UpdatedTemplatesReady() const { return _updatedTemplatesReady; }
 
     void Awake() override;
-    void OnDisable() override;
 
   private:
     Engine::Task<> FullRefresh();
@@ -53,7 +52,6 @@ class NotificationChecker : public Engine::Component {
     bool _matchCheckReady = false;
     bool _questCheckReady = false;
     bool _updatedTemplatesReady = false;
-    bool subscribed_ = false;
 };
 
 }  // namespace Velmora

@@ -5,6 +5,7 @@
 #include "client/backend/account/account_manager.hpp"
 #include "client/backend/matches/dao_matches.hpp"
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/session/match_requests.hpp"
 #include "client/core/session/session_manager.hpp"
@@ -62,14 +63,9 @@ ResultsScreen& ResultsScreen::Create(GameObject& screens, GameObject& popupCanva
     return screen;
 }
 
-void ResultsScreen::OnEnable() {
-    EventManager::Get<GameEvent::OnAccountMatchesUpdated>().Subscribe(
-        this, &ResultsScreen::ReloadMatchDisplay);
-}
-
-void ResultsScreen::OnDisable() {
-    EventManager::Get<GameEvent::OnAccountMatchesUpdated>().Unsubscribe(
-        this, &ResultsScreen::ReloadMatchDisplay);
+void ResultsScreen::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnAccountMatchesUpdated>(this,
+                                                              &ResultsScreen::ReloadMatchDisplay);
 }
 
 void ResultsScreen::DisplayScreen() {

@@ -48,8 +48,7 @@ class ResultsScreen : public ScreenBase {
     bool CollectAllHasSoft() const { return _collectAllHasSoft; }
     bool CollectAllHasHard() const { return _collectAllHasHard; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
   private:
     Engine::Task<> SetCollectAllButton();

@@ -1,6 +1,7 @@
 #include "client/meta/selection/game_selection_screen.hpp"
 
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/entry/first_match_road.hpp"
 #include "client/meta/tournaments/tournament_entry.hpp"
@@ -20,14 +21,9 @@ void GameSelectionScreen::Start() {
     }
 }
 
-void GameSelectionScreen::OnEnable() {
-    EventManager::Get<GameEvent::OnOpenLastGame>().Subscribe(
-        this, &GameSelectionScreen::OpenTournamentSelection);
-}
-
-void GameSelectionScreen::OnDisable() {
-    EventManager::Get<GameEvent::OnOpenLastGame>().Unsubscribe(
-        this, &GameSelectionScreen::OpenTournamentSelection);
+void GameSelectionScreen::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnOpenLastGame>(this,
+                                                     &GameSelectionScreen::OpenTournamentSelection);
 }
 
 void GameSelectionScreen::DisplayScreen() {

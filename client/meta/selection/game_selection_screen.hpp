@@ -40,8 +40,7 @@ class GameSelectionScreen : public ScreenBase {
 
     void DisplayScreen() override;
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
   private:
     static Engine::Task<> JoinFirstMatch(GameSO& game, std::shared_ptr<bool> joining);

@@ -3,6 +3,7 @@
 #include "client/backend/account/account_manager.hpp"
 #include "client/backend/matches/dao_matches.hpp"
 #include "client/core/events/event_manager.hpp"
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
@@ -74,13 +75,8 @@ TournamentSelectionScreen& TournamentSelectionScreen::Create(GameObject& screens
     return screen;
 }
 
-void TournamentSelectionScreen::OnEnable() {
-    EventManager::Get<GameEvent::OnAccountTemplatesUpdated>().Subscribe(
-        this, &TournamentSelectionScreen::ResetTemplates);
-}
-
-void TournamentSelectionScreen::OnDisable() {
-    EventManager::Get<GameEvent::OnAccountTemplatesUpdated>().Unsubscribe(
+void TournamentSelectionScreen::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnAccountTemplatesUpdated>(
         this, &TournamentSelectionScreen::ResetTemplates);
 }
 

@@ -69,8 +69,7 @@ class TournamentSelectionScreen : public ScreenBase {
     // Whether a join is being sent now (tests and the auto-play harness).
     bool IsJoining() const { return _joining; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
 
   private:
     void BuildCards();
