@@ -10,7 +10,7 @@
 #include "client/games/match3/match3_board_view.hpp"
 #include "client/games/match3/match3_manager.hpp"
 #include "client/games/match3/model/match3_content.hpp"
-#include "client/match/scoring/match3_scoring_settings_so.hpp"
+#include "client/games/match3/scoring/match3_scoring_settings_so.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_registry.hpp"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "client/games/runner/runner_settings_so.hpp"
-#include "client/match/scoring/runner_scoring_settings_so.hpp"
+#include "client/games/runner/scoring/runner_scoring_settings_so.hpp"
 #include "engine/core/component.hpp"
 
 namespace Velmora::Engine {

@@ -2,12 +2,12 @@
 
 #include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_so.hpp"
+#include "client/games/bubble/scoring/bubble_scoring_settings_so.hpp"
+#include "client/games/match3/scoring/match3_scoring_settings_so.hpp"
+#include "client/games/runner/scoring/runner_scoring_settings_so.hpp"
+#include "client/games/solitaire/scoring/solitaire_scoring_settings_so.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
-#include "client/match/scoring/bubble_scoring_settings_so.hpp"
-#include "client/match/scoring/match3_scoring_settings_so.hpp"
-#include "client/match/scoring/runner_scoring_settings_so.hpp"
-#include "client/match/scoring/solitaire_scoring_settings_so.hpp"
 
 namespace Velmora {
 namespace {
