@@ -2,31 +2,10 @@
 
 #include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_so.hpp"
-#include "client/games/bubble/scoring/bubble_scoring_settings_so.hpp"
-#include "client/games/match3/scoring/match3_scoring_settings_so.hpp"
-#include "client/games/runner/scoring/runner_scoring_settings_so.hpp"
-#include "client/games/solitaire/scoring/solitaire_scoring_settings_so.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
 
 namespace Velmora {
-namespace {
-
-// The scoring table of the game by its name, as the game would call it.
-void InitializeScoring(const GameSO* game) {
-    const std::string& name = game ? game->GameName() : std::string();
-    if (name == "Solitaire") {
-        SolitaireScoringSettingsSO().Initialize();
-    } else if (name == "Orbit Popper") {
-        BubbleScoringSettingsSO().Initialize();
-    } else if (name == "Berry Dash") {
-        RunnerScoringSettingsSO().Initialize();
-    } else {
-        Match3ScoringSettingsSO().Initialize();
-    }
-}
-
-}  // namespace
 
 void PlaceholderGameController::OnEnable() {
     EventManager::Get<GameEvent::OnStartGame>().Subscribe(this,
@@ -56,7 +35,7 @@ void PlaceholderGameController::OnDisable() {
 
 void PlaceholderGameController::OnStartGame(GameSO* game) {
     ended_ = false;
-    InitializeScoring(game);
+    if (setUpScoring_) setUpScoring_();
     if (!MatchSession::Current().IsInTutorial()) {
         EventManager::Get<GameEvent::OnStartInitialTimer>().Invoke(game);
     }
