@@ -11,7 +11,7 @@ namespace Velmora {
 
 // A picture `velmora --screenshot-dir` takes this long into a match of the game.
 struct MatchShot {
-    std::string_view name;
+    std::string_view name{};
     double secondsIntoMatch = 0.0;
 };
 
@@ -22,11 +22,11 @@ inline constexpr MatchShot kMidMatchShots[] = {{"02-match-20s", 20.0}};
 // record in its own folder; the registry lists the records.
 struct GameModule {
     // The name on command lines (velmora --autoplay, velmora-tool board).
-    std::string_view commandName;
+    std::string_view commandName{};
     // The scene the game's description loads (its sceneReference).
-    std::string_view sceneName;
+    std::string_view sceneName{};
     // The game's name as a player reads it.
-    std::string_view displayName;
+    std::string_view displayName{};
     // Registers the game's own scene under sceneName, in place of the stand-in; a game
     // without one is played by the stand-in on the clock alone.
     void (*registerScene)() = nullptr;
@@ -39,7 +39,7 @@ struct GameModule {
     bool (*printBoard)(std::int32_t seed, std::ostream& out) = nullptr;
     // The burst the final score screen plays (the prefab the game's description names),
     // drawn in the game's accent colour.
-    std::string_view finalScoreVFX;
+    std::string_view finalScoreVFX{};
     Engine::Color finalScoreColor = Engine::Color::White();
     // The pictures taken during a match, in order.
     std::span<const MatchShot> matchShots = kMidMatchShots;
