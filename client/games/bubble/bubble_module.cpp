@@ -20,7 +20,7 @@ constexpr GameModule kModule{
     .commandName = "bubble",
     .sceneName = kSceneName,
     .displayName = "Orbit Popper",
-    .registerScene = [] { RegisterBubbleScene(); },
+    .registerScene = RegisterBubbleScene,
     .attachBot = AttachBot,
     .setUpScoring = SetUpScoring,
     .printBoard = PrintBoard,

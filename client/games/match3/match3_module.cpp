@@ -20,7 +20,7 @@ constexpr GameModule kModule{
     .commandName = "match3",
     .sceneName = kSceneName,
     .displayName = "Match 3",
-    .registerScene = [] { RegisterMatch3Scene(); },
+    .registerScene = RegisterMatch3Scene,
     .attachBot = AttachBot,
     .setUpScoring = SetUpScoring,
     .printBoard = PrintBoard,

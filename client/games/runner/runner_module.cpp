@@ -24,7 +24,7 @@ constexpr GameModule kModule{
     .commandName = "runner",
     .sceneName = kSceneName,
     .displayName = "Berry Dash",
-    .registerScene = [] { RegisterRunnerScene(); },
+    .registerScene = RegisterRunnerScene,
     .attachBot = AttachBot,
     .setUpScoring = SetUpScoring,
     .printBoard = PrintPlayfield,

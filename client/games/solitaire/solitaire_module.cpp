@@ -25,7 +25,7 @@ constexpr GameModule kModule{
     .commandName = "solitaire",
     .sceneName = kSceneName,
     .displayName = "Solitaire",
-    .registerScene = [] { RegisterSolitaireScene(); },
+    .registerScene = RegisterSolitaireScene,
     .attachBot = AttachBot,
     .setUpScoring = SetUpScoring,
     .printBoard = PrintPlayfield,
