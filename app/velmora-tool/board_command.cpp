@@ -2,46 +2,16 @@
 
 #include <charconv>
 #include <cstdint>
-#include <functional>
 #include <iostream>
-#include <ostream>
-#include <string_view>
 
 #include "app/velmora/option_parser.hpp"
-#include "client/games/bubble/model/board_printer.hpp"
-#include "client/games/match3/model/board_printer.hpp"
-#include "client/games/runner/runner_board.hpp"
-#include "client/games/solitaire/model/print_deal.hpp"
+#include "client/games/registry/game_registry.hpp"
 
 namespace Velmora::App {
 namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kFailed = 1;
-
-// Each printer returns true when it could print the playfield.
-struct GamePrinter {
-    std::string_view name;
-    std::function<bool(std::int32_t, std::ostream&)> print;
-};
-
-const GamePrinter kPrinters[] = {
-    {"match3", [](std::int32_t s, std::ostream& o) { return Match3::PrintBoard(s, o); }},
-    {"solitaire",
-     [](std::int32_t s, std::ostream& o) {
-         Solitaire::PrintDeal(s, o);
-         return true;
-     }},
-    {"bubble", [](std::int32_t s, std::ostream& o) { return Bubble::PrintBoard(s, o); }},
-    {"runner", [](std::int32_t s, std::ostream& o) { return Runner::PrintTrack(s, o) == 0; }},
-};
-
-const GamePrinter* FindPrinter(std::string_view game) {
-    for (const GamePrinter& printer : kPrinters) {
-        if (printer.name == game) return &printer;
-    }
-    return nullptr;
-}
 
 bool ParseSeed(const std::string& text, std::int32_t& seed) {
     const char* end = text.data() + text.size();
@@ -51,20 +21,23 @@ bool ParseSeed(const std::string& text, std::int32_t& seed) {
 
 }  // namespace
 
-int RunBoardCommand(const std::vector<std::string>& arguments) {
-    OptionParser options("velmora-tool board GAME",
-                         "Prints the playfield a seed deals; GAME is match3, solitaire, bubble or "
-                         "runner.");
+int RunBoardCommand(const std::vector<std::string>& arguments, const GameRegistry& games) {
+    OptionParser options("velmora-tool board GAME", "Prints the playfield a seed deals; GAME is " +
+                                                        games.CommandNames() + ".");
     options.AddValue("seed", "S", "the match seed (a 32-bit integer, default 0)")
         .AddFlag("help", "show this help");
     if (arguments.empty() || arguments.front() == "--help") {
         std::cout << options.HelpText();
         return arguments.empty() ? kBadCommandLine : 0;
     }
-    const GamePrinter* printer = FindPrinter(arguments.front());
-    if (!printer) {
-        std::cerr << "velmora-tool: unknown game '" << arguments.front()
-                  << "' (use match3, solitaire, bubble or runner)\n";
+    const GameModule* game = games.Find(arguments.front());
+    if (!game) {
+        std::cerr << "velmora-tool: unknown game '" << arguments.front() << "' (use "
+                  << games.CommandNames() << ")\n";
+        return kBadCommandLine;
+    }
+    if (!game->printBoard) {
+        std::cerr << "velmora-tool: " << game->commandName << " has no playfield to print\n";
         return kBadCommandLine;
     }
     if (!options.Parse(std::vector<std::string>(arguments.begin() + 1, arguments.end()))) {
@@ -80,8 +53,8 @@ int RunBoardCommand(const std::vector<std::string>& arguments) {
         std::cerr << "velmora-tool: --seed wants a 32-bit integer, got '" << *text << "'\n";
         return kBadCommandLine;
     }
-    if (!printer->print(seed, std::cout)) {
-        std::cerr << "velmora-tool: the " << printer->name
+    if (!game->printBoard(seed, std::cout)) {
+        std::cerr << "velmora-tool: the " << game->commandName
                   << " content could not be loaded (see the log above)\n";
         return kFailed;
     }

@@ -8,6 +8,7 @@
 #include "app/velmora-tool/board_command.hpp"
 #include "app/velmora-tool/ui_gallery.hpp"
 #include "app/velmora/option_parser.hpp"
+#include "client/games/installed/installed_games.hpp"
 #include "client/ui/ui_art.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
@@ -29,16 +30,19 @@ using Engine::Log;
 constexpr int kBadCommandLine = 2;
 constexpr int kFailed = 1;
 
-const char* kUsage =
-    "velmora-tool: small offline commands\n"
-    "\n"
-    "usage: velmora-tool COMMAND [options]\n"
-    "\n"
-    "commands:\n"
-    "  board GAME   prints the playfield a seed deals: board GAME --seed S, GAME is match3,\n"
-    "               solitaire, bubble or runner\n"
-    "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
-    "--help)\n";
+std::string Usage(const GameRegistry& games) {
+    return "velmora-tool: small offline commands\n"
+           "\n"
+           "usage: velmora-tool COMMAND [options]\n"
+           "\n"
+           "commands:\n"
+           "  board GAME   prints the playfield a seed deals: board GAME --seed S, GAME is one of\n"
+           "               " +
+           games.CommandNames() +
+           "\n"
+           "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
+           "--help)\n";
+}
 
 int Fail(const std::string& message, const char* advice) {
     std::cerr << "velmora-tool: " << message << " (" << advice << ")\n";
@@ -155,19 +159,20 @@ int RunUiGallery(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const GameRegistry& games = InstalledGames();
     if (argc < 2) {
-        std::cerr << kUsage;
+        std::cerr << Usage(games);
         return kBadCommandLine;
     }
     std::string command = argv[1];
     std::vector<std::string> rest(argv + 2, argv + argc);
     if (command == "--help" || command == "help") {
-        std::cout << kUsage;
+        std::cout << Usage(games);
         return 0;
     }
     try {
         if (command == "ui-gallery") return RunUiGallery(rest);
-        if (command == "board") return App::RunBoardCommand(rest);
+        if (command == "board") return App::RunBoardCommand(rest, games);
     } catch (const std::exception& failure) {
         std::cerr << "velmora-tool: stopped by an error: " << failure.what() << "\n";
         return kFailed;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "client/games/registry/game_registry.hpp"
+
 namespace Velmora::App {
 namespace {
 
@@ -65,13 +67,9 @@ bool ReadAdSettings(const OptionParser& parser, ClientOptions& options, std::str
     return true;
 }
 
-bool IsAutoPlayGame(const std::string& name) {
-    return name == "match3" || name == "solitaire" || name == "bubble" || name == "runner";
-}
-
 }  // namespace
 
-OptionParser ClientOptions::MakeParser() {
+OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
     OptionParser parser("velmora", "The Velmora skill-games tournament client.");
     parser.AddFlag("help", "Show this help and exit.")
         .AddFlag(
@@ -94,10 +92,10 @@ OptionParser ClientOptions::MakeParser() {
         .AddFlag("quit-when-ready",
                  "Exit as soon as the menu is usable, printing one JSON line on stdout.")
         .AddValue("autoplay", "GAME",
-                  "Play GAME (match3, solitaire, bubble, runner) from the menu with the game's "
-                  "bot: the free first match on a new player, tournaments after it; collect the "
-                  "prizes from the results screen, print one JSON line per match on stdout and "
-                  "exit.")
+                  "Play GAME (" + games.CommandNames(", ") +
+                      ") from the menu with the game's bot: the free first match on a new player, "
+                      "tournaments after it; collect the prizes from the results screen, print one "
+                      "JSON line per match on stdout and exit.")
         .AddValue("matches", "N", "With --autoplay: matches to play (default 1).")
         .AddValue("tournament", "NAME",
                   "With --autoplay: the tournament to enter after the first match, by its "
@@ -125,8 +123,9 @@ OptionParser ClientOptions::MakeParser() {
 }
 
 std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* argv,
-                                                  std::string& error, std::string* helpText) {
-    OptionParser parser = MakeParser();
+                                                  const GameRegistry& games, std::string& error,
+                                                  std::string* helpText) {
+    OptionParser parser = MakeParser(games);
     if (helpText) *helpText = parser.HelpText();
     if (!parser.Parse(argc, argv)) {
         error = parser.Error();
@@ -156,9 +155,8 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
         return std::nullopt;
     }
     options.autoplay = parser.Value("autoplay");
-    if (options.autoplay && !IsAutoPlayGame(*options.autoplay)) {
-        error = "--autoplay takes match3, solitaire, bubble or runner, not \"" + *options.autoplay +
-                "\"";
+    if (options.autoplay && !games.Find(*options.autoplay)) {
+        error = "--autoplay takes " + games.CommandNames() + ", not \"" + *options.autoplay + "\"";
         return std::nullopt;
     }
     if (options.screenshotDir && !options.autoplay) {

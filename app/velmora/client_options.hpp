@@ -7,6 +7,10 @@
 
 #include "app/velmora/option_parser.hpp"
 
+namespace Velmora {
+class GameRegistry;
+}
+
 namespace Velmora::App {
 
 // What the velmora client was asked to do on its command line.
@@ -27,7 +31,7 @@ struct ClientOptions {
     std::optional<std::string> ipEcho;
     bool quitWhenReady = false;
     double timeoutSeconds = 60.0;
-    // Play a match of this game from the menu (match3, solitaire, bubble, runner).
+    // Play a match of this game from the menu (a command name of the game registry).
     std::optional<std::string> autoplay;
     // Matches to play with autoplay.
     std::uint64_t matches = 1;
@@ -43,10 +47,11 @@ struct ClientOptions {
     // With --autoplay: one picture at each stage of the run.
     std::optional<std::filesystem::path> screenshotDir;
 
-    // Every option of the client, with its help line.
-    static OptionParser MakeParser();
+    // Every option of the client, with its help line; --autoplay takes the games' names.
+    static OptionParser MakeParser(const GameRegistry& games);
     // Absent (with the reason in error) for a bad command line.
-    static std::optional<ClientOptions> Parse(int argc, const char* const* argv, std::string& error,
+    static std::optional<ClientOptions> Parse(int argc, const char* const* argv,
+                                              const GameRegistry& games, std::string& error,
                                               std::string* helpText = nullptr);
 };
 

@@ -13,14 +13,9 @@
 #include "app/velmora/stage_screenshots.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/core/startup/client_startup.hpp"
-#include "client/games/bubble/bubble_bot.hpp"
-#include "client/games/bubble/bubble_scene.hpp"
-#include "client/games/match3/match3_auto_player.hpp"
-#include "client/games/match3/match3_scene.hpp"
-#include "client/games/runner/runner_auto_player.hpp"
-#include "client/games/runner/runner_scene.hpp"
-#include "client/games/solitaire/solitaire_scene.hpp"
+#include "client/games/installed/installed_games.hpp"
 #include "client/match/autoplay/auto_play_harness.hpp"
+#include "client/match/scene/game_scenes.hpp"
 #include "client/ui/ui_art.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
@@ -67,22 +62,6 @@ void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& 
     });
 }
 
-// Each game replaces the empty scene registered for it under its name. The solitaire bot
-// comes with its scene; the others are attached once their scene is ready.
-void RegisterGameScenes(const App::ClientOptions& options) {
-    Match3::RegisterMatch3Scene();
-    Solitaire::RegisterSolitaireScene({.autoplay = options.autoplay == "solitaire"});
-    Bubble::RegisterBubbleScene();
-    Runner::RegisterRunnerScene();
-}
-
-std::function<void()> BotAttacher(const std::string& game) {
-    if (game == "match3") return [] { Match3::Match3AutoPlayer::AttachToRunningGame(); };
-    if (game == "bubble") return [] { Bubble::BubbleBot::AttachToRunningGame(); };
-    if (game == "runner") return [] { Runner::RunnerAutoPlayer::AttachToRunningGame(); };
-    return {};
-}
-
 // Mouse and touch reach the input system; F12 saves the last frame as a PNG.
 void ForwardWindowInput(App::SdlWindow& window, Engine::SdlRenderer& renderer,
                         const std::filesystem::path& dataDir) {
@@ -105,7 +84,7 @@ void ForwardWindowInput(App::SdlWindow& window, Engine::SdlRenderer& renderer,
     });
 }
 
-int RunClient(const App::ClientOptions& options) {
+int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     std::filesystem::path dataDir = options.dataDir.value_or(App::DefaultDataDirectory());
     if (dataDir.empty()) return Fail("no data folder: HOME is not set", "pass --data-dir DIR");
     std::string error;
@@ -154,8 +133,10 @@ int RunClient(const App::ClientOptions& options) {
     ClientStartup startup;
     std::unique_ptr<App::StageScreenshots> stageShots;
     if (options.screenshotDir) {
+        // Parsing took --screenshot-dir only with the --autoplay of a listed game.
         stageShots = std::make_unique<App::StageScreenshots>(
-            *options.screenshotDir, [&startup] { return startup.IsMenuUsable(); });
+            *options.screenshotDir, [&startup] { return startup.IsMenuUsable(); },
+            games.Find(*options.autoplay)->matchShots);
     }
     bool screenshotTaken = false;
     std::optional<std::chrono::steady_clock::time_point> usableSince;
@@ -201,13 +182,12 @@ int RunClient(const App::ClientOptions& options) {
     ads.displayFailureRate = options.adFailureRate;
     ads.adSeconds = options.adSeconds;
     Engine::SimulatedAdHost::SetDefaultSettings(ads);
-    RegisterGameScenes(options);
+    RegisterGameScenes(games);
     AutoPlayHarness autoPlay;
     if (options.autoplay) {
         AutoPlayOptions play;
-        play.game = *AutoPlayHarness::FindGame(*options.autoplay);
+        play.game = *AutoPlayHarness::FindGame(*options.autoplay, games);
         play.menuUsable = [&startup] { return startup.IsMenuUsable(); };
-        play.attachBot = BotAttacher(*options.autoplay);
         play.timeoutSeconds = options.timeoutSeconds;
         play.matches = static_cast<int>(options.matches);
         play.tournament = options.tournament;
@@ -235,7 +215,8 @@ int RunClient(const App::ClientOptions& options) {
 int main(int argc, char** argv) {
     std::string error;
     std::string help;
-    auto options = App::ClientOptions::Parse(argc, argv, error, &help);
+    const GameRegistry& games = InstalledGames();
+    auto options = App::ClientOptions::Parse(argc, argv, games, error, &help);
     if (!options) {
         std::cerr << "velmora: " << error << " (see velmora --help)\n";
         return kBadCommandLine;
@@ -245,7 +226,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return RunClient(*options);
+        return RunClient(*options, games);
     } catch (const std::exception& failure) {
         Log::Error(std::string("Velmora stopped by an error: ") + failure.what());
         std::cerr << "velmora: stopped by an error: " << failure.what()

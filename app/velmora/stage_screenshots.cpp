@@ -14,7 +14,6 @@ namespace {
 
 using Engine::Log;
 
-constexpr double kIntoTheMatch = 20.0;
 // The final screen counts its rows up and then shows its leaderboard button; the picture
 // waits for that button (or this long, whichever comes first).
 constexpr double kFinalScoreLimit = 10.0;
@@ -36,8 +35,11 @@ bool IsShownUnder(const char* parent, const char* child) {
 
 }  // namespace
 
-StageScreenshots::StageScreenshots(std::filesystem::path folder, std::function<bool()> menuUsable)
-    : folder_(std::move(folder)), menuUsable_(std::move(menuUsable)) {
+StageScreenshots::StageScreenshots(std::filesystem::path folder, std::function<bool()> menuUsable,
+                                   std::span<const MatchShot> matchShots)
+    : folder_(std::move(folder)),
+      menuUsable_(std::move(menuUsable)),
+      matchShots_(matchShots.begin(), matchShots.end()) {
     std::error_code ignored;
     std::filesystem::create_directories(folder_, ignored);
     EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &StageScreenshots::OnStartGame);
@@ -77,7 +79,7 @@ void StageScreenshots::OnStartGame(GameSO*) {
 
 void StageScreenshots::OnDisplayFinalScore() {
     finalScoreShown_ = Engine::Time::UnscaledTime();
-    // A match shorter than that has no mid-match picture.
+    // A match that ends first has no (further) in-match picture.
     if (stage_ == Stage::MidMatch) stage_ = Stage::FinalScore;
 }
 
@@ -87,13 +89,19 @@ std::optional<std::string> StageScreenshots::DueName() {
             if (!menuUsable_()) return std::nullopt;
             stage_ = Stage::MidMatch;
             return "01-menu";
-        case Stage::MidMatch:
-            if (!menuLeft_ || finalScoreShown_ >= 0.0 ||
-                Engine::Time::GameTime() - matchStart_ < kIntoTheMatch) {
+        case Stage::MidMatch: {
+            if (nextMatchShot_ >= matchShots_.size()) {
+                stage_ = Stage::FinalScore;
                 return std::nullopt;
             }
-            stage_ = Stage::FinalScore;
-            return "02-match-20s";
+            const MatchShot& shot = matchShots_[nextMatchShot_];
+            if (!menuLeft_ || finalScoreShown_ >= 0.0 ||
+                Engine::Time::GameTime() - matchStart_ < shot.secondsIntoMatch) {
+                return std::nullopt;
+            }
+            if (++nextMatchShot_ == matchShots_.size()) stage_ = Stage::FinalScore;
+            return std::string(shot.name);
+        }
         case Stage::FinalScore:
             if (finalScoreShown_ < 0.0) return std::nullopt;
             if (!Engine::GameObject::Find("LeaderboardButton") &&

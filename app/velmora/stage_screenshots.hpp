@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "client/games/registry/game_module.hpp"
 
 namespace Velmora {
 class GameSO;
@@ -17,14 +20,16 @@ class Renderer;
 
 namespace Velmora::App {
 
-// `--screenshot-dir DIR`: one PNG at each stage a run passes, in order: the menu, 20 s
-// into the match, the final score, and the menu after the match; then, once each, the
+// `--screenshot-dir DIR`: one PNG at each stage a run passes, in order: the menu, the game's
+// in-match pictures (20 s into the match unless the game asks for others), the final score,
+// and the menu after the match; then, once each, the
 // tournament list, the confirmation popup, the leaderboard after a match and the results
 // screen, each when it has been on screen for a moment. Each picture is taken after the
 // frame's UI is drawn (TakeDue from the render hook).
 class StageScreenshots {
   public:
-    StageScreenshots(std::filesystem::path folder, std::function<bool()> menuUsable);
+    StageScreenshots(std::filesystem::path folder, std::function<bool()> menuUsable,
+                     std::span<const MatchShot> matchShots = kMidMatchShots);
     ~StageScreenshots();
     StageScreenshots(const StageScreenshots&) = delete;
     StageScreenshots& operator=(const StageScreenshots&) = delete;
@@ -58,6 +63,8 @@ class StageScreenshots {
 
     std::filesystem::path folder_;
     std::function<bool()> menuUsable_;
+    std::vector<MatchShot> matchShots_;
+    std::size_t nextMatchShot_ = 0;
     Stage stage_ = Stage::Menu;
     double matchStart_ = 0.0;
     double finalScoreShown_ = -1.0;

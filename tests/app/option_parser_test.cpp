@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/velmora/client_options.hpp"
+#include "client/games/installed/installed_games.hpp"
 
 namespace Velmora::App {
 namespace {
@@ -72,7 +73,7 @@ TEST(OptionParserTest, PositiveIntegerRejectsAnythingButAWholePositiveNumber) {
 }
 
 TEST(ClientOptionsTest, HelpListsEveryOption) {
-    std::string help = ClientOptions::MakeParser().HelpText();
+    std::string help = ClientOptions::MakeParser(InstalledGames()).HelpText();
     for (const char* option :
          {"--help", "--headless", "--realtime", "--frames N", "--data-dir DIR"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
@@ -83,7 +84,7 @@ TEST(ClientOptionsTest, ParsesTheClientsOptions) {
     const char* argv[] = {"velmora",    "--headless", "--frames",  "600",
                           "--data-dir", "/tmp/v",     "--realtime"};
     std::string error;
-    auto options = ClientOptions::Parse(7, argv, error);
+    auto options = ClientOptions::Parse(7, argv, InstalledGames(), error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
     EXPECT_TRUE(options->realtime);
@@ -91,7 +92,7 @@ TEST(ClientOptionsTest, ParsesTheClientsOptions) {
     EXPECT_EQ(options->dataDir, std::filesystem::path("/tmp/v"));
 
     const char* bad[] = {"velmora", "--frames", "ten"};
-    EXPECT_FALSE(ClientOptions::Parse(3, bad, error));
+    EXPECT_FALSE(ClientOptions::Parse(3, bad, InstalledGames(), error));
     EXPECT_EQ(error, "--frames needs a positive whole number, not 'ten'");
 }
 
@@ -99,7 +100,8 @@ std::optional<ClientOptions> ParseWords(std::vector<std::string> words, std::str
     words.insert(words.begin(), "velmora");
     std::vector<const char*> argv;
     for (const auto& word : words) argv.push_back(word.c_str());
-    return ClientOptions::Parse(static_cast<int>(argv.size()), argv.data(), error);
+    return ClientOptions::Parse(static_cast<int>(argv.size()), argv.data(), InstalledGames(),
+                                error);
 }
 
 // The ad network's settings come from the command line, else from the environment, so a test

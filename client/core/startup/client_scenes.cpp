@@ -12,7 +12,6 @@
 #include "client/core/startup/initialization_loader.hpp"
 #include "client/core/startup/startup_manager.hpp"
 #include "client/match/scene/gameplay_managers_builder.hpp"
-#include "client/match/scene/placeholder_game_controller.hpp"
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/meta/refresh/currency_updater.hpp"
 #include "client/meta/refresh/notification_checker.hpp"
@@ -153,11 +152,6 @@ void BuildPersistentManagers(Engine::Scene&) {
     BuildInternetCheckerPopup(canvas);
 }
 
-// A game that has not landed keeps the controller contract, so its match runs on the clock.
-void BuildEmptyGameScene(Engine::Scene& scene) {
-    GameObject::Create(scene.Name()).AddComponent<PlaceholderGameController>();
-}
-
 Text& CreateBalance(GameObject& header, const char* name, Vector2 min, Vector2 max,
                     Engine::Color color) {
     Image& box =
@@ -287,9 +281,6 @@ void RegisterClientScenes() {
     Engine::SceneRegistry::Register(kPersistentManagersScene, BuildPersistentManagers);
     Engine::SceneRegistry::Register(kGameplayManagersScene, BuildGameplayManagersScene);
     Engine::SceneRegistry::Register(kMainMenuScene, BuildMainMenu);
-    for (const auto& game : SceneCatalogue::Main().Games()) {
-        Engine::SceneRegistry::Register(game->sceneReference, BuildEmptyGameScene);
-    }
     // Game scenes show their flavour text while they load (their logos come with the game art).
     LoadingScreen::SetGameInfoResolver([](GameSceneSO* scene) -> std::optional<LoadingGameInfo> {
         auto* game = dynamic_cast<GameSO*>(scene);

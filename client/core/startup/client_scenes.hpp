@@ -2,8 +2,9 @@
 
 namespace Velmora {
 
-// Registers the builders of every scene of the client, the first scene first (build
-// index 0), and the prefabs they use. Safe to call again (builders are replaced).
+// Registers the builders of every scene of the client but the games' (RegisterGameScenes
+// registers those from the game registry), the first scene first (build index 0), and the
+// prefabs they use. Safe to call again (builders are replaced).
 void RegisterClientScenes();
 
 // Scene names.

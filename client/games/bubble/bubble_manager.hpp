@@ -8,7 +8,7 @@
 #include "client/games/bubble/model/board_model.hpp"
 #include "client/games/bubble/model/grid_geometry.hpp"
 #include "client/games/bubble/model/level_settings_so.hpp"
-#include "client/match/scoring/bubble_scoring_settings_so.hpp"
+#include "client/games/bubble/scoring/bubble_scoring_settings_so.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene_singleton.hpp"
 #include "engine/tasks/task.hpp"

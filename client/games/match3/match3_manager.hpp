@@ -4,7 +4,7 @@
 
 #include "client/games/match3/model/match3_board.hpp"
 #include "client/games/match3/model/match3_content.hpp"
-#include "client/match/scoring/match3_scoring_settings_so.hpp"
+#include "client/games/match3/scoring/match3_scoring_settings_so.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene_singleton.hpp"
 

@@ -6,11 +6,10 @@
 #include "client/games/match3/fit_sprite_to_camera_frame.hpp"
 #include "client/games/match3/gem_art.hpp"
 #include "client/games/match3/input_reader.hpp"
-#include "client/games/match3/match3_auto_player.hpp"
 #include "client/games/match3/match3_board_view.hpp"
 #include "client/games/match3/match3_manager.hpp"
 #include "client/games/match3/model/match3_content.hpp"
-#include "client/match/scoring/match3_scoring_settings_so.hpp"
+#include "client/games/match3/scoring/match3_scoring_settings_so.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_registry.hpp"
@@ -43,7 +42,7 @@ FitSpriteToCameraFrame& AddShadow(Engine::GameObject& parent, CameraManager& cam
 
 }  // namespace
 
-Match3Scene BuildMatch3Scene(Match3SceneOptions options) {
+Match3Scene BuildMatch3Scene() {
     Match3Scene scene;
     Engine::GameObject& root = Engine::GameObject::Create("Match3Game");
     scene.root = &root;
@@ -75,18 +74,12 @@ Match3Scene BuildMatch3Scene(Match3SceneOptions options) {
     input.SetManager(&manager);
     input.SetCamera(&camera.BoardCamera());
     scene.input = &input;
-
-    if (options.autoplay) {
-        Engine::GameObject& botObject = Engine::GameObject::Create("Match3AutoPlayer", &root);
-        scene.bot = &botObject.AddComponent<Match3AutoPlayer>();
-        scene.bot->SetManager(&manager);
-    }
     return scene;
 }
 
-void RegisterMatch3Scene(Match3SceneOptions options) {
+void RegisterMatch3Scene() {
     Engine::SceneRegistry::Register(std::string(kSceneName),
-                                    [options](Engine::Scene&) { BuildMatch3Scene(options); });
+                                    [](Engine::Scene&) { BuildMatch3Scene(); });
 }
 
 }  // namespace Velmora::Match3

@@ -10,7 +10,6 @@ namespace Velmora::Match3 {
 
 class CameraManager;
 class InputReader;
-class Match3AutoPlayer;
 class Match3BoardView;
 class Match3Manager;
 
@@ -21,21 +20,15 @@ struct Match3Scene {
     CameraManager* camera = nullptr;
     InputReader* input = nullptr;
     Match3BoardView* view = nullptr;
-    Match3AutoPlayer* bot = nullptr;  // only with autoplay
-};
-
-struct Match3SceneOptions {
-    // Adds the auto-play bot, which plays through simulated touches.
-    bool autoplay = false;
 };
 
 inline constexpr std::string_view kSceneName = "Match3Game";
 
 // Builds the board manager ("[BoardManager]"), its camera, the input reader and the board
 // view in the scene being built, with the content under content/settings/match3.
-Match3Scene BuildMatch3Scene(Match3SceneOptions options = {});
+Match3Scene BuildMatch3Scene();
 
 // Registers the scene under kSceneName, the name the game description loads.
-void RegisterMatch3Scene(Match3SceneOptions options = {});
+void RegisterMatch3Scene();
 
 }  // namespace Velmora::Match3

@@ -1,7 +1,7 @@
 #include "client/games/runner/multiplier_bonus.hpp"
 
 #include "client/core/events/event_manager.hpp"
-#include "client/match/scoring/runner_scoring_settings_so.hpp"
+#include "client/games/runner/scoring/runner_scoring_settings_so.hpp"
 #include "engine/random/shared_random.hpp"
 
 namespace Velmora::Runner {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/core/events/game_event_subscription.hpp"
-#include "client/match/scoring/runner_scoring_settings_so.hpp"
+#include "client/games/runner/scoring/runner_scoring_settings_so.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/tween/ease.hpp"
 #include "engine/tween/tweens.hpp"

@@ -6,7 +6,7 @@
 #include "client/games/runner/burst_effect.hpp"
 #include "client/games/runner/multiplier_manager.hpp"
 #include "client/games/runner/player_controller.hpp"
-#include "client/match/scoring/runner_scoring_settings_so.hpp"
+#include "client/games/runner/scoring/runner_scoring_settings_so.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"

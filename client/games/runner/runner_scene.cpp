@@ -9,7 +9,6 @@
 #include "client/games/runner/multiplier_manager.hpp"
 #include "client/games/runner/player_collider.hpp"
 #include "client/games/runner/player_controller.hpp"
-#include "client/games/runner/runner_auto_player.hpp"
 #include "client/games/runner/runner_effects.hpp"
 #include "client/games/runner/runner_layers.hpp"
 #include "client/games/runner/runner_view.hpp"
@@ -61,7 +60,7 @@ void BuildMultiplierBar(Engine::GameObject& root, MultiplierManager& multipliers
 
 }  // namespace
 
-RunnerScene BuildRunnerScene(RunnerSceneOptions options) {
+RunnerScene BuildRunnerScene() {
     RunnerScene scene;
     Engine::GameObject& root = Engine::GameObject::Create("BerryDashGame");
     scene.root = &root;
@@ -118,17 +117,12 @@ RunnerScene BuildRunnerScene(RunnerSceneOptions options) {
     bend._distance = 12.0f;
     scene.view = &viewObject.AddComponent<RunnerView>(&track, &camera);
     scene.view->ViewCamera().SetScreenSize(Engine::UiSystem::Main().ScreenSize());
-
-    if (options.autoplay) {
-        Engine::GameObject& botObject = Engine::GameObject::Create("RunnerAutoPlayer", &root);
-        scene.bot = &botObject.AddComponent<RunnerAutoPlayer>(&player, &track);
-    }
     return scene;
 }
 
-void RegisterRunnerScene(RunnerSceneOptions options) {
+void RegisterRunnerScene() {
     Engine::SceneRegistry::Register(std::string(kSceneName),
-                                    [options](Engine::Scene&) { BuildRunnerScene(options); });
+                                    [](Engine::Scene&) { BuildRunnerScene(); });
 }
 
 }  // namespace Velmora::Runner

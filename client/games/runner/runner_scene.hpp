@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "client/games/runner/runner_settings_so.hpp"
-#include "client/match/scoring/runner_scoring_settings_so.hpp"
+#include "client/games/runner/scoring/runner_scoring_settings_so.hpp"
 #include "engine/core/component.hpp"
 
 namespace Velmora::Engine {
@@ -44,23 +44,18 @@ struct RunnerScene {
     InputReader* input = nullptr;
     MultiplierManager* multipliers = nullptr;
     RunnerView* view = nullptr;
-    RunnerAutoPlayer* bot = nullptr;  // only with autoplay
-};
-
-struct RunnerSceneOptions {
-    // Adds the auto-play bot, which plays through simulated swipes.
-    bool autoplay = false;
+    RunnerAutoPlayer* bot = nullptr;  // once attached
 };
 
 inline constexpr std::string_view kSceneName = "BerryDashGame";
 
 // Builds the track ("[TrackManager]", whose segments draw at wake-up), the runner, its
-// camera and input, the multiplier manager, the bent-world view and, with autoplay, the
-// bot, from the content under content/settings/runner. Returns an empty root's scene
-// (logged) when the content cannot be loaded.
-RunnerScene BuildRunnerScene(RunnerSceneOptions options = {});
+// camera and input, the multiplier manager and the bent-world view, from the content under
+// content/settings/runner. Returns an empty root's scene (logged) when the content cannot be
+// loaded.
+RunnerScene BuildRunnerScene();
 
 // Registers the scene under kSceneName, the name the game description loads.
-void RegisterRunnerScene(RunnerSceneOptions options = {});
+void RegisterRunnerScene();
 
 }  // namespace Velmora::Runner

@@ -20,6 +20,18 @@ constexpr float kStripAim = 22.0f;
 
 }  // namespace
 
+SolitaireBot* SolitaireBot::AttachToRunningGame() {
+    SolitaireManager* manager = SolitaireManager::Instance();
+    if (!manager) return nullptr;
+    Engine::GameObject* root = manager->GetGameObject().Parent();
+    if (!root) return nullptr;
+    if (auto* existing = root->GetComponentInChildren<SolitaireBot>()) return existing;
+    Engine::GameObject& object = Engine::GameObject::Create("SolitaireBot", root);
+    SolitaireBot& bot = object.AddComponent<SolitaireBot>();
+    bot.SetManager(manager);
+    return &bot;
+}
+
 Vector2 SolitaireBot::CardPoint(int card) const {
     const Card* c = manager_->CardAt(card);
     const SolitaireBoard& board = manager_->Game().Board();

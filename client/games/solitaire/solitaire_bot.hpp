@@ -23,6 +23,11 @@ class SolitaireBot : public Engine::Component {
     static constexpr double kActionSpacingSeconds = 0.4;
     static constexpr int kDragFrames = 6;
 
+    // Adds a bot to the running solitaire game (beside its manager, under the board canvas),
+    // or returns nullptr when no solitaire game runs; a game that has one keeps it. The
+    // auto-play harness calls it once the game scene is ready.
+    static SolitaireBot* AttachToRunningGame();
+
     void SetManager(SolitaireManager* manager) { manager_ = manager; }
     // In a match the bot starts with the clock (a countdown backdrop may take taps before
     // it); a scene without a clock lets it start as soon as the deal is ready.

@@ -8,7 +8,7 @@
 #include "client/games/solitaire/card_settings_so.hpp"
 #include "client/games/solitaire/deck_settings_so.hpp"
 #include "client/games/solitaire/model/solitaire_game.hpp"
-#include "client/match/scoring/solitaire_scoring_settings_so.hpp"
+#include "client/games/solitaire/scoring/solitaire_scoring_settings_so.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene_singleton.hpp"
 #include "engine/tasks/task.hpp"

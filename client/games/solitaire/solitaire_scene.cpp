@@ -5,7 +5,6 @@
 #include "client/games/solitaire/effect_prefabs.hpp"
 #include "client/games/solitaire/no_more_moves_notice.hpp"
 #include "client/games/solitaire/pile.hpp"
-#include "client/games/solitaire/solitaire_bot.hpp"
 #include "client/games/solitaire/solitaire_manager.hpp"
 #include "client/games/solitaire/solitaire_tween.hpp"
 #include "client/games/solitaire/sunburst.hpp"
@@ -80,7 +79,7 @@ void AddEffectPools(Engine::GameObject& effects) {
 
 }  // namespace
 
-SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options) {
+SolitaireScene BuildSolitaireScene() {
     SolitaireScene scene;
     Engine::GameObject& root = UiFactory::CreateCanvas("SolitaireCanvas", 0);
     scene.root = &root;
@@ -148,17 +147,12 @@ SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options) {
     manager.Wire(std::move(refs));
     scene.manager = &manager;
     popup.SetActive(false);
-    if (options.autoplay) {
-        Engine::GameObject& botObject = Engine::GameObject::Create("SolitaireBot", &root);
-        scene.bot = &botObject.AddComponent<SolitaireBot>();
-        scene.bot->SetManager(&manager);
-    }
     return scene;
 }
 
-void RegisterSolitaireScene(SolitaireSceneOptions options) {
+void RegisterSolitaireScene() {
     Engine::SceneRegistry::Register(std::string(kSceneName),
-                                    [options](Engine::Scene&) { BuildSolitaireScene(options); });
+                                    [](Engine::Scene&) { BuildSolitaireScene(); });
 }
 
 }  // namespace Velmora::Solitaire

@@ -10,7 +10,6 @@ class GameObject;
 namespace Velmora::Solitaire {
 
 class NoMoreMovesNotice;
-class SolitaireBot;
 class SolitaireManager;
 
 // The objects of the solitaire game scene.
@@ -19,12 +18,6 @@ struct SolitaireScene {
     SolitaireManager* manager = nullptr;
     Engine::Button* hintButton = nullptr;
     NoMoreMovesNotice* noMoreMoves = nullptr;
-    SolitaireBot* bot = nullptr;  // only with autoplay
-};
-
-struct SolitaireSceneOptions {
-    // Adds the auto-play bot, which plays through simulated touches from the clock's start.
-    bool autoplay = false;
 };
 
 inline constexpr std::string_view kSceneName = "SolitaireGame";
@@ -32,9 +25,9 @@ inline constexpr std::string_view kSceneName = "SolitaireGame";
 // Builds the board canvas (piles, cards, visuals, hint button, the no-more-moves popup)
 // and the manager in the scene being built, with the settings assets under
 // content/settings/solitaire.
-SolitaireScene BuildSolitaireScene(SolitaireSceneOptions options = {});
+SolitaireScene BuildSolitaireScene();
 
 // Registers the scene under kSceneName, the name the game description loads.
-void RegisterSolitaireScene(SolitaireSceneOptions options = {});
+void RegisterSolitaireScene();
 
 }  // namespace Velmora::Solitaire

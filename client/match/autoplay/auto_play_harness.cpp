@@ -1,6 +1,5 @@
 #include "client/match/autoplay/auto_play_harness.hpp"
 
-#include <array>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +7,7 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/session/session_manager.hpp"
+#include "client/games/registry/game_registry.hpp"
 #include "client/match/autoplay/recording_match_session.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/entry/first_match_road.hpp"
@@ -37,13 +37,6 @@ namespace {
 
 using Engine::Log;
 using Engine::World;
-
-constexpr std::array<AutoPlayGame, 4> kGames{{
-    {"match3", "Match3Game"},
-    {"solitaire", "SolitaireGame"},
-    {"bubble", "OrbitPopperGame"},
-    {"runner", "BerryDashGame"},
-}};
 
 // After the match line, the way back to the menu gets this long (wall clock: the leaderboard
 // waits on the network, and headless frames pass far faster than that).
@@ -89,11 +82,11 @@ ResultsContainerUI* RowOf(ResultsScreen& results, int matchId) {
 
 }  // namespace
 
-std::optional<AutoPlayGame> AutoPlayHarness::FindGame(std::string_view name) {
-    for (const AutoPlayGame& game : kGames) {
-        if (game.name == name) return game;
-    }
-    return std::nullopt;
+std::optional<AutoPlayGame> AutoPlayHarness::FindGame(std::string_view name,
+                                                      const GameRegistry& games) {
+    const GameModule* game = games.Find(name);
+    if (!game) return std::nullopt;
+    return AutoPlayGame{game->commandName, game->sceneName, game->attachBot};
 }
 
 std::string AutoPlayHarness::FormatLine(const MatchFigures& figures) {
@@ -147,7 +140,7 @@ void AutoPlayHarness::OnSceneReady(GameSceneSO* scene) {
     }
     if (stage_ != Stage::WaitScene || !gameScene) return;
     Log::Info("Auto-play: " + std::string(options_.game.name) + " scene ready");
-    if (options_.attachBot) options_.attachBot();
+    if (options_.game.attachBot) options_.game.attachBot();
     stage_ = Stage::Playing;
 }
 

@@ -18,6 +18,7 @@ namespace Engine {
 class Engine;
 }  // namespace Engine
 
+class GameRegistry;
 class GameSceneSO;
 class GameSO;
 class GameSelectionScreen;
@@ -25,19 +26,18 @@ class RecordingMatchSession;
 class ResultsScreen;
 class TournamentSelectionScreen;
 
-// A game the harness can play: its command-line name and the scene its button loads.
+// A game the harness can play: its command-line name, the scene its button loads, and what
+// adds the game's bot once that scene is ready (nothing for a game without a bot).
 struct AutoPlayGame {
     std::string_view name;
     std::string_view sceneName;
+    void (*attachBot)() = nullptr;
 };
 
 struct AutoPlayOptions {
     AutoPlayGame game;
     // The menu can take taps (startup is done and the loading screen is gone).
     std::function<bool()> menuUsable;
-    // Adds the game's bot once its scene is ready; a game whose scene brings its own bot
-    // passes nothing.
-    std::function<void()> attachBot;
     // Wall-clock seconds before the run gives up with kTimedOut.
     double timeoutSeconds = 600.0;
     // Matches to play: the free first match on a new player, tournaments after it.
@@ -60,8 +60,8 @@ class AutoPlayHarness {
     static constexpr int kFailed = 1;
     static constexpr int kTimedOut = 3;
 
-    // The games by command-line name: match3, solitaire, bubble, runner.
-    static std::optional<AutoPlayGame> FindGame(std::string_view name);
+    // The game of the registry with that command-line name.
+    static std::optional<AutoPlayGame> FindGame(std::string_view name, const GameRegistry& games);
 
     AutoPlayHarness();
     ~AutoPlayHarness();

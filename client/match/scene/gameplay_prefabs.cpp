@@ -14,19 +14,6 @@
 namespace Velmora {
 namespace {
 
-struct FinalScoreBurst {
-    std::string_view prefab;
-    Engine::Color color;
-};
-
-// One burst look for every game, each in its own accent colour.
-constexpr FinalScoreBurst kFinalScoreBursts[] = {
-    {"Match3_FinalScoreVFX", {1.0f, 0.36f, 0.55f, 1.0f}},
-    {"Solitaire_FinalScoreVFX", {0.3f, 0.85f, 0.5f, 1.0f}},
-    {"OrbitPopper_FinalScoreVFX", {0.45f, 0.6f, 1.0f, 1.0f}},
-    {"BerryDash_FinalScoreVFX", {1.0f, 0.62f, 0.2f, 1.0f}},
-};
-
 constexpr Engine::Color kPositiveNumber{1.0f, 0.86f, 0.3f, 1.0f};
 constexpr Engine::Color kNegativeNumber{1.0f, 0.36f, 0.36f, 1.0f};
 
@@ -74,13 +61,6 @@ void BuildFinalScoreBurst(Engine::GameObject& root, Engine::Color color) {
 
 }  // namespace
 
-Engine::Color FinalScoreBurstColor(std::string_view prefabName) {
-    for (const FinalScoreBurst& burst : kFinalScoreBursts) {
-        if (burst.prefab == prefabName) return burst.color;
-    }
-    return Engine::Color::White();
-}
-
 void RegisterGameplayPrefabs() {
     Engine::PrefabRegistry::Register(
         std::string(kScoreNumberPositive),
@@ -88,12 +68,12 @@ void RegisterGameplayPrefabs() {
     Engine::PrefabRegistry::Register(
         std::string(kScoreNumberNegative),
         [](Engine::GameObject& root) { BuildScoreNumber(root, kNegativeNumber); });
-    for (const FinalScoreBurst& burst : kFinalScoreBursts) {
-        const Engine::Color color = burst.color;
-        Engine::PrefabRegistry::Register(
-            std::string(burst.prefab),
-            [color](Engine::GameObject& root) { BuildFinalScoreBurst(root, color); });
-    }
+}
+
+void RegisterFinalScoreBurst(std::string_view prefabName, Engine::Color color) {
+    Engine::PrefabRegistry::Register(std::string(prefabName), [color](Engine::GameObject& root) {
+        BuildFinalScoreBurst(root, color);
+    });
 }
 
 }  // namespace Velmora

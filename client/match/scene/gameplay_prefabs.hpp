@@ -7,15 +7,15 @@
 namespace Velmora {
 
 // Prefabs every game scene finds beside the gameplay managers: the floating score
-// numbers the scoring tables name, and the burst the final score screen plays.
+// numbers the scoring tables name, and the bursts the final score screen plays.
 inline constexpr std::string_view kScoreNumberPositive = "ScoreNumberPositive";
 inline constexpr std::string_view kScoreNumberNegative = "ScoreNumberNegative";
 
-// Registers (again, harmlessly) every prefab above and each game's final-score burst.
+// Registers (again, harmlessly) every prefab above.
 void RegisterGameplayPrefabs();
 
-// The accent colour a game's final-score burst is drawn in, by the burst's prefab name;
-// white for a name no game uses.
-Engine::Color FinalScoreBurstColor(std::string_view prefabName);
+// Registers a game's final-score burst under its prefab name: one look for every game, each
+// in its own accent colour.
+void RegisterFinalScoreBurst(std::string_view prefabName, Engine::Color color);
 
 }  // namespace Velmora

@@ -5,29 +5,8 @@
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
-#include "client/match/scoring/bubble_scoring_settings_so.hpp"
-#include "client/match/scoring/match3_scoring_settings_so.hpp"
-#include "client/match/scoring/runner_scoring_settings_so.hpp"
-#include "client/match/scoring/solitaire_scoring_settings_so.hpp"
 
 namespace Velmora {
-namespace {
-
-// The scoring table of the game by its name, as the game would call it.
-void InitializeScoring(const GameSO* game) {
-    const std::string& name = game ? game->GameName() : std::string();
-    if (name == "Solitaire") {
-        SolitaireScoringSettingsSO().Initialize();
-    } else if (name == "Orbit Popper") {
-        BubbleScoringSettingsSO().Initialize();
-    } else if (name == "Berry Dash") {
-        RunnerScoringSettingsSO().Initialize();
-    } else {
-        Match3ScoringSettingsSO().Initialize();
-    }
-}
-
-}  // namespace
 
 void PlaceholderGameController::Awake() {
     SubscribeWhileEnabled<GameEvent::OnStartGame>(this, &PlaceholderGameController::OnStartGame);
@@ -40,7 +19,7 @@ void PlaceholderGameController::Awake() {
 
 void PlaceholderGameController::OnStartGame(GameSO* game) {
     ended_ = false;
-    InitializeScoring(game);
+    if (setUpScoring_) setUpScoring_();
     if (!MatchSession::Current().IsInTutorial()) {
         EventManager::Get<GameEvent::OnStartInitialTimer>().Invoke(game);
     }

@@ -10,6 +10,9 @@ namespace Velmora {
 // stops on OnEndGame) and builds nothing, so a whole match runs on the clock alone.
 class PlaceholderGameController : public Engine::Component {
   public:
+    // Lists the game's scoring categories at 0 on OnStartGame (the game's own setup);
+    // without one the breakdown stays empty.
+    void SetScoringSetup(void (*setUpScoring)()) { setUpScoring_ = setUpScoring; }
     bool IsInputOn() const { return inputOn_; }
     bool HasEnded() const { return ended_; }
 
@@ -23,6 +26,7 @@ class PlaceholderGameController : public Engine::Component {
     void OnResetGame();
 
   private:
+    void (*setUpScoring_)() = nullptr;
     bool inputOn_ = false;
     bool ended_ = false;
 };

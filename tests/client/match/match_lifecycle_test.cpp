@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/games/solitaire/scoring/solitaire_scoring_settings_so.hpp"
 #include "client/match/core/recovery_keys.hpp"
 #include "client/match/lifecycle/game_manager.hpp"
 #include "client/match/lifecycle/give_up_popup.hpp"
@@ -423,15 +424,16 @@ TEST_F(MatchLifecycleTest, SameSeedAndSamePlayGiveTheSameRecording) {
 namespace Velmora::Testing {
 namespace {
 
-// A game scene that holds only the stand-in controller still plays a whole match.
+// A game scene that holds only the stand-in controller still plays a whole match, with the
+// scoring categories of the game it was given.
 TEST_F(MatchLifecycleTest, ThePlaceholderControllerPlaysAWholeMatchOnTheClock) {
     session->Join(4, 4);
-    game._gameName = "Solitaire";
     game._gameDuration = 30.0f;
     Engine::World::BeginBuild();
     managers = BuildGameplayManagers();
     Engine::GameObject& scene = Engine::GameObject::Create("SolitaireGame");
     auto& placeholder = scene.AddComponent<PlaceholderGameController>();
+    placeholder.SetScoringSetup([] { SolitaireScoringSettingsSO().Initialize(); });
     Engine::World::EndBuild({managers.root, &scene});
     recorder.Start();
     RunFrames(1);

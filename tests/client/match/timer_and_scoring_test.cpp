@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/games/solitaire/scoring/solitaire_scoring_settings_so.hpp"
 #include "client/match/core/recovery_keys.hpp"
 #include "client/match/core/save_outcome.hpp"
 #include "client/match/lifecycle/give_up_popup.hpp"
 #include "client/match/scoring/score_number.hpp"
 #include "client/match/scoring/scoring_manager.hpp"
-#include "client/match/scoring/solitaire_scoring_settings_so.hpp"
 #include "client/match/timer/timer_manager.hpp"
 #include "client/meta/quests/quest_checker.hpp"
 #include "engine/core/transform.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/match/scoring/match3_scoring_settings_so.hpp"
+#include "client/games/match3/scoring/match3_scoring_settings_so.hpp"
 
 namespace Velmora::Match3 {
 

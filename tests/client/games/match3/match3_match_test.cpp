@@ -42,8 +42,9 @@ class Match3MatchTest : public MatchFixture {
         game._gameDuration = seconds;
         Engine::World::BeginBuild();
         managers = BuildGameplayManagers();
-        const Match3::Match3Scene scene = Match3::BuildMatch3Scene({.autoplay = true});
+        const Match3::Match3Scene scene = Match3::BuildMatch3Scene();
         Engine::World::EndBuild({managers.root, scene.root});
+        Match3::Match3AutoPlayer* bot = Match3::Match3AutoPlayer::AttachToRunningGame();
         recorder.Clear();
         recorder.Start();
         RunFrames(1);
@@ -58,7 +59,7 @@ class Match3MatchTest : public MatchFixture {
         outcome.duration = session->saves[0].duration;
         outcome.hash = recorder.Hash();
         outcome.lines = recorder.Lines();
-        outcome.moves = scene.bot->MoveCount();
+        outcome.moves = bot->MoveCount();
         recorder.Stop();
         Engine::World::Destroy(*managers.root);
         Engine::World::Destroy(*scene.root);

@@ -265,11 +265,10 @@ TEST_F(Match3SceneTest, TheGiveUpPopupKeepsInputShutWhateverTheBoardRaises) {
 
 TEST_F(Match3SceneTest, TheAutoPlayerScoresWithoutAWrongSwapAndTheEndFreezesTheBoard) {
     Engine::World::BeginBuild();
-    const Match3Scene withBot = BuildMatch3Scene({.autoplay = true});
-    Engine::World::EndBuild({withBot.root});
-    ASSERT_NE(withBot.bot, nullptr);
+    const Match3Scene second = BuildMatch3Scene();
+    Engine::World::EndBuild({second.root});
     EXPECT_EQ(Match3Manager::Instance(), scene.manager) << "a second manager destroys itself";
-    Engine::World::Destroy(*withBot.root);
+    Engine::World::Destroy(*second.root);
     Frames(1);
     Engine::RecordingHapticsService haptics(false);
     Engine::HapticsService::SetCurrent(&haptics);

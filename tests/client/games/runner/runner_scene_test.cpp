@@ -83,8 +83,9 @@ class RunnerSceneTest : public ::testing::Test {
         EventManager::Get<GameEvent::OnAddScore>().Subscribe(&bus, &Bus::OnScore);
         Engine::SharedRandom::Seed(2024);
         Engine::World::BeginBuild();
-        scene = BuildRunnerScene({autoplay});
+        scene = BuildRunnerScene();
         Engine::World::EndBuild({scene.root});
+        if (autoplay) scene.bot = RunnerAutoPlayer::AttachToRunningGame();
         Frames(1);
         EventManager::Get<GameEvent::OnStartGame>().Invoke(nullptr);
     }

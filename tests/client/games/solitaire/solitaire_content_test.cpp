@@ -5,7 +5,7 @@
 
 #include "client/games/solitaire/card_settings_so.hpp"
 #include "client/games/solitaire/deck_settings_so.hpp"
-#include "client/match/scoring/solitaire_scoring_settings_so.hpp"
+#include "client/games/solitaire/scoring/solitaire_scoring_settings_so.hpp"
 
 namespace Velmora::Solitaire {
 namespace {

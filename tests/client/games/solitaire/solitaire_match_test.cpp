@@ -155,8 +155,10 @@ TEST_F(SolitaireMatchTest, ABlockedGameEndsThroughTheGameplayPopupWithOneSave) {
     session->Join(kMatchId, seed);
     Engine::World::BeginBuild();
     GameplayManagers managers = BuildGameplayManagers();
-    SolitaireScene scene = BuildSolitaireScene({.autoplay = true});
+    SolitaireScene scene = BuildSolitaireScene();
     Engine::World::EndBuild({managers.root, scene.root});
+    SolitaireBot* bot = SolitaireBot::AttachToRunningGame();
+    ASSERT_NE(bot, nullptr);
     engine->RunFrame();
     EventManager::Get<GameEvent::OnSceneReady>().Invoke(&game);
     for (int i = 0; i < 240 * kFps && !scene.manager->Game().NoMoreMoves(); ++i) engine->RunFrame();
@@ -172,8 +174,10 @@ TEST_F(SolitaireMatchTest, ABlockedGameEndsThroughTheGameplayPopupWithOneSave) {
 TEST_F(SolitaireMatchTest, BotPlaysAWholeMatchThatIsSavedOnceWithPoints) {
     Engine::World::BeginBuild();
     GameplayManagers managers = BuildGameplayManagers();
-    SolitaireScene scene = BuildSolitaireScene({.autoplay = true});
+    SolitaireScene scene = BuildSolitaireScene();
     Engine::World::EndBuild({managers.root, scene.root});
+    SolitaireBot* bot = SolitaireBot::AttachToRunningGame();
+    ASSERT_NE(bot, nullptr);
     engine->RunFrame();
     EventManager::Get<GameEvent::OnSceneReady>().Invoke(&game);
     for (int i = 0; i < 240 * kFps && session->saves.empty(); ++i) engine->RunFrame();
@@ -181,7 +185,8 @@ TEST_F(SolitaireMatchTest, BotPlaysAWholeMatchThatIsSavedOnceWithPoints) {
 
     ASSERT_EQ(session->saves.size(), 1u);
     EXPECT_GT(session->saves[0].score, 0);
-    EXPECT_GT(scene.bot->ActionCount(), 10);
+    EXPECT_GT(bot->ActionCount(), 10);
+    EXPECT_EQ(SolitaireBot::AttachToRunningGame(), bot) << "attached once";
     EXPECT_TRUE(scene.manager->Game().HasEnded());
     EXPECT_TRUE(scene.manager->Game().Board().IsConsistent());
 }

@@ -1,4 +1,4 @@
-#include "client/match/scoring/solitaire_scoring_settings_so.hpp"
+#include "client/games/solitaire/scoring/solitaire_scoring_settings_so.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "client/match/scoring/match3_scoring_settings_so.hpp"
+#include "client/games/match3/scoring/match3_scoring_settings_so.hpp"
 
 #include <nlohmann/json.hpp>
 

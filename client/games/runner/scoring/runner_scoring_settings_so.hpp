@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/games/runner/scoring/runner_scoring_categories.hpp"
 #include "client/match/scoring/scoring_settings_so.hpp"
 
 namespace Velmora {

@@ -1,4 +1,4 @@
-#include "client/match/scoring/bubble_scoring_settings_so.hpp"
+#include "client/games/bubble/scoring/bubble_scoring_settings_so.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "client/match/scoring/runner_scoring_settings_so.hpp"
+#include "client/games/runner/scoring/runner_scoring_settings_so.hpp"
 
 #include <nlohmann/json.hpp>
 

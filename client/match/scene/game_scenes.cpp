@@ -1,0 +1,28 @@
+#include "client/match/scene/game_scenes.hpp"
+
+#include <string>
+
+#include "client/games/registry/game_registry.hpp"
+#include "client/match/scene/gameplay_prefabs.hpp"
+#include "client/match/scene/placeholder_game_controller.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_registry.hpp"
+
+namespace Velmora {
+
+void RegisterGameScenes(const GameRegistry& games) {
+    for (const GameModule* game : games) {
+        if (!game->finalScoreVFX.empty())
+            RegisterFinalScoreBurst(game->finalScoreVFX, game->finalScoreColor);
+        Engine::SceneRegistry::Register(std::string(game->sceneName),
+                                        [setUp = game->setUpScoring](Engine::Scene& scene) {
+                                            Engine::GameObject::Create(scene.Name())
+                                                .AddComponent<PlaceholderGameController>()
+                                                .SetScoringSetup(setUp);
+                                        });
+        if (game->registerScene) game->registerScene();
+    }
+}
+
+}  // namespace Velmora
