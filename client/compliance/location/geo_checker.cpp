@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "client/backend/pipeline/environment_config.hpp"
-#include "client/core/notice/error_popup.hpp"
 #include "client/core/session/global_variables.hpp"
+#include "client/ui/error_popup.hpp"
 #include "engine/log/log.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/services/location/location_service.hpp"

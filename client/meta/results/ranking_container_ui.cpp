@@ -1,8 +1,8 @@
 #include "client/meta/results/ranking_container_ui.hpp"
 
 #include "client/core/session/global_variables.hpp"
-#include "client/meta/results/avatar_preview.hpp"
 #include "client/meta/results/leaderboard_ranking.hpp"
+#include "client/meta/shared/avatar_preview.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/tween/object_tweens.hpp"
 #include "engine/tween/tweens.hpp"

@@ -8,7 +8,7 @@
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
 #include "client/match/entry/first_match_road.hpp"
-#include "client/meta/tournaments/ad_dispenser.hpp"
+#include "client/meta/shared/ad_dispenser.hpp"
 #include "client/meta/tournaments/entry_fee.hpp"
 #include "client/meta/tournaments/entry_fee_popup.hpp"
 #include "client/meta/tournaments/first_game_popup.hpp"

@@ -5,7 +5,7 @@
 #include <locale>
 #include <string>
 
-#include "client/core/notice/error_popup.hpp"
+#include "client/ui/error_popup.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/services/location/location_service.hpp"

@@ -7,8 +7,8 @@
 
 #include "app/velmora-tool/board_command.hpp"
 #include "app/velmora/client_options.hpp"
+#include "client/autoplay/auto_play_harness.hpp"
 #include "client/games/installed/installed_games.hpp"
-#include "client/match/autoplay/auto_play_harness.hpp"
 #include "client/match/scene/game_scenes.hpp"
 #include "client/match/scene/placeholder_game_controller.hpp"
 #include "client/match/scoring/scoring_manager.hpp"

@@ -1,0 +1,52 @@
+#include "client/shell/main_menu_builder.hpp"
+
+#include "client/meta/refresh/balance_header_builder.hpp"
+#include "client/meta/refresh/currency_animation_builder.hpp"
+#include "client/meta/refresh/notification_checker_builder.hpp"
+#include "client/meta/results/results_screen.hpp"
+#include "client/meta/selection/game_selection_screen.hpp"
+#include "client/meta/selection/game_selection_screen_builder.hpp"
+#include "client/meta/tournaments/tournament_selection_screen.hpp"
+#include "client/ui/menu_navigation_bar.hpp"
+#include "client/ui/screen_controller.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/ui_factory.hpp"
+
+namespace Velmora {
+
+using Engine::GameObject;
+namespace UiFactory = Engine::UiFactory;
+
+namespace {
+
+constexpr int kMenuPopupOrder = 10;
+
+}  // namespace
+
+void BuildMainMenu(Engine::Scene&) {
+    GameObject& canvas = UiFactory::CreateCanvas("MenuCanvas", 0);
+    UiFactory::CreateImage("Background", canvas, UiFactory::Theme().background);
+    const BalanceHeader header = BuildBalanceHeader(canvas);
+
+    GameObject& screens = UiFactory::CreateRect("Screens", canvas);
+    UiFactory::Span(screens, {0.0f, 0.12f}, {1.0f, 0.9f});
+    auto& controller = screens.AddComponent<ScreenController>();
+    GameSelectionScreen& games = BuildGameSelectionScreen(screens);
+    // The screens' popups go over the balance header and the navigation bar.
+    GameObject& popups = UiFactory::CreateCanvas("MenuPopupCanvas", kMenuPopupOrder);
+    games.SetTournamentSelection(&TournamentSelectionScreen::Create(screens, popups));
+    ResultsScreen& results = ResultsScreen::Create(screens, popups);
+    controller.SetFirstScreen(&games);
+
+    // The shop and the quests bind their slots when their screens come.
+    MenuNavigationBar navigation = MenuNavigationBar::Build(canvas);
+    navigation.Bind(NavigationState::Results, results);
+    navigation.Bind(NavigationState::Game, games);
+
+    BuildNotificationChecker(navigation.Slot(NavigationState::Results),
+                             navigation.Slot(NavigationState::Quest));
+    BuildCurrencyAnimation(canvas, header);
+}
+
+}  // namespace Velmora

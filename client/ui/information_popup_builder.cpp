@@ -1,0 +1,39 @@
+#include "client/ui/information_popup_builder.hpp"
+
+#include "client/ui/information_popup.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
+
+namespace Velmora {
+
+using namespace Engine;
+
+InformationPopup& BuildInformationPopup(GameObject& canvas) {
+    GameObject& holder = UiFactory::CreateRect("InformationPopup", canvas);
+    Image& shade = UiFactory::CreateImage("Shade", holder, {0, 0, 0, 0.9f});
+    Image& window = UiFactory::CreatePanel("Window", holder, UiFactory::Theme().panel, 32.0f);
+    UiFactory::Span(window.GetGameObject(), {0.08f, 0.36f}, {0.92f, 0.64f});
+    Image& background =
+        UiFactory::CreatePanel("Background", window.GetGameObject(), {1, 1, 1, 1}, 32.0f);
+    Text& title =
+        UiFactory::CreateText("Title", window.GetGameObject(), "", 56.0f, {0.1f, 0.1f, 0.15f, 1});
+    UiFactory::Span(title.GetGameObject(), {0.05f, 0.75f}, {0.95f, 0.95f});
+    Text& description = UiFactory::CreateText("Description", window.GetGameObject(), "", 40.0f,
+                                              {0.1f, 0.1f, 0.15f, 1});
+    description.SetWrap(true);
+    UiFactory::Span(description.GetGameObject(), {0.05f, 0.32f}, {0.95f, 0.75f});
+    Button& close = UiFactory::CreateButton("CloseButton", window.GetGameObject(), "Retry",
+                                            UiFactory::Theme().primary);
+    UiFactory::Span(close.GetGameObject(), {0.3f, 0.06f}, {0.7f, 0.26f});
+    auto& popup = holder.AddComponent<InformationPopup>();
+    popup.SetParts(&background, &title, &description);
+    popup.SetElementToAnimate(&window.GetGameObject());
+    popup.SetBackgroundToFade(&shade);
+    popup.AddExitButton(&close);
+    return popup;
+}
+
+}  // namespace Velmora
