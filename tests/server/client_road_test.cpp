@@ -251,6 +251,16 @@ TEST(ClientRoad, EntryFeesAreTakenByEntryType) {
     EXPECT_EQ(
         h.QueryInt("SELECT MIN(bonus_cents) FROM players WHERE is_guest = 1 AND bonus_cents > 0"),
         50);
+    // An ads tournament without a yes about the advert is a free entry: refused.
+    for (Json body : {Json{{"game_id", 1}, {"template_id", 14}, {"isRewarded", nullptr}},
+                      Json{{"game_id", 1}, {"template_id", 14}}}) {
+        SCOPED_TRACE(body.dump());
+        GuestLogin guest = h.NewGuest();
+        HttpReply join = h.AsGuest(guest, "POST", G(guest, "/matches/join"), body);
+        EXPECT_EQ(join.status, 400) << join.raw;
+        EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM match_players WHERE player_id = ?", {guest.id}),
+                  0);
+    }
 }
 
 TEST(ClientRoad, ASecondSaveChangesNothing) {
