@@ -47,6 +47,13 @@ void AddShopRoutes(RouteTable& routes, const std::string& webhook_key, bool sand
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.withdrawals.Request(tx, caller, BodyReader(c.body), c.peer);
                 }});
+    routes.Add({.method = "POST",
+                .pattern = "/accounts/{id}/balance/withdraw/confirm",
+                .regex = PathPattern("/accounts/{id}/balance/withdraw/confirm"),
+                .caller = CallerKind::Account,
+                .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
+                    return s.withdrawals.Confirm(tx, caller, BodyReader(c.body));
+                }});
 
     if (sandbox_payments) AddSandboxCheckout(routes);
 

@@ -80,13 +80,13 @@ TEST(MatchIntegrity, ACoinMatchRefusesASaveNoPlayCouldGive) {
         double score;
         int status;
     };
-    // Match 3's ceiling is 400 points a second of play, plus 10 s of allowance.
+    // Match 3's ceiling is 500 points a second of play, plus 10 s of allowance.
     const Case cases[] = {
         {"a whole match reported 5 s after the join", 5, 180, 900, 422},
         {"a whole match with an honest score", 181, 180, 21000, 200},
         {"a duration inside the allowance", 170, 178, 21000, 200},
         {"a score beyond the ceiling", 181, 180, 1e9, 422},
-        {"a score beyond the ceiling for a short match", 31, 30, 20000, 422},
+        {"a score beyond the ceiling for a short match", 31, 30, 25000, 422},
     };
     ServerHarness h(RealAllowance());
     for (const Case& c : cases) {

@@ -97,6 +97,9 @@ TEST(ShopFlow, WithdrawalsFollowTheFormsUnitAndRange) {
         h.server().store().Write([&](Transaction& tx) {
             tx.Execute("UPDATE players SET hard_cents = 3000, bonus_cents = 700 WHERE id = ?",
                        {account.id});
+            // An address paid before: no confirmation is asked (that has its own test).
+            tx.Execute("INSERT INTO payout_addresses VALUES (?, 'me@example.com', 0)",
+                       {account.id});
             return true;
         });
         HttpReply reply = h.AsAccount(account, "POST", "/accounts/-1/balance/withdraw", c.body);
@@ -110,6 +113,63 @@ TEST(ShopFlow, WithdrawalsFollowTheFormsUnitAndRange) {
         EXPECT_EQ(h.Cents(account.id, "hard_cents"), c.cash_after);
         EXPECT_EQ(h.Cents(account.id, "bonus_cents"), 700);
     }
+}
+
+// A stolen session must not send the balance to a new address: the first withdrawal there
+// waits, with nothing taken, for the code mailed to the account's own e-mail.
+TEST(ShopFlow, AWithdrawalToANewAddressWaitsForTheMailedCode) {
+    ServerHarness h;
+    AccountLogin account = h.NewAccount("payee");
+    AccountLogin other = h.NewAccount("other");
+    h.server().store().Write([&](Transaction& tx) {
+        tx.Execute("UPDATE players SET hard_cents = 5000 WHERE id IN (?, ?)",
+                   {account.id, other.id});
+        return true;
+    });
+    const std::string withdraw = "/accounts/-1/balance/withdraw";
+    const std::string confirm = withdraw + "/confirm";
+    Json body{{"amount", 25}, {"paypal_email", "New@Example.com"}};
+    std::string signup_code = h.LastCode(account.email);
+    HttpReply held = h.AsAccount(account, "POST", withdraw, body);
+    ASSERT_EQ(held.status, 200) << held.raw;
+    EXPECT_TRUE(held.body["needs_confirmation"].get<bool>());
+    EXPECT_EQ(h.Cents(account.id, "hard_cents"), 5000);
+    std::string code = h.LastCode(account.email);
+    ASSERT_FALSE(code.empty());
+    EXPECT_NE(code, signup_code);
+    EXPECT_EQ(h.AsAccount(account, "POST", withdraw, body).body, held.body);  // a repeat
+    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM verifications WHERE purpose = 'payout'"), 1);
+
+    int wrong = std::stoi(code) == 999999 ? 100000 : std::stoi(code) + 1;
+    EXPECT_EQ(h.AsAccount(account, "POST", confirm, {{"verification_code", wrong}}).status, 400);
+    EXPECT_EQ(h.AsAccount(other, "POST", confirm, {{"verification_code", std::stoi(code)}}).status,
+              400);
+    EXPECT_EQ(h.AsAccount(account, "POST", confirm, {}).status, 400);
+    EXPECT_EQ(h.Cents(account.id, "hard_cents"), 5000);
+    EXPECT_EQ(h.Cents(other.id, "hard_cents"), 5000);
+
+    HttpReply confirmed =
+        h.AsAccount(account, "POST", confirm, {{"verification_code", std::stoi(code)}});
+    ASSERT_EQ(confirmed.status, 200) << confirmed.raw;
+    EXPECT_EQ(confirmed.body["message"], "Your withdrawal of $25.00 has been requested.");
+    EXPECT_EQ(h.Cents(account.id, "hard_cents"), 2500);
+    // The code works once.
+    EXPECT_EQ(
+        h.AsAccount(account, "POST", confirm, {{"verification_code", std::stoi(code)}}).status,
+        400);
+    EXPECT_EQ(h.Cents(account.id, "hard_cents"), 2500);
+
+    // The address is known now: the next withdrawal there goes at once.
+    h.clock().Advance(61);
+    HttpReply again = h.AsAccount(account, "POST", withdraw,
+                                  {{"amount", 10}, {"paypal_email", "new@example.com"}});
+    EXPECT_EQ(again.status, 200) << again.raw;
+    EXPECT_FALSE(again.body.contains("needs_confirmation"));
+    EXPECT_EQ(h.Cents(account.id, "hard_cents"), 1500);
+    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM withdrawals WHERE player_id = ? AND"
+                         " state = 'requested'",
+                         {account.id}),
+              2);
 }
 
 TEST(ShopFlow, AConnectedPayoutAccountSendsHundredthsAndARepeatIsHeldOnce) {
