@@ -23,6 +23,8 @@ ServerProcess::ServerProcess(const std::filesystem::path& folder,
     std::vector<std::string> arguments{
         VELMORA_SERVER_EXE, "--port", "0", "--db", db, "--outbox", outbox, "--house-wait", "-1",
         "--fast-passwords"};
+    // Tests save a whole match the moment after joining it.
+    arguments.insert(arguments.end(), {"--save-allowance", "3600"});
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
