@@ -46,7 +46,7 @@ Reply Withdrawals::Request(Transaction& tx, const Caller& caller, const BodyRead
     std::string address = paypal ? LowerCase(*paypal) : std::string();
     auto repeat = tx.QueryOne(
         "SELECT reply FROM withdrawals WHERE player_id = ? AND amount_cents = ? AND created_at >= ?"
-        " ORDER BY created_at DESC LIMIT 1",
+        " AND state != 'cancelled' ORDER BY created_at DESC LIMIT 1",
         {caller.player_id, cents, now - kRepeatSeconds});
     if (repeat) return Reply::Ok(Json::parse(repeat->Text("reply")));
     if (player->Int("hard_cents") < cents) {
