@@ -4,6 +4,9 @@
 #   launcher.sh BUILD_DIR [client options...]
 # Every client option is passed through (--data-dir also chooses where the server's
 # database lives). VELMORA_SERVER_OPTIONS adds options to the server's command line.
+# A local server sells through the sandbox checkout (--sandbox-payments), which pays
+# without money; a headless client without --realtime plays faster than the wall clock,
+# so its saves get a wide --save-allowance.
 set -euo pipefail
 
 if [[ $# -lt 1 || "$1" == --help ]]; then
@@ -23,11 +26,17 @@ done
 
 data_dir=""
 previous=""
+headless=""
+realtime=""
 for argument in "$@"; do
     if [[ "$previous" == --data-dir ]]; then data_dir="$argument"; fi
     if [[ "$argument" == --data-dir=* ]]; then data_dir="${argument#--data-dir=}"; fi
+    if [[ "$argument" == --headless ]]; then headless=1; fi
+    if [[ "$argument" == --realtime ]]; then realtime=1; fi
     previous="$argument"
 done
+local_options=(--sandbox-payments)
+if [[ -n "$headless" && -z "$realtime" ]]; then local_options+=(--save-allowance 3600); fi
 if [[ -z "$data_dir" ]]; then
     if [[ -n "${XDG_DATA_HOME:-}" ]]; then
         data_dir="$XDG_DATA_HOME/velmora"
@@ -53,7 +62,7 @@ trap stop_server EXIT
 trap 'exit 130' INT TERM
 
 # shellcheck disable=SC2086
-"$server" --port 0 --db "$data_dir/server.db" ${VELMORA_SERVER_OPTIONS:-} \
+"$server" --port 0 --db "$data_dir/server.db" "${local_options[@]}" ${VELMORA_SERVER_OPTIONS:-} \
     >"$server_output" 2>>"$data_dir/server.log" &
 server_pid=$!
 

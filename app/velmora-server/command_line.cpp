@@ -44,6 +44,18 @@ std::string HelpText() {
            "  --tls-key FILE    the certificate's private key (PEM)\n"
            "  --stage NAME      serve the API under /NAME (the IP echo and /reverse stay at /)\n"
            "  --house-wait S    seconds before house players fill a match (default 20; -1: never)\n"
+           "  --house-players coin|all|none\n"
+           "                    matches house players may fill: coin prizes only (default), every\n"
+           "                    match, or none\n"
+           "  --save-allowance S\n"
+           "                    seconds a save's reported duration may exceed the time since its\n"
+           "                    join (default 10; raise it for headless clients on a fast clock)\n"
+           "  --payment-checkout-url URL\n"
+           "                    the payment provider's checkout page; each transaction adds\n"
+           "                    ?transaction_id=ID (without it and the sandbox, nothing is sold)\n"
+           "  --sandbox-payments\n"
+           "                    a local checkout at /checkout/ID that pays without money (local\n"
+           "                    play and tests only; refused with VELMORA_PAYMENT_WEBHOOK_KEY)\n"
            "  --catalogue DIR   seed catalogue for a fresh database (default content/catalogue)\n"
            "  --regions FILE    region boundaries for /reverse (default content/geo/regions.txt)\n"
            "  --threads N       request threads (default 16)\n"
@@ -53,7 +65,8 @@ std::string HelpText() {
            "  --help            show this text\n"
            "\n"
            "POST /payment/webhook takes signed provider notices when VELMORA_PAYMENT_WEBHOOK_KEY\n"
-           "is set (header Velmora-Signature: hex HMAC-SHA256 of the body).\n"
+           "is set (header Velmora-Signature: hex HMAC-SHA256 of the body); they are the only\n"
+           "credit for a purchase outside the sandbox.\n"
            "\n"
            "The data folder is $XDG_DATA_HOME/velmora or ~/.local/share/velmora.\n";
 }
@@ -84,7 +97,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return line;
             }
             o.settings.guests_per_address_per_hour = number;
-        } else if (name == "--port" || name == "--house-wait" || name == "--threads") {
+        } else if (name == "--sandbox-payments") {
+            o.settings.sandbox_payments = true;
+        } else if (name == "--payment-checkout-url") {
+            if (!value(o.settings.payment_checkout_url)) return line;
+            const std::string& url = o.settings.payment_checkout_url;
+            if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+                line.error = "--payment-checkout-url expects an http:// or https:// address";
+                return line;
+            }
+        } else if (name == "--house-players") {
+            if (!value(text)) return line;
+            if (text == "coin") {
+                o.settings.house_players = HouseSeats::CoinPrizes;
+            } else if (text == "all") {
+                o.settings.house_players = HouseSeats::All;
+            } else if (text == "none") {
+                o.settings.house_players = HouseSeats::None;
+            } else {
+                line.error = "--house-players expects coin, all or none";
+                return line;
+            }
+        } else if (name == "--port" || name == "--house-wait" || name == "--threads" ||
+                   name == "--save-allowance") {
             if (!value(text)) return line;
             long long low = name == "--house-wait" ? -1 : (name == "--threads" ? 1 : 0);
             long long high = name == "--port" ? 65535 : (name == "--threads" ? 256 : 86400);
@@ -96,6 +131,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (name == "--port") o.port = static_cast<int>(number);
             if (name == "--house-wait") o.settings.house_wait_seconds = number;
             if (name == "--threads") o.threads = static_cast<int>(number);
+            if (name == "--save-allowance") o.settings.save_allowance_seconds = number;
         } else if (name == "--bind") {
             if (!value(o.bind)) return line;
         } else if (name == "--db" || name == "--outbox" || name == "--tls-cert" ||
@@ -133,6 +169,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         if (const char* password = std::getenv("VELMORA_SMTP_PASSWORD")) o.smtp.password = password;
     }
     if (const char* key = std::getenv("VELMORA_PAYMENT_WEBHOOK_KEY")) o.payment_webhook_key = key;
+    if (o.settings.sandbox_payments && !o.payment_webhook_key.empty()) {
+        line.error =
+            "--sandbox-payments pays without money: unset VELMORA_PAYMENT_WEBHOOK_KEY or drop it";
+    }
     if (o.database.empty()) o.database = DefaultDataFolder() + "/server.db";
     return line;
 }

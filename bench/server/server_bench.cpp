@@ -99,6 +99,8 @@ class Bench {
         options.settings.house_wait_seconds = 20;
         options.settings.guests_per_device_per_hour = 1000000;
         options.settings.guests_per_address_per_hour = 1000000;
+        // Saves come the moment after their joins here; the plausibility check is not measured.
+        options.settings.save_allowance_seconds = 86400;
         server_ = std::make_unique<VelmoraServer>(options);
         server_->Start();
         startup_guests = MakeGuests(64, false);

@@ -29,19 +29,39 @@ int64_t Flag(const Json& item, const char* key) {
     return item.value(key, false) ? 1 : 0;
 }
 
+Value RateCeiling(const Json& game) {
+    auto found = game.find("score_per_second_ceiling");
+    if (found == game.end() || !found->is_number()) return Value();
+    return Value(found->get<double>());
+}
+
 void LoadGames(Transaction& tx, const Json& games) {
     for (const Json& g : games) {
         tx.Execute(
             "INSERT INTO games (id, name, duration, is_available, orange_score_threshold,"
             " red_score_threshold, orange_time_threshold, red_time_threshold, house_score_min,"
-            " house_score_max, score_cap, xp_per_match) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?)",
+            " house_score_max, score_cap, xp_per_match, score_rate_ceiling) VALUES (?, ?, ?, ?,"
+            " ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {g.at("game_id").get<int64_t>(), g.at("name").get<std::string>(),
              g.value("duration", int64_t{180}), Flag(g, "is_available"),
              g.value("orange_score_threshold", 0.0), g.value("red_score_threshold", 0.0),
              g.value("orange_time_threshold", 0.0), g.value("red_time_threshold", 0.0),
              g.at("house_score").at(0).get<int64_t>(), g.at("house_score").at(1).get<int64_t>(),
-             g.value("score_cap", int64_t{100000}), g.value("xp_per_match", int64_t{50})});
+             g.value("score_cap", int64_t{100000}), g.value("xp_per_match", int64_t{50}),
+             RateCeiling(g)});
+    }
+}
+
+// A database made before the ceilings were measured takes them from the catalogue once.
+void FillMissingRateCeilings(Transaction& tx, const std::filesystem::path& file) {
+    if (tx.QueryInt("SELECT COUNT(*) FROM games WHERE score_rate_ceiling IS NULL") == 0) return;
+    if (!std::filesystem::exists(file)) return;
+    for (const Json& g : ReadFile(file)) {
+        if (!g.is_object() || !g.contains("game_id")) continue;
+        tx.Execute(
+            "UPDATE games SET score_rate_ceiling = ? WHERE id = ? AND"
+            " score_rate_ceiling IS NULL",
+            {RateCeiling(g), g.at("game_id").get<int64_t>()});
     }
 }
 
@@ -141,7 +161,14 @@ std::filesystem::path CatalogueLoader::DefaultFolder() {
 bool CatalogueLoader::LoadIfEmpty(Store& store, const std::filesystem::path& folder) {
     bool loaded = false;
     store.Write([&](Transaction& tx) {
-        if (tx.QueryInt("SELECT COUNT(*) FROM games") > 0) return false;
+        if (tx.QueryInt("SELECT COUNT(*) FROM games") > 0) {
+            try {
+                FillMissingRateCeilings(tx, folder / "games.json");
+            } catch (const std::exception&) {
+                // Without the catalogue the score cap alone applies, as before.
+            }
+            return true;
+        }
         try {
             LoadGames(tx, ReadFile(folder / "games.json"));
             LoadTemplates(tx, ReadFile(folder / "templates.json"));

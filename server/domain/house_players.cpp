@@ -10,6 +10,23 @@ int64_t HousePlayers::NextSaveSeq(Transaction& tx, int64_t match_id) {
         1);
 }
 
+std::string HousePlayers::SeatsCondition(const std::string& template_column) const {
+    switch (context_.settings.house_players) {
+        case HouseSeats::All:
+            return "1";
+        case HouseSeats::None:
+            return "0";
+        case HouseSeats::CoinPrizes:
+            break;
+    }
+    return "NOT EXISTS (SELECT 1 FROM template_rewards r WHERE r.template_id = " + template_column +
+           " AND r.hard_cents > 0)";
+}
+
+bool HousePlayers::MaySit(Transaction& tx, int64_t template_id) const {
+    return tx.QueryInt("SELECT " + SeatsCondition("?"), {template_id}) != 0;
+}
+
 int64_t HousePlayers::CreateHousePlayer(Transaction& tx) const {
     int64_t number = tx.QueryInt("SELECT COUNT(*) FROM players WHERE is_house = 1") + 1;
     int64_t id;

@@ -8,7 +8,7 @@ std::optional<Idempotency::Record> Idempotency::Find(Transaction& tx, const std:
                                                      const std::string& key,
                                                      const std::string& caller) const {
     auto row = tx.QueryOne(
-        "SELECT status, body, outcome FROM idempotency WHERE route = ? AND key_hash = ?"
+        "SELECT status, body, outcome, body_hash FROM idempotency WHERE route = ? AND key_hash = ?"
         " AND caller = ? AND created_at >= ?",
         {route, Crypto::Sha256Hex(key), caller, context_.Now() - kLifetimeSeconds});
     if (!row) return std::nullopt;
@@ -16,19 +16,25 @@ std::optional<Idempotency::Record> Idempotency::Find(Transaction& tx, const std:
     record.status = static_cast<int>(row->Int("status"));
     if (!row->IsNull("body")) record.body = Json::parse(row->Text("body"));
     record.outcome = row->Text("outcome");
+    if (!row->IsNull("body_hash")) record.body_hash = row->Text("body_hash");
     return record;
 }
 
+std::string Idempotency::BodyHash(const Json& body) {
+    return Crypto::Sha256Hex(body.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 void Idempotency::Keep(Transaction& tx, const std::string& route, const std::string& key,
-                       const std::string& caller, const Reply& reply) const {
+                       const std::string& caller, const std::string& body_hash,
+                       const Reply& reply) const {
     if (reply.status >= 500) return;
     bool credential = !reply.outcome.empty();
     tx.Execute(
         "INSERT OR REPLACE INTO idempotency (route, key_hash, caller, status, body, outcome,"
-        " created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        " created_at, body_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {route, Crypto::Sha256Hex(key), caller, int64_t{reply.status},
          credential ? Value() : Value(reply.body.dump()),
-         credential ? Value(reply.outcome) : Value(), context_.Now()});
+         credential ? Value(reply.outcome) : Value(), context_.Now(), body_hash});
 }
 
 void Idempotency::Purge(Transaction& tx) const {

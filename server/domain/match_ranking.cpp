@@ -46,6 +46,12 @@ std::vector<MatchRanking::Prize> MatchRanking::Prizes(Transaction& tx, int64_t t
     return prizes;
 }
 
+bool MatchRanking::PaysCash(Transaction& tx, int64_t template_id) {
+    return tx.QueryInt(
+               "SELECT COUNT(*) FROM template_rewards WHERE template_id = ? AND hard_cents > 0",
+               {template_id}) > 0;
+}
+
 int64_t MatchRanking::PositionOf(const std::vector<Entry>& entries, int64_t player_id) {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].player_id == player_id) return static_cast<int64_t>(i + 1);
@@ -74,13 +80,16 @@ Json MatchRanking::ToJson(Transaction& tx, int64_t match_id) {
                       {entry.player_id})) {
             equipped.push_back(Cosmetics::Record(row));
         }
+        std::string name = !player          ? std::string("Deleted player")
+                           : entry.is_house ? std::to_string(entry.player_id)
+                                            : AccountRecord::PublicName(*player);
+        bool guest = entry.is_house ||
+                     (player && player->Int("is_guest") != 0 && player->Int("is_deleted") == 0);
         list.push_back(Json{
             {"id", entry.player_id},
-            {"username",
-             player ? AccountRecord::PublicName(*player) : std::string("Deleted player")},
+            {"username", name},
             {"score", entry.finished ? entry.score : 0},
-            {"is_guest", player && player->Int("is_guest") != 0 && player->Int("is_deleted") == 0},
-            {"is_house", entry.is_house},
+            {"is_guest", guest},
             {"match_state", match->Text("state")},
             {"player_match_state", entry.finished ? "finished" : "ongoing"},
             {"equipped_cosmetics", equipped},

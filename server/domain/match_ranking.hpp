@@ -27,7 +27,10 @@ class MatchRanking {
 
     static std::vector<Entry> Entries(Transaction& tx, int64_t match_id);
     static std::vector<Prize> Prizes(Transaction& tx, int64_t template_id, size_t places);
-    // The public `Ranking` list: no e-mail, device data or addresses.
+    // True when some rank of the template wins cash.
+    static bool PaysCash(Transaction& tx, int64_t template_id);
+    // The public `Ranking` list: no e-mail, device data or addresses, and house players
+    // shown as the guests they stand in for.
     static Json ToJson(Transaction& tx, int64_t match_id);
     // 1-based position of a player, 0 when absent.
     static int64_t PositionOf(const std::vector<Entry>& entries, int64_t player_id);

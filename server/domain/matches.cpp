@@ -38,6 +38,11 @@ int64_t StarterBrawlBotScore(int64_t score) {
     return score - quotient;
 }
 
+const char* kImpossibleSave =
+    "This score cannot be reached in the time played, so it was not saved.";
+const char* kUnderReview =
+    "Your score is under review: the prizes of this match are held until it has been checked.";
+
 Reply Refusal(int status, const std::string& message) {
     return Reply::Fail(status, Json{{"state", false}, {"message", message}});
 }
@@ -293,7 +298,8 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     auto entry = tx.QueryOne(
         "SELECT mp.*, m.state AS match_state, m.template_id, t.game_id, g.duration AS "
         "game_duration,"
-        " g.score_cap, g.xp_per_match FROM match_players mp JOIN matches m ON m.id = mp.match_id"
+        " g.score_cap, g.score_rate_ceiling, g.xp_per_match FROM match_players mp JOIN matches m"
+        " ON m.id = mp.match_id"
         " JOIN templates t ON t.id = m.template_id JOIN games g ON g.id = t.game_id"
         " WHERE mp.match_id = ? AND mp.player_id = ? AND mp.is_house = 0",
         {*match_id, caller.player_id});
@@ -318,6 +324,16 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     double duration =
         std::clamp(raw_duration, 0.0,
                    static_cast<double>(entry->Int("game_duration") + kDurationSlackSeconds));
+    // A save no play could give: refused where the prizes are coins; a cash match keeps it
+    // and waits for a review instead of paying.
+    bool under_review = false;
+    if (!IsPossibleSave(*entry, raw_duration, duration, stored_score)) {
+        if (!MatchRanking::PaysCash(tx, entry->Int("template_id"))) {
+            return refuse(422, kImpossibleSave);
+        }
+        under_review = true;
+        tx.Execute("UPDATE matches SET under_review = 1 WHERE id = ?", {*match_id});
+    }
     tx.Execute(
         "UPDATE match_players SET state = 'finished', score = ?, duration = ?, raw_score = ?,"
         " raw_duration = ?, saved_at = ?, save_seq = ? WHERE match_id = ? AND player_id = ?",
@@ -331,7 +347,7 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     }
     Refresh(tx, *match_id);
     Json reply{{"state", true},
-               {"message", ""},
+               {"message", under_review ? kUnderReview : ""},
                {"match_id", *match_id},
                {"leveled_up", progress.leveled_up},
                {"new_level", progress.level},
@@ -339,6 +355,16 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     tx.Execute("UPDATE match_players SET save_reply = ? WHERE match_id = ? AND player_id = ?",
                {reply.dump(), *match_id, caller.player_id});
     return Reply::Ok(reply);
+}
+
+bool Matches::IsPossibleSave(const Row& entry, double raw_duration, double duration,
+                             int64_t score) const {
+    double allowance = static_cast<double>(context_.settings.save_allowance_seconds);
+    double since_join = static_cast<double>(context_.Now() - entry.Int("joined_at"));
+    if (raw_duration > since_join + allowance) return false;
+    // No ceiling measured for the game: only its score cap applies.
+    if (entry.IsNull("score_rate_ceiling")) return true;
+    return static_cast<double>(score) <= entry.Real("score_rate_ceiling") * (duration + allowance);
 }
 
 void Matches::Refresh(Transaction& tx, int64_t match_id) const {
@@ -363,7 +389,8 @@ void Matches::Refresh(Transaction& tx, int64_t match_id) const {
     int64_t count =
         tx.QueryInt("SELECT COUNT(*) FROM match_players WHERE match_id = ?", {match_id});
     int64_t age = now - m->Int("created_at");
-    if (count < places && settings.house_wait_seconds >= 0 && age >= settings.house_wait_seconds) {
+    if (count < places && settings.house_wait_seconds >= 0 && age >= settings.house_wait_seconds &&
+        house_.MaySit(tx, m->Int("template_id"))) {
         count += house_.Fill(tx, match_id, m->Int("game_id"), places - count);
     }
     if (count < places) {
@@ -377,6 +404,9 @@ void Matches::Refresh(Transaction& tx, int64_t match_id) const {
 }
 
 void Matches::Finish(Transaction& tx, int64_t match_id, int64_t template_id) const {
+    // Ranked and priced as usual, but a match under review pays nothing and counts for no one.
+    bool under_review =
+        tx.QueryInt("SELECT under_review FROM matches WHERE id = ?", {match_id}) != 0;
     auto entries = MatchRanking::Entries(tx, match_id);
     auto prizes = MatchRanking::Prizes(tx, template_id, entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -389,7 +419,7 @@ void Matches::Finish(Transaction& tx, int64_t match_id, int64_t template_id) con
             " reward_collected = ? WHERE match_id = ? AND player_id = ?",
             {static_cast<int64_t>(i + 1), prize.soft_cents, prize.hard_cents,
              int64_t{nothing_to_collect ? 1 : 0}, match_id, entry.player_id});
-        if (!entry.is_house) {
+        if (!entry.is_house && !under_review) {
             tx.Execute(
                 "UPDATE players SET total_wins = total_wins + ?, soft_won_cents = soft_won_cents + "
                 "?,"
@@ -397,8 +427,8 @@ void Matches::Finish(Transaction& tx, int64_t match_id, int64_t template_id) con
                 {int64_t{i == 0 ? 1 : 0}, prize.soft_cents, prize.hard_cents, entry.player_id});
         }
     }
-    tx.Execute("UPDATE matches SET state = 'finished', finished_at = ? WHERE id = ?",
-               {context_.Now(), match_id});
+    tx.Execute("UPDATE matches SET state = ?, finished_at = ? WHERE id = ?",
+               {std::string(under_review ? "under_review" : "finished"), context_.Now(), match_id});
 }
 
 void Matches::Forfeit(Transaction& tx, int64_t match_id) const {
@@ -424,14 +454,18 @@ void Matches::Sweep(Transaction& tx) const {
     int64_t now = context_.Now();
     int64_t house_before =
         settings.house_wait_seconds >= 0 ? now - settings.house_wait_seconds : INT64_MIN;
-    Params params{Value(std::max(house_before, now - settings.forfeit_after_seconds)),
-                  Value(settings.save_window_seconds), Value(now)};
+    // A match house players may not fill is due only at its forfeit deadline, so waiting cash
+    // matches never crowd the others out of a sweep.
+    Params params{Value(house_before), Value(settings.save_window_seconds), Value(now),
+                  Value(now - settings.forfeit_after_seconds)};
     for (const Row& row :
          tx.Query("SELECT m.id FROM matches m JOIN templates t ON t.id = m.template_id"
-                  " WHERE m.state = 'ongoing' AND ((m.created_at <= ?1 AND (SELECT COUNT(*) FROM"
-                  " match_players WHERE match_id = m.id) < t.max_places) OR EXISTS (SELECT 1 FROM"
-                  " match_players p WHERE p.match_id = m.id AND p.state = 'ongoing'"
-                  " AND p.joined_at + ?2 < ?3)) ORDER BY m.created_at LIMIT 500",
+                  " WHERE m.state = 'ongoing' AND ((((m.created_at <= ?1 AND " +
+                      house_.SeatsCondition("m.template_id") +
+                      ") OR m.created_at <= ?4) AND (SELECT COUNT(*) FROM match_players WHERE"
+                      " match_id = m.id) < t.max_places) OR EXISTS (SELECT 1 FROM"
+                      " match_players p WHERE p.match_id = m.id AND p.state = 'ongoing'"
+                      " AND p.joined_at + ?2 < ?3)) ORDER BY m.created_at LIMIT 500",
                   params)) {
         Refresh(tx, row.Int("id"));
     }

@@ -40,6 +40,10 @@ class Matches {
     int64_t FindOrCreateMatch(Transaction& tx, const Caller& caller, const Row& tmpl) const;
     // Brings one match up to date: deadlines, house players, forfeit, finish.
     void Refresh(Transaction& tx, int64_t match_id) const;
+    // Whether play could give this save: the reported duration fits in the time since the
+    // join, and the score in the game's ceiling for that duration (both with the allowance).
+    bool IsPossibleSave(const Row& entry, double raw_duration, double duration,
+                        int64_t score) const;
     void Finish(Transaction& tx, int64_t match_id, int64_t template_id) const;
     void Forfeit(Transaction& tx, int64_t match_id) const;
     void ScoreStarterBrawlBots(Transaction& tx, int64_t match_id, int64_t player_score) const;

@@ -30,7 +30,7 @@ struct Services {
           matches(context, levels, quests),
           shop(context),
           free_coins(context),
-          withdrawals(context),
+          withdrawals(context, verifications),
           verifications(context),
           guests(context, identity, cosmetics),
           sign_up(context, identity, verifications, cosmetics),

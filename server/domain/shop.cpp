@@ -66,15 +66,28 @@ Reply Shop::StartTransaction(Transaction& tx, const Caller& caller, int64_t prod
     auto product = tx.QueryOne(std::string(kOfferedProducts) + " AND p.id = ?",
                                {caller.player_id, product_id});
     if (!product) return Reply::Message(404, "This product is not available.");
+    const DomainSettings& settings = context_.settings;
+    if (!settings.sandbox_payments && settings.payment_checkout_url.empty()) {
+        return Reply::Message(503, "Purchases are not available at the moment.");
+    }
     std::string id = Crypto::RandomHex(16);
     tx.Execute(
         "INSERT INTO transactions (id, player_id, product_id, price_cents, bonus_cents, state,"
         " created_at) VALUES (?, ?, ?, ?, ?, 'pending', ?)",
         {id, caller.player_id, product_id, product->Int("price_cents"), product->Int("bonus_cents"),
          context_.Now()});
+    return Reply::Ok(Json{{"state", true}, {"url", CheckoutUrl(id)}, {"transaction_id", id}});
+}
+
+std::string Shop::CheckoutUrl(const std::string& transaction_id) const {
+    const DomainSettings& settings = context_.settings;
     // The query string keeps anything a client appends ("&...") out of the path.
-    std::string url = context_.settings.base_url + "/checkout/" + id + "?sandbox=1";
-    return Reply::Ok(Json{{"state", true}, {"url", url}, {"transaction_id", id}});
+    if (settings.sandbox_payments) {
+        return settings.base_url + "/checkout/" + transaction_id + "?sandbox=1";
+    }
+    const std::string& page = settings.payment_checkout_url;
+    return page + (page.find('?') == std::string::npos ? "?" : "&") +
+           "transaction_id=" + transaction_id;
 }
 
 Reply Shop::Check(Transaction& tx, const std::string& transaction_id) const {

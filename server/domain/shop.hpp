@@ -7,7 +7,8 @@
 namespace Velmora::Server {
 
 // Products, checkout transactions and their credit. A purchase is credited once,
-// on the change from pending to paid, and only by the checkout's own pay action.
+// on the change from pending to paid: by the provider's signed notice, or by the
+// sandbox checkout's pay action when the server runs with the sandbox provider.
 class Shop {
   public:
     explicit Shop(DomainContext& context) : context_(context) {}
@@ -26,6 +27,9 @@ class Shop {
     static bool IsTransactionId(const std::string& text);
 
   private:
+    // The page the player pays on: the provider's, or the sandbox's own.
+    std::string CheckoutUrl(const std::string& transaction_id) const;
+
     DomainContext& context_;
 };
 

@@ -35,8 +35,9 @@ int64_t Verifications::Create(Transaction& tx, const std::string& purpose, int64
         {id, purpose, player_id, email, target_id ? Value(*target_id) : Value(),
          send ? Value(CodeHash(id, code)) : Value(), now, now + kLifetimeSeconds});
     if (send) {
-        std::string subject = purpose == "signup" ? "Your Velmora verification code"
-                                                  : "Your Velmora password reset code";
+        std::string subject = purpose == "signup"   ? "Your Velmora verification code"
+                              : purpose == "payout" ? "Your Velmora withdrawal code"
+                                                    : "Your Velmora password reset code";
         if (!context_.mailer.Send({email, subject, std::to_string(code)})) return 0;
     }
     return id;

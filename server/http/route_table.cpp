@@ -132,8 +132,15 @@ Reply RouteTable::Run(const RouteSpec& spec, RequestContext& context, Transactio
     bool keyed =
         spec.writes && context.request.method != "GET" && !key.empty() && key.size() <= 200;
     std::string route = context.request.method + " " + spec.pattern;
+    std::string body_hash = keyed ? Idempotency::BodyHash(context.body) : std::string();
     if (keyed) {
         if (auto record = services_.idempotency.Find(tx, route, key, caller_key)) {
+            if (!record->body_hash.empty() && record->body_hash != body_hash) {
+                commit = false;
+                return Reply::Message(422,
+                                      "This Idempotency-Key was already used for another "
+                                      "request. Send a new key.");
+            }
             if (record->body) {
                 commit = false;
                 return Reply::Fail(record->status, *record->body);
@@ -147,7 +154,7 @@ Reply RouteTable::Run(const RouteSpec& spec, RequestContext& context, Transactio
     }
     Reply reply = spec.handle(context, tx, caller);
     commit = reply.status < 500;
-    if (commit && keyed) services_.idempotency.Keep(tx, route, key, caller_key, reply);
+    if (commit && keyed) services_.idempotency.Keep(tx, route, key, caller_key, body_hash, reply);
     return reply;
 }
 
@@ -193,13 +200,15 @@ void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request
         // Level and XP are copied whatever the reply says; a 0 would break the client.
         reply.body["new_level"] = 1;
         reply.body["accumulated_xp"] = 0;
-        try {
-            RequestContext context(request);
-            int64_t path_player = context.PathId(spec.caller == CallerKind::Either ? 2 : 1);
-            store_.Read([&](Transaction& tx) {
-                reply.body.update(AccountRecord::LevelAndXp(tx, path_player));
-            });
-        } catch (const std::exception&) {
+        // Only the authenticated caller's own level: a refusal never tells one player's
+        // progress to whoever names them in the path.
+        if (player_id != 0) {
+            try {
+                store_.Read([&](Transaction& tx) {
+                    reply.body.update(AccountRecord::LevelAndXp(tx, player_id));
+                });
+            } catch (const std::exception&) {
+            }
         }
     }
     WriteJson(response, reply.status, reply.body);

@@ -10,8 +10,9 @@ class Geocoder;
 void AddAccountRoutes(RouteTable& routes);
 void AddMatchRoutes(RouteTable& routes);
 void AddRewardRoutes(RouteTable& routes);
-// `webhook_key` empty: no provider notices are accepted.
-void AddShopRoutes(RouteTable& routes, const std::string& webhook_key);
+// `webhook_key` empty: no provider notices are accepted. `sandbox_payments` adds the
+// local checkout that pays without money.
+void AddShopRoutes(RouteTable& routes, const std::string& webhook_key, bool sandbox_payments);
 void AddCosmeticRoutes(RouteTable& routes);
 // The IP echo and the geocoder sit at the server root, outside any stage prefix.
 void AddExtraRoutes(RouteTable& routes, Geocoder& geocoder);

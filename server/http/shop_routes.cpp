@@ -9,9 +9,13 @@ void WritePage(httplib::Response& response, int status, const std::string& html)
     response.set_content(html, "text/html; charset=utf-8");
 }
 
+// The sandbox checkout page and its two actions: a local stand-in for a provider, which
+// pays without money. Only a server started with it has these routes.
+void AddSandboxCheckout(RouteTable& routes);
+
 }  // namespace
 
-void AddShopRoutes(RouteTable& routes, const std::string& webhook_key) {
+void AddShopRoutes(RouteTable& routes, const std::string& webhook_key, bool sandbox_payments) {
     Services& s = routes.services();
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/products",
@@ -38,8 +42,42 @@ void AddShopRoutes(RouteTable& routes, const std::string& webhook_key) {
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.withdrawals.Request(tx, caller, BodyReader(c.body), c.peer);
                 }});
+    routes.Add({.method = "POST",
+                .pattern = "/accounts/{id}/balance/withdraw/confirm",
+                .caller = CallerKind::Account,
+                .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
+                    return s.withdrawals.Confirm(tx, caller, BodyReader(c.body));
+                }});
 
-    // The sandbox checkout page and its two actions (a local stand-in for a provider).
+    if (sandbox_payments) AddSandboxCheckout(routes);
+
+    // The provider's signed notice: the only credit outside the sandbox checkout.
+    if (webhook_key.empty()) return;
+    Store& store = routes.store();
+    routes.AddRaw(
+        "POST", "/payment/webhook",
+        [&s, &store, webhook_key](const httplib::Request& request, httplib::Response& response) {
+            std::string expected = Crypto::HmacSha256Hex(webhook_key, request.body);
+            std::string signature = request.get_header_value("Velmora-Signature");
+            if (!Crypto::EqualInConstantTime(expected, signature)) {
+                RouteTable::WriteJson(response, 401,
+                                      Json{{"state", false}, {"message", "Bad signature."}});
+                return;
+            }
+            Json notice = Json::parse(request.body, nullptr, false);
+            Reply reply;
+            store.Write([&](Transaction& tx) {
+                reply = s.shop.ApplyProviderNotice(tx, notice);
+                return reply.Succeeded();
+            });
+            RouteTable::WriteJson(response, reply.status, reply.body);
+        });
+}
+
+namespace {
+
+void AddSandboxCheckout(RouteTable& routes) {
+    Services& s = routes.services();
     std::string base_path = routes.prefix();
     Store& store = routes.store();
     routes.AddRaw(
@@ -76,27 +114,8 @@ void AddShopRoutes(RouteTable& routes, const std::string& webhook_key) {
                 WritePage(response, 200, *page);
             });
     }
-
-    // The provider's signed notice: the only credit outside the sandbox checkout.
-    if (webhook_key.empty()) return;
-    routes.AddRaw(
-        "POST", "/payment/webhook",
-        [&s, &store, webhook_key](const httplib::Request& request, httplib::Response& response) {
-            std::string expected = Crypto::HmacSha256Hex(webhook_key, request.body);
-            std::string signature = request.get_header_value("Velmora-Signature");
-            if (!Crypto::EqualInConstantTime(expected, signature)) {
-                RouteTable::WriteJson(response, 401,
-                                      Json{{"state", false}, {"message", "Bad signature."}});
-                return;
-            }
-            Json notice = Json::parse(request.body, nullptr, false);
-            Reply reply;
-            store.Write([&](Transaction& tx) {
-                reply = s.shop.ApplyProviderNotice(tx, notice);
-                return reply.Succeeded();
-            });
-            RouteTable::WriteJson(response, reply.status, reply.body);
-        });
 }
+
+}  // namespace
 
 }  // namespace Velmora::Server

@@ -55,6 +55,10 @@ SqliteStore& VelmoraServer::store() {
 
 int VelmoraServer::Bind() {
     if (options_.database.empty()) throw std::runtime_error("no database file given (--db FILE)");
+    if (options_.settings.sandbox_payments && !options_.payment_webhook_key.empty()) {
+        throw std::runtime_error(
+            "--sandbox-payments pays without money: it cannot run beside a payment webhook key");
+    }
     std::error_code error;
     if (options_.database.has_parent_path()) {
         std::filesystem::create_directories(options_.database.parent_path(), error);
@@ -109,7 +113,7 @@ int VelmoraServer::Bind() {
     AddAccountRoutes(*routes_);
     AddMatchRoutes(*routes_);
     AddRewardRoutes(*routes_);
-    AddShopRoutes(*routes_, options_.payment_webhook_key);
+    AddShopRoutes(*routes_, options_.payment_webhook_key, settings.sandbox_payments);
     AddCosmeticRoutes(*routes_);
     AddExtraRoutes(*routes_, *geocoder_);
 

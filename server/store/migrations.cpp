@@ -134,6 +134,22 @@ constexpr std::string_view kVersion1[] = {
     "CREATE TABLE global_values (key TEXT PRIMARY KEY, value REAL NOT NULL)",
 };
 
+// Money and account integrity: request fingerprints, measured score ceilings, held
+// withdrawals and the payout addresses an account has confirmed.
+constexpr std::string_view kVersion2[] = {
+    // SHA-256 of the request body a key was first used with.
+    "ALTER TABLE idempotency ADD COLUMN body_hash TEXT",
+    // Points per second no honest play exceeds (NULL: only the score cap applies).
+    "ALTER TABLE games ADD COLUMN score_rate_ceiling REAL",
+    // A cash match with an impossible save waits here instead of paying.
+    "ALTER TABLE matches ADD COLUMN under_review INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE withdrawals ADD COLUMN payout_address TEXT",
+    "ALTER TABLE withdrawals ADD COLUMN verification_id INTEGER",
+    R"(CREATE TABLE payout_addresses (
+        player_id INTEGER NOT NULL REFERENCES players(id), address TEXT NOT NULL,
+        confirmed_at INTEGER NOT NULL, PRIMARY KEY (player_id, address)))",
+};
+
 struct Migration {
     int version;
     const std::string_view* statements;
@@ -143,6 +159,7 @@ struct Migration {
 const std::vector<Migration>& AllMigrations() {
     static const std::vector<Migration> all = {
         {1, kVersion1, std::size(kVersion1)},
+        {2, kVersion2, std::size(kVersion2)},
     };
     return all;
 }

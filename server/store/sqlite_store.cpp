@@ -36,7 +36,8 @@ class SqliteConnection : public Transaction {
         }
         sqlite3_busy_timeout(db_, 10000);
         Run("PRAGMA journal_mode=WAL");
-        Run("PRAGMA synchronous=NORMAL");
+        // FULL: an acknowledged commit survives a power cut, not only a crash of the process.
+        Run("PRAGMA synchronous=FULL");
         Run("PRAGMA foreign_keys=ON");
     }
 

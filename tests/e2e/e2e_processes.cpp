@@ -68,6 +68,9 @@ void ServerProcess::Launch(int port) {
                                        "--fast-passwords",
                                        "--guests-per-address",
                                        "1000000"};
+    // Headless clients play on a virtual clock, far faster than the wall clock their saves
+    // are checked against.
+    arguments.insert(arguments.end(), {"--save-allowance", "3600"});
     arguments.insert(arguments.end(), extraArguments_.begin(), extraArguments_.end());
     pid_ = fork();
     if (pid_ == 0) {

@@ -194,5 +194,53 @@ TEST_F(TournamentRoad, AShortPremiumBalanceOffersNoAdvertAndChargesNothing) {
         << "the first prize is not collected on a failed run, and nothing was taken";
 }
 
+// A cash match is no place for house players: a player with money enters a cash duel on a
+// server with the default options, plays and saves it, and no house player ever fills the
+// other places, so nothing is won from them. The run times out waiting for real opponents.
+TEST_F(TournamentRoad, HousePlayersNeverSitInACashMatch) {
+    ClientRun ready =
+        RunClient(folder / "client",
+                  {"--quit-when-ready", "--timeout", "30", "--server", server->Url(), "--geocoder",
+                   server->Url() + "/reverse", "--location", "48.85,2.35"},
+                  60);
+    ASSERT_EQ(ready.exitCode, 0) << ready.err << ready.log;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(server->Database().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE players SET hard_cents = 500 WHERE is_house = 0", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ClientRun run = Play({"--tournament", "TOURNAMENT_CASH_DUEL"}, /*timeout=*/"40");
+    server->Stop();
+    EXPECT_EQ(run.exitCode, 3) << "still waiting for the other places: " << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out << run.log;
+    const nlohmann::json& duel = lines[1];
+    EXPECT_EQ(duel["template"], "TOURNAMENT_CASH_DUEL");
+    EXPECT_EQ(Cents(duel["fee"]["hard"]), 100);
+    const long long match = duel["match_id"].get<long long>();
+    EXPECT_EQ(QueryBound(server->Database(),
+                         "SELECT COUNT(*) FROM match_players WHERE match_id = ? AND is_house = 1",
+                         {match}),
+              0);
+    EXPECT_EQ(QueryBound(server->Database(),
+                         "SELECT COUNT(*) FROM match_players WHERE match_id = ? AND saved_at IS "
+                         "NOT NULL AND is_house = 0",
+                         {match}),
+              1)
+        << "the player's save was kept";
+    EXPECT_EQ(QueryBound(server->Database(),
+                         "SELECT COUNT(*) FROM matches WHERE id = ? AND state = "
+                         "'ongoing'",
+                         {match}),
+              1);
+    EXPECT_EQ(QueryBound(server->Database(),
+                         "SELECT hard_cents + hard_won_cents FROM players WHERE is_house = 0", {}),
+              400)
+        << "the fee taken, nothing won";
+}
+
 }  // namespace
 }  // namespace Velmora::Testing

@@ -88,7 +88,10 @@ TEST(ClientRoad, GuestJoinsSavesIsRankedAndRedeemsThePrizeOnce) {
     EXPECT_EQ(ranking.body[0]["id"], guest.id);
     EXPECT_EQ(ranking.body[0]["soft_rewards"], 60.0);
     for (size_t i = 1; i < 5; ++i) {
-        EXPECT_TRUE(ranking.body[i]["is_house"].get<bool>());
+        // House players are not marked: they read as the guests they stand in for.
+        EXPECT_FALSE(ranking.body[i].contains("is_house"));
+        EXPECT_TRUE(ranking.body[i]["is_guest"].get<bool>());
+        EXPECT_EQ(ranking.body[i]["username"], ranking.body[i]["id"].dump());
         EXPECT_EQ(ranking.body[i]["player_match_state"], "finished");
         EXPECT_FALSE(ranking.body[i].contains("email"));
     }
@@ -140,7 +143,9 @@ TEST(ClientRoad, TwoPlayersShareAMatchAndTheSweepFinishesIt) {
 }
 
 TEST(ClientRoad, AMatchThatWonNothingCountsAsCollected) {
-    ServerHarness h(20);
+    // House players in a cash match only when the server is told to seat them there.
+    ServerHarness h(
+        [](ServerOptions& options) { options.settings.house_players = HouseSeats::All; });
     GuestLogin guest = h.NewGuest();
     h.server().store().Write([&](Transaction& tx) {
         tx.Execute("UPDATE players SET hard_cents = 100 WHERE id = ?", {guest.id});
@@ -251,6 +256,16 @@ TEST(ClientRoad, EntryFeesAreTakenByEntryType) {
     EXPECT_EQ(
         h.QueryInt("SELECT MIN(bonus_cents) FROM players WHERE is_guest = 1 AND bonus_cents > 0"),
         50);
+    // An ads tournament without a yes about the advert is a free entry: refused.
+    for (Json body : {Json{{"game_id", 1}, {"template_id", 14}, {"isRewarded", nullptr}},
+                      Json{{"game_id", 1}, {"template_id", 14}}}) {
+        SCOPED_TRACE(body.dump());
+        GuestLogin guest = h.NewGuest();
+        HttpReply join = h.AsGuest(guest, "POST", G(guest, "/matches/join"), body);
+        EXPECT_EQ(join.status, 400) << join.raw;
+        EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM match_players WHERE player_id = ?", {guest.id}),
+                  0);
+    }
 }
 
 TEST(ClientRoad, ASecondSaveChangesNothing) {

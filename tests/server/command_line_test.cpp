@@ -56,8 +56,10 @@ TEST(CommandLine, HelpListsEveryOption) {
     std::string text = ReadAll(child.out);
     fclose(child.out);
     EXPECT_EQ(WaitExit(child.pid), 0);
-    for (const char* option : {"--port", "--bind", "--db", "--outbox", "--tls-cert", "--tls-key",
-                               "--stage", "--house-wait", "--guests-per-address", "--help"}) {
+    for (const char* option :
+         {"--port", "--bind", "--db", "--outbox", "--tls-cert", "--tls-key", "--stage",
+          "--house-wait", "--guests-per-address", "--house-players", "--save-allowance",
+          "--sandbox-payments", "--payment-checkout-url", "--help"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }
@@ -66,12 +68,24 @@ TEST(CommandLine, BadOptionsFailWithExitCodeTwo) {
     for (std::vector<std::string> arguments :
          {std::vector<std::string>{"--port", "http"}, std::vector<std::string>{"--wat"},
           std::vector<std::string>{"--tls-cert", "a.pem"},
-          std::vector<std::string>{"--guests-per-address", "0"}}) {
+          std::vector<std::string>{"--guests-per-address", "0"},
+          std::vector<std::string>{"--house-players", "some"},
+          std::vector<std::string>{"--payment-checkout-url", "pay.example.com"}}) {
         Child child = Launch(arguments);
         ReadAll(child.out);
         fclose(child.out);
         EXPECT_EQ(WaitExit(child.pid), 2) << arguments[0];
     }
+}
+
+TEST(CommandLine, TheSandboxCheckoutAndAWebhookKeyNeverRunTogether) {
+    setenv("VELMORA_PAYMENT_WEBHOOK_KEY", "provider-key", 1);
+    Child child = Launch({"--port", "0", "--sandbox-payments"});
+    std::string text = ReadAll(child.out);
+    fclose(child.out);
+    unsetenv("VELMORA_PAYMENT_WEBHOOK_KEY");
+    EXPECT_EQ(WaitExit(child.pid), 2);
+    EXPECT_EQ(text.find("listening"), std::string::npos);
 }
 
 TEST(CommandLine, PrintsItsAddressServesAStageAndStopsCleanlyOnSigterm) {

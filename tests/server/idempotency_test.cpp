@@ -59,6 +59,33 @@ TEST(Idempotency, ARepeatWithTheSameKeyGetsTheFirstReplyAndAppliesNothing) {
     EXPECT_EQ(h.Cents(guest.id, "hard_cents"), 400);
 }
 
+// A key reused for another request is an error of the caller's, not a repeat: answering it
+// with the first reply would tell a client its second request was applied.
+TEST(Idempotency, AKeyReusedWithAnotherBodyIsRefusedAndAppliesNothing) {
+    ServerHarness h;
+    GuestLogin guest = h.NewGuest();
+    std::string join = "/guests/" + std::to_string(guest.id) + "/matches/join";
+    HttpReply first =
+        h.AsGuest(guest, "POST", join, {{"game_id", 1}, {"template_id", 12}}, Key("join-1"));
+    ASSERT_EQ(first.status, 200) << first.raw;
+    h.clock().Advance(40);
+    HttpReply other =
+        h.AsGuest(guest, "POST", join, {{"game_id", 2}, {"template_id", 22}}, Key("join-1"));
+    EXPECT_EQ(other.status, 422) << other.raw;
+    EXPECT_FALSE(other.body["state"].get<bool>());
+    EXPECT_FALSE(other.body.contains("match"));
+    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM match_players WHERE player_id = ?", {guest.id}), 1);
+    EXPECT_EQ(h.Cents(guest.id, "soft_cents"), 8000);
+    // The same body in another key order and spacing is still the same request.
+    HttpReply reordered =
+        h.Call("POST", join,
+               Json::parse(R"({"template_id": 12, "device_uid": ")" + guest.device +
+                           R"(", "game_id": 1, "ip_address": "127.0.0.1\n"})"),
+               {{"guest_token", guest.token}, {"Idempotency-Key", "join-1"}});
+    EXPECT_EQ(reordered.status, 200) << reordered.raw;
+    EXPECT_EQ(reordered.body, first.body);
+}
+
 TEST(Idempotency, KeysBelongToTheirCaller) {
     ServerHarness h;
     GuestLogin a = h.NewGuest(), b = h.NewGuest();

@@ -75,6 +75,32 @@ TEST(Ownership, MatchesAndQuestsOfAnotherPlayerCannotBeTouched) {
               0);
 }
 
+// The level and XP padded into refusals are the caller's own; a stranger naming a player in
+// the path learns nothing of that player's progress.
+TEST(Ownership, ARefusalBeforeAuthenticationCarriesNoOtherPlayersLevel) {
+    ServerHarness h;
+    GuestLogin a = h.NewGuest(), b = h.NewGuest();
+    h.server().store().Write([&](Transaction& tx) {
+        tx.Execute("UPDATE players SET level = 7, xp = 4321 WHERE id = ?", {a.id});
+        return true;
+    });
+    GuestLogin a_with_b_token{a.id, b.token, b.device};
+    for (const char* path : {"/matches/save", "/rewards/matches/redeemall"}) {
+        SCOPED_TRACE(path);
+        const char* method = std::string(path) == "/matches/save" ? "POST" : "PUT";
+        HttpReply refused =
+            h.AsGuest(a_with_b_token, method, "/guests/" + Id(a.id) + path, {{"match_id", 5}});
+        EXPECT_EQ(refused.status, 403) << refused.raw;
+        EXPECT_EQ(refused.body["new_level"], 1);
+        EXPECT_EQ(refused.body["accumulated_xp"], 0);
+        // The owner's own refusal still carries the owner's level.
+        HttpReply own = h.AsGuest(a, method, "/guests/" + Id(a.id) + path, {{"match_id", 5}});
+        EXPECT_GE(own.status, 400);
+        EXPECT_EQ(own.body["new_level"], 7);
+        EXPECT_EQ(own.body["accumulated_xp"], 4321);
+    }
+}
+
 TEST(Ownership, AnAccessTokenOpensOnlyItsOwnAccount) {
     ServerHarness h;
     AccountLogin c = h.NewAccount("carol"), d = h.NewAccount("dave");

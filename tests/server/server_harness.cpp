@@ -19,6 +19,12 @@ std::filesystem::path FreshFolder() {
 }  // namespace
 
 ServerHarness::ServerHarness(int64_t house_wait_seconds, std::string webhook_key)
+    : ServerHarness([&](ServerOptions& options) {
+          options.payment_webhook_key = std::move(webhook_key);
+          options.settings.house_wait_seconds = house_wait_seconds;
+      }) {}
+
+ServerHarness::ServerHarness(const std::function<void(ServerOptions&)>& adjust)
     : folder_(FreshFolder()), clock_(std::make_shared<ManualClock>(1767225600)) {  // 2026-01-01
     Log::SetEnabled(false);
     ServerOptions options;
@@ -27,11 +33,12 @@ ServerHarness::ServerHarness(int64_t house_wait_seconds, std::string webhook_key
     options.outbox = folder_ / "outbox.jsonl";
     options.sweep_seconds = 0;
     options.threads = 8;
-    options.payment_webhook_key = std::move(webhook_key);
-    options.settings.house_wait_seconds = house_wait_seconds;
     options.settings.password_cost = Crypto::PasswordCost::Minimum();
     // Every guest of a test comes from 127.0.0.1.
     options.settings.guests_per_address_per_hour = 1000000;
+    // The test clock stands still while a test plays: saves come the moment after the join.
+    options.settings.save_allowance_seconds = 86400;
+    adjust(options);
     server_ = std::make_unique<VelmoraServer>(options, clock_);
     server_->Start();
 }

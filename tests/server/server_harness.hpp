@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,6 +43,8 @@ struct AccountLogin {
 class ServerHarness {
   public:
     explicit ServerHarness(int64_t house_wait_seconds = 20, std::string webhook_key = "");
+    // The defaults above, then `adjust` (e.g. the sandbox checkout for tests that buy).
+    explicit ServerHarness(const std::function<void(ServerOptions&)>& adjust);
     ~ServerHarness();
 
     HttpReply Call(const std::string& method, const std::string& path, const Json& body = nullptr,

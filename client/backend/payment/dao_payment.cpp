@@ -79,4 +79,10 @@ Task<Ref<StandardResponse>> DAOPayment::RetrieveBalanceWithInfo(int accountID,
     co_return co_await SendRequestWith<Ref<StandardResponse>>("POST", std::move(path), body, true);
 }
 
+Task<Ref<StandardResponse>> DAOPayment::ConfirmWithdrawal(int accountID, int verificationCode) {
+    VerificationCodeBody body{verificationCode};
+    std::string path = "/accounts/" + std::to_string(accountID) + "/balance/withdraw/confirm";
+    co_return co_await SendRequestWith<Ref<StandardResponse>>("POST", std::move(path), body, true);
+}
+
 }  // namespace Velmora

@@ -27,6 +27,10 @@ class DAOPayment : public DAOBase {
                                                                 BankingInfo bankingInfo,
                                                                 int amountToWithdraw);
 
+    // Releases a withdrawal held for a new payout address (`needs_confirmation` in the
+    // withdrawal's reply) with the code mailed to the account's e-mail.
+    Engine::Task<Ref<StandardResponse>> ConfirmWithdrawal(int accountID, int verificationCode);
+
     std::function<void(const RefList<VelmoraProduct>&)> onProductsReceived;
 
     // The transaction id as a path segment: anything but [A-Za-z0-9-._~] is

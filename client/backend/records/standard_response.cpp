@@ -23,6 +23,7 @@ const FieldList<StandardResponse>& FieldsOf<StandardResponse>() {
         Field<&StandardResponse::error>("error"),
         Field<&StandardResponse::error_code>("error_code"),
         Field<&StandardResponse::tokens>("tokens"),
+        Field<&StandardResponse::needs_confirmation>("needs_confirmation"),
     };
     return fields;
 }

@@ -20,6 +20,8 @@ struct StandardResponse {
     Text error;
     Text error_code;
     Ref<Token> tokens;
+    // A withdrawal to a new payout address waits for the code mailed to the account.
+    bool needs_confirmation = false;
 };
 
 struct StandardLogin {

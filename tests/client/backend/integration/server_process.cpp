@@ -13,20 +13,37 @@
 
 namespace Velmora::Testing {
 
-ServerProcess::ServerProcess(const std::filesystem::path& folder) {
+ServerProcess::ServerProcess(const std::filesystem::path& folder,
+                             const std::vector<std::string>& extraArguments) {
     std::filesystem::create_directories(folder);
     int out[2];
     if (pipe(out) != 0) return;
     const std::string db = (folder / "server.db").string();
     const std::string outbox = (folder / "outbox.jsonl").string();
+    std::vector<std::string> arguments{VELMORA_SERVER_EXE,
+                                       "--port",
+                                       "0",
+                                       "--db",
+                                       db,
+                                       "--outbox",
+                                       outbox,
+                                       "--house-wait",
+                                       "-1",
+                                       "--fast-passwords",
+                                       "--guests-per-address",
+                                       "1000000"};
+    // Tests save a whole match the moment after joining it.
+    arguments.insert(arguments.end(), {"--save-allowance", "3600"});
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(VELMORA_SERVER_EXE, VELMORA_SERVER_EXE, "--port", "0", "--db", db.c_str(), "--outbox",
-              outbox.c_str(), "--house-wait", "-1", "--fast-passwords", "--guests-per-address",
-              "1000000", static_cast<char*>(nullptr));
+        execv(VELMORA_SERVER_EXE, argv.data());
         _exit(127);
     }
     close(out[1]);

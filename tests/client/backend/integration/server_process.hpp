@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/engine/net/fault_server.hpp"
 
@@ -13,7 +14,9 @@ namespace Velmora::Testing {
 // stopped (SIGTERM) when this object goes.
 class ServerProcess {
   public:
-    explicit ServerProcess(const std::filesystem::path& folder);
+    // extraArguments go after the defaults (e.g. {"--sandbox-payments"}).
+    explicit ServerProcess(const std::filesystem::path& folder,
+                           const std::vector<std::string>& extraArguments = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
