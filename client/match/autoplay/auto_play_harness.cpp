@@ -122,6 +122,8 @@ AutoPlayHarness::~AutoPlayHarness() {
     EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(this, &AutoPlayHarness::OnLoadGame);
     EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &AutoPlayHarness::OnStartGame);
     EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &AutoPlayHarness::OnEndGame);
+    EventManager::Get<GameEvent::OnAccountUpdated>().Unsubscribe(
+        this, &AutoPlayHarness::OnAccountUpdated);
     MatchSession::Install(nullptr);
 }
 
@@ -134,6 +136,8 @@ void AutoPlayHarness::Install(Engine::Engine& engine, AutoPlayOptions options) {
     EventManager::Get<GameEvent::OnLoadGame>().Subscribe(this, &AutoPlayHarness::OnLoadGame);
     EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &AutoPlayHarness::OnStartGame);
     EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &AutoPlayHarness::OnEndGame);
+    EventManager::Get<GameEvent::OnAccountUpdated>().Subscribe(this,
+                                                               &AutoPlayHarness::OnAccountUpdated);
     engine.AddPhaseHook(Engine::FramePhase::Housekeeping, [this] { WatchFrame(); });
 }
 
@@ -164,6 +168,10 @@ void AutoPlayHarness::OnStartGame(GameSO*) {
 void AutoPlayHarness::OnEndGame() {
     if (stage_ != Stage::Playing) return;
     stage_ = Stage::WaitSave;
+}
+
+void AutoPlayHarness::OnAccountUpdated(Account*) {
+    ++accountUpdates_;
 }
 
 void AutoPlayHarness::WatchFrame() {
@@ -409,8 +417,14 @@ void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
         if (!data) continue;
         if (data->IsMatchOver() && row->_collectButton &&
             row->_collectButton->GetGameObject().ActiveSelf()) {
-            if (tapper_.TapWhenSettled(*row->_collectButton))
+            Engine::GameObject& button = row->_collectButton->GetGameObject();
+            if (tapper_.TapWhenSettled(*row->_collectButton)) {
                 Log::Info("Auto-play: collecting match " + std::to_string(match.matchId));
+                match.collectedAtUpdate = accountUpdates_;
+            } else if (tapper_.HasSettled(button) && tapper_.IsIdle()) {
+                // Below the list's view (older matches come last): bring it in.
+                tapper_.ScrollIntoView(row->GetGameObject());
+            }
             return;
         }
         if (IsOverAndCollected(*data)) {
@@ -418,6 +432,13 @@ void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
             match.rank = data->ranked;
             match.prizeSoft = data->soft_currency_amount;
             match.prizeHard = data->hard_currency_amount;
+            if (match.printed) continue;
+            if (match.collectedAtUpdate && accountUpdates_ <= *match.collectedAtUpdate) {
+                allSettled = false;  // the prize is not in the balance yet
+                continue;
+            }
+            RecordBalance(match);
+            PrintLine(match);
         }
     }
     if (allSettled) {
@@ -448,6 +469,7 @@ void AutoPlayHarness::ReportMatch() {
     figures.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::steady_clock::now() - matchStarted_)
                          .count();
+    RecordBalance(figures);
     played_.push_back(figures);
     Log::Info("Auto-play: match " + std::to_string(figures.matchId) + " saved");
     exitCode_ = 0;
@@ -455,15 +477,22 @@ void AutoPlayHarness::ReportMatch() {
     leavingSince_ = std::chrono::steady_clock::now();
 }
 
+void AutoPlayHarness::RecordBalance(MatchFigures& match) const {
+    if (const auto& account = AccountManager::Instance().CurrentAccount) {
+        match.balanceSoft = account->soft_currency_amount;
+        match.balanceHard = account->hard_currency_amount;
+    }
+}
+
+void AutoPlayHarness::PrintLine(MatchFigures& match) {
+    match.printed = true;
+    lines_.push_back(FormatLine(match));
+    std::cout << lines_.back() << std::endl;
+}
+
 void AutoPlayHarness::PrintLines() {
-    const auto& account = AccountManager::Instance().CurrentAccount;
     for (MatchFigures& match : played_) {
-        if (account) {
-            match.balanceSoft = account->soft_currency_amount;
-            match.balanceHard = account->hard_currency_amount;
-        }
-        lines_.push_back(FormatLine(match));
-        std::cout << lines_.back() << std::endl;
+        if (!match.printed) PrintLine(match);
     }
 }
 
@@ -471,7 +500,7 @@ void AutoPlayHarness::Finish(int exitCode, const std::string& reason) {
     if (stage_ == Stage::Done) return;
     stage_ = Stage::Done;
     exitCode_ = exitCode;
-    // Every saved match is reported, settled or not.
+    // Every saved match is reported: the unsettled ones with their balance after the fee.
     PrintLines();
     if (!reason.empty()) std::cerr << "velmora: auto-play: " << reason << "\n";
     if (exitCode == 0 && options_.quitGate && !options_.quitGate()) {
