@@ -52,6 +52,8 @@ constexpr std::chrono::seconds kLeavingTime{30};
 constexpr double kMenuSettleSeconds = 3.0;
 // The results list is reopened this often while a match is still being played by others.
 constexpr std::chrono::seconds kReopenResults{3};
+// After a collection, the account's refresh is awaited this long before the line is printed.
+constexpr std::chrono::seconds kPrizeInBalance{10};
 
 constexpr const char* kResultsIcon = "ResultsIcon";
 constexpr const char* kGamesIcon = "GamesIcon";
@@ -421,6 +423,7 @@ void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
             if (tapper_.TapWhenSettled(*row->_collectButton)) {
                 Log::Info("Auto-play: collecting match " + std::to_string(match.matchId));
                 match.collectedAtUpdate = accountUpdates_;
+                match.collectedAt = std::chrono::steady_clock::now();
             } else if (tapper_.HasSettled(button) && tapper_.IsIdle()) {
                 // Below the list's view (older matches come last): bring it in.
                 tapper_.ScrollIntoView(row->GetGameObject());
@@ -433,7 +436,8 @@ void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
             match.prizeSoft = data->soft_currency_amount;
             match.prizeHard = data->hard_currency_amount;
             if (match.printed) continue;
-            if (match.collectedAtUpdate && accountUpdates_ <= *match.collectedAtUpdate) {
+            if (match.collectedAtUpdate && accountUpdates_ <= *match.collectedAtUpdate &&
+                std::chrono::steady_clock::now() - match.collectedAt < kPrizeInBalance) {
                 allSettled = false;  // the prize is not in the balance yet
                 continue;
             }

@@ -99,9 +99,10 @@ class AutoPlayHarness {
         // The balance right after the match's prize, or after its fee while it is unsettled.
         float balanceSoft = 0;
         float balanceHard = 0;
-        // Account updates seen when its collect button was tapped; the line waits for the
-        // update that brings the prize.
+        // Account updates seen when its collect button was tapped, and when: the line waits
+        // (a few seconds at most) for the update that brings the prize.
         std::optional<int> collectedAtUpdate;
+        std::chrono::steady_clock::time_point collectedAt;
         bool printed = false;
     };
     static std::string FormatLine(const MatchFigures& figures);
