@@ -45,6 +45,8 @@ constexpr std::chrono::seconds kLeavingTime{30};
 constexpr double kMenuSettleSeconds = 3.0;
 // The results list is reopened this often while a match is still being played by others.
 constexpr std::chrono::seconds kReopenResults{3};
+// After a collection, the account's refresh is awaited this long before the line is printed.
+constexpr std::chrono::seconds kPrizeInBalance{10};
 
 constexpr const char* kResultsIcon = "ResultsIcon";
 constexpr const char* kGamesIcon = "GamesIcon";
@@ -115,6 +117,8 @@ AutoPlayHarness::~AutoPlayHarness() {
     EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(this, &AutoPlayHarness::OnLoadGame);
     EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &AutoPlayHarness::OnStartGame);
     EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &AutoPlayHarness::OnEndGame);
+    EventManager::Get<GameEvent::OnAccountUpdated>().Unsubscribe(
+        this, &AutoPlayHarness::OnAccountUpdated);
     MatchSession::Install(nullptr);
 }
 
@@ -127,6 +131,8 @@ void AutoPlayHarness::Install(Engine::Engine& engine, AutoPlayOptions options) {
     EventManager::Get<GameEvent::OnLoadGame>().Subscribe(this, &AutoPlayHarness::OnLoadGame);
     EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &AutoPlayHarness::OnStartGame);
     EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &AutoPlayHarness::OnEndGame);
+    EventManager::Get<GameEvent::OnAccountUpdated>().Subscribe(this,
+                                                               &AutoPlayHarness::OnAccountUpdated);
     engine.AddPhaseHook(Engine::FramePhase::Housekeeping, [this] { WatchFrame(); });
 }
 
@@ -157,6 +163,10 @@ void AutoPlayHarness::OnStartGame(GameSO*) {
 void AutoPlayHarness::OnEndGame() {
     if (stage_ != Stage::Playing) return;
     stage_ = Stage::WaitSave;
+}
+
+void AutoPlayHarness::OnAccountUpdated(Account*) {
+    ++accountUpdates_;
 }
 
 void AutoPlayHarness::WatchFrame() {
@@ -402,8 +412,15 @@ void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
         if (!data) continue;
         if (data->IsMatchOver() && row->_collectButton &&
             row->_collectButton->GetGameObject().ActiveSelf()) {
-            if (tapper_.TapWhenSettled(*row->_collectButton))
+            Engine::GameObject& button = row->_collectButton->GetGameObject();
+            if (tapper_.TapWhenSettled(*row->_collectButton)) {
                 Log::Info("Auto-play: collecting match " + std::to_string(match.matchId));
+                match.collectedAtUpdate = accountUpdates_;
+                match.collectedAt = std::chrono::steady_clock::now();
+            } else if (tapper_.HasSettled(button) && tapper_.IsIdle()) {
+                // Below the list's view (older matches come last): bring it in.
+                tapper_.ScrollIntoView(row->GetGameObject());
+            }
             return;
         }
         if (IsOverAndCollected(*data)) {
@@ -411,6 +428,14 @@ void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
             match.rank = data->ranked;
             match.prizeSoft = data->soft_currency_amount;
             match.prizeHard = data->hard_currency_amount;
+            if (match.printed) continue;
+            if (match.collectedAtUpdate && accountUpdates_ <= *match.collectedAtUpdate &&
+                std::chrono::steady_clock::now() - match.collectedAt < kPrizeInBalance) {
+                allSettled = false;  // the prize is not in the balance yet
+                continue;
+            }
+            RecordBalance(match);
+            PrintLine(match);
         }
     }
     if (allSettled) {
@@ -441,6 +466,7 @@ void AutoPlayHarness::ReportMatch() {
     figures.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::steady_clock::now() - matchStarted_)
                          .count();
+    RecordBalance(figures);
     played_.push_back(figures);
     Log::Info("Auto-play: match " + std::to_string(figures.matchId) + " saved");
     exitCode_ = 0;
@@ -448,15 +474,22 @@ void AutoPlayHarness::ReportMatch() {
     leavingSince_ = std::chrono::steady_clock::now();
 }
 
+void AutoPlayHarness::RecordBalance(MatchFigures& match) const {
+    if (const auto& account = AccountManager::Instance().CurrentAccount) {
+        match.balanceSoft = account->soft_currency_amount;
+        match.balanceHard = account->hard_currency_amount;
+    }
+}
+
+void AutoPlayHarness::PrintLine(MatchFigures& match) {
+    match.printed = true;
+    lines_.push_back(FormatLine(match));
+    std::cout << lines_.back() << std::endl;
+}
+
 void AutoPlayHarness::PrintLines() {
-    const auto& account = AccountManager::Instance().CurrentAccount;
     for (MatchFigures& match : played_) {
-        if (account) {
-            match.balanceSoft = account->soft_currency_amount;
-            match.balanceHard = account->hard_currency_amount;
-        }
-        lines_.push_back(FormatLine(match));
-        std::cout << lines_.back() << std::endl;
+        if (!match.printed) PrintLine(match);
     }
 }
 
@@ -464,7 +497,7 @@ void AutoPlayHarness::Finish(int exitCode, const std::string& reason) {
     if (stage_ == Stage::Done) return;
     stage_ = Stage::Done;
     exitCode_ = exitCode;
-    // Every saved match is reported, settled or not.
+    // Every saved match is reported: the unsettled ones with their balance after the fee.
     PrintLines();
     if (!reason.empty()) std::cerr << "velmora: auto-play: " << reason << "\n";
     if (exitCode == 0 && options_.quitGate && !options_.quitGate()) {

@@ -18,6 +18,7 @@ namespace Engine {
 class Engine;
 }  // namespace Engine
 
+class Account;
 class GameRegistry;
 class GameSceneSO;
 class GameSO;
@@ -74,7 +75,7 @@ class AutoPlayHarness {
     int ExitCode() const { return exitCode_; }
     // The run ended on the harness's own terms (the lines printed, or a failure told).
     bool IsSettled() const { return stage_ == Stage::Done; }
-    // The lines printed when the run ends, one per saved match.
+    // The lines printed so far: one per match as it settles, the unsettled ones at the end.
     const std::vector<std::string>& MatchLines() const { return lines_; }
 
     // {"game":…,"match_id":…,"seed":…,"score":…,"duration":…,"frames":…,"wall_ms":…,
@@ -95,9 +96,14 @@ class AutoPlayHarness {
         float prizeSoft = 0;
         float prizeHard = 0;
         bool settled = false;
-        // The client's balance when the run ends.
+        // The balance right after the match's prize, or after its fee while it is unsettled.
         float balanceSoft = 0;
         float balanceHard = 0;
+        // Account updates seen when its collect button was tapped, and when: the line waits
+        // (a few seconds at most) for the update that brings the prize.
+        std::optional<int> collectedAtUpdate;
+        std::chrono::steady_clock::time_point collectedAt;
+        bool printed = false;
     };
     static std::string FormatLine(const MatchFigures& figures);
 
@@ -106,6 +112,7 @@ class AutoPlayHarness {
     void OnLoadGame(GameSceneSO* scene, bool showLoading);
     void OnStartGame(GameSO* game);
     void OnEndGame();
+    void OnAccountUpdated(Account* account);
 
   private:
     enum class Stage {
@@ -130,7 +137,9 @@ class AutoPlayHarness {
     void CollectFrom(ResultsScreen& results);
     bool OpenNavigation(std::string_view iconName);
     void ReportMatch();
+    void PrintLine(MatchFigures& match);
     void PrintLines();
+    void RecordBalance(MatchFigures& match) const;
     void Finish(int exitCode, const std::string& reason = {});
 
     AutoPlayOptions options_;
@@ -149,6 +158,7 @@ class AutoPlayHarness {
     bool paidByAdvert_ = false;
     ::Velmora::Ref<Tournament> chosen_;
     std::vector<MatchFigures> played_;
+    int accountUpdates_ = 0;
     std::vector<std::string> lines_;
     int exitCode_ = kFailed;
     bool quitPending_ = false;

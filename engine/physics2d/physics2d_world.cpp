@@ -4,7 +4,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -63,6 +65,72 @@ std::pair<Vector2, float> NearestOnFixture(b2Fixture* fixture, Vector2 point) {
     return {FromB2(output.pointA), output.distance};
 }
 
+// A fixture a cast may hit, with the least distance the cast travels before it can.
+struct CastCandidate {
+    b2Fixture* fixture;
+    float nearest;
+};
+
+// Where the moving centre first enters the fixture's broad-phase box grown by the radius
+// and a margin; Box2D's cast reports contact a little inside the skin, never before that.
+// Infinite when the line misses the box.
+float CastLowerBound(b2Fixture* fixture, Vector2 origin, Vector2 dir, float radius) {
+    constexpr float kMargin = 0.05f;
+    const b2AABB& aabb = fixture->GetAABB(0);
+    const float grow = radius + kMargin;
+    const float low[2] = {aabb.lowerBound.x - grow, aabb.lowerBound.y - grow};
+    const float high[2] = {aabb.upperBound.x + grow, aabb.upperBound.y + grow};
+    const float from[2] = {origin.x, origin.y};
+    const float step[2] = {dir.x, dir.y};
+    float enter = 0.0f;
+    float leave = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 2; ++axis) {
+        if (step[axis] == 0.0f) {
+            if (from[axis] < low[axis] || from[axis] > high[axis])
+                return std::numeric_limits<float>::infinity();
+            continue;
+        }
+        float a = (low[axis] - from[axis]) / step[axis];
+        float b = (high[axis] - from[axis]) / step[axis];
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+    }
+    return enter <= leave ? enter : std::numeric_limits<float>::infinity();
+}
+
+// The cast of the circle against one fixture: its hit, or none within distance.
+std::optional<CastHit2D> CastAgainst(b2Fixture* f, Vector2 origin, Vector2 dir, float radius,
+                                     float distance) {
+    CastHit2D hit;
+    hit.collider = ColliderOf(f);
+    auto [nearest, gap] = NearestOnFixture(f, origin);
+    if (gap <= radius) {
+        // Already overlapping at the start: Box2D's cast reports nothing there.
+        hit.centroid = origin;
+        hit.point = nearest;
+        hit.distance = 0.0f;
+        hit.fraction = 0.0f;
+    } else {
+        b2Vec2 centre(0.0f, 0.0f);
+        b2ShapeCastInput input;
+        input.proxyA.Set(f->GetShape(), 0);
+        input.proxyB.Set(&centre, 1, radius);
+        input.transformA = f->GetBody()->GetTransform();
+        input.transformB.Set(ToB2(origin), 0.0f);
+        input.translationB = ToB2(dir * distance);
+        b2ShapeCastOutput output;
+        if (!b2ShapeCast(&output, &input) || output.lambda > 1.0f) return std::nullopt;
+        hit.fraction = output.lambda;
+        hit.distance = output.lambda * distance;
+        hit.centroid = origin + dir * hit.distance;
+        hit.point = NearestOnFixture(f, hit.centroid).first;
+    }
+    Vector2 away = hit.centroid - hit.point;
+    hit.normal = away.Length() > 1e-6f ? away.Normalized() : -dir;
+    return hit;
+}
+
 void DeliverTrigger(Collider2D& receiver, Collider2D& other, bool enter) {
     GameObject& object = receiver.GetGameObject();
     std::vector<Component*> targets;
@@ -89,8 +157,17 @@ struct Physics2DWorld::Impl {
     std::set<PairKey> pairs;
     std::array<std::uint32_t, 32> layerMatrix{};
     Engine* engine = nullptr;
+    int openBatches = 0;
+    // Kept between casts so a burst of them allocates nothing.
+    std::vector<b2Fixture*> castFound;
+    std::vector<CastCandidate> castCandidates;
+    std::vector<float> castKept;
 
     Impl() { layerMatrix.fill(kAllLayers); }
+
+    void SyncForQuery() {
+        if (openBatches == 0) Sync();
+    }
 
     b2Body* CreateBody(b2BodyType type, Vector2 position, void* owner) {
         b2BodyDef def;
@@ -340,7 +417,7 @@ void Physics2DWorld::Step(float dt) {
 std::vector<Collider2D*> Physics2DWorld::OverlapCircle(Vector2 center, float radius,
                                                        std::uint32_t layerMask,
                                                        bool includeTriggers) {
-    impl_->Sync();
+    impl_->SyncForQuery();
     b2CircleShape circle;
     circle.m_radius = std::max(radius, 0.0f);
     b2Transform at;
@@ -367,55 +444,56 @@ std::vector<Collider2D*> Physics2DWorld::OverlapCircle(Vector2 center, float rad
 
 std::vector<CastHit2D> Physics2DWorld::CircleCastAll(Vector2 origin, float radius,
                                                      Vector2 direction, float distance,
-                                                     std::uint32_t layerMask,
-                                                     bool includeTriggers) {
+                                                     std::uint32_t layerMask, bool includeTriggers,
+                                                     std::size_t maxHits) {
     std::vector<CastHit2D> hits;
     Vector2 dir = direction.Normalized();
-    if ((dir.x == 0.0f && dir.y == 0.0f) || distance < 0.0f) return hits;
-    impl_->Sync();
+    if ((dir.x == 0.0f && dir.y == 0.0f) || distance < 0.0f || maxHits == 0) return hits;
+    impl_->SyncForQuery();
     Vector2 end = origin + dir * distance;
     b2AABB box;
     box.lowerBound = {std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius};
     box.upperBound = {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius};
     FixtureCollector collector;
+    collector.found.swap(impl_->castFound);
+    collector.found.clear();
     impl_->world.QueryAABB(&collector, box);
 
-    b2Vec2 centre(0.0f, 0.0f);
+    std::vector<CastCandidate>& candidates = impl_->castCandidates;
+    candidates.clear();
     for (b2Fixture* f : collector.found) {
         Collider2D* c = ColliderOf(f);
         if (!includeTriggers && c->isTrigger_) continue;
         if (!(layerMask & (1u << c->GetGameObject().Layer()))) continue;
-        CastHit2D hit;
-        hit.collider = c;
-        auto [nearest, gap] = NearestOnFixture(f, origin);
-        if (gap <= radius) {
-            // Already overlapping at the start: Box2D's cast reports nothing there.
-            hit.centroid = origin;
-            hit.point = nearest;
-            hit.distance = 0.0f;
-            hit.fraction = 0.0f;
-        } else {
-            b2ShapeCastInput input;
-            input.proxyA.Set(f->GetShape(), 0);
-            input.proxyB.Set(&centre, 1, radius);
-            input.transformA = f->GetBody()->GetTransform();
-            input.transformB.Set(ToB2(origin), 0.0f);
-            input.translationB = ToB2(dir * distance);
-            b2ShapeCastOutput output;
-            if (!b2ShapeCast(&output, &input) || output.lambda > 1.0f) continue;
-            hit.fraction = output.lambda;
-            hit.distance = output.lambda * distance;
-            hit.centroid = origin + dir * hit.distance;
-            hit.point = NearestOnFixture(f, hit.centroid).first;
+        float nearest = CastLowerBound(f, origin, dir, radius);
+        if (nearest <= distance) candidates.push_back({f, nearest});
+    }
+    const bool bounded = maxHits < candidates.size();
+    if (bounded) {
+        std::sort(
+            candidates.begin(), candidates.end(),
+            [](const CastCandidate& a, const CastCandidate& b) { return a.nearest < b.nearest; });
+    }
+    collector.found.swap(impl_->castFound);
+    std::vector<float>& kept = impl_->castKept;  // the distances of the nearest maxHits so far
+    kept.clear();
+    for (const CastCandidate& candidate : candidates) {
+        // Every candidate left starts further than the nearest maxHits found: none can join them.
+        if (bounded && kept.size() == maxHits && candidate.nearest > kept.back()) break;
+        std::optional<CastHit2D> hit =
+            CastAgainst(candidate.fixture, origin, dir, radius, distance);
+        if (!hit) continue;
+        hits.push_back(*hit);
+        if (bounded) {
+            kept.insert(std::upper_bound(kept.begin(), kept.end(), hit->distance), hit->distance);
+            if (kept.size() > maxHits) kept.pop_back();
         }
-        Vector2 away = hit.centroid - hit.point;
-        hit.normal = away.Length() > 1e-6f ? away.Normalized() : -dir;
-        hits.push_back(hit);
     }
     std::sort(hits.begin(), hits.end(), [](const CastHit2D& a, const CastHit2D& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->InstanceId() < b.collider->InstanceId();
     });
+    if (hits.size() > maxHits) hits.resize(maxHits);
     return hits;
 }
 
@@ -481,7 +559,7 @@ void Physics2DWorld::Unregister(Body2D& body) {
 // Collider2D members that need Box2D.
 
 Vector2 Collider2D::ClosestPoint(Vector2 point) const {
-    Physics2DWorld::Get().SyncTransforms();
+    Physics2DWorld::Get().impl_->SyncForQuery();
     if (!fixture_) return point;
     return NearestOnFixture(fixture_, point).first;
 }
@@ -519,6 +597,15 @@ void Body2D::ApplyMass() {
 Vector2 Body2D::Velocity() const {
     if (hasPendingVelocity_ || !body_) return pendingVelocity_;
     return FromB2(body_->GetLinearVelocity());
+}
+
+Physics2DWorld::QueryBatch::QueryBatch() {
+    Impl& impl = *Physics2DWorld::Get().impl_;
+    if (impl.openBatches++ == 0) impl.Sync();
+}
+
+Physics2DWorld::QueryBatch::~QueryBatch() {
+    --Physics2DWorld::Get().impl_->openBatches;
 }
 
 }  // namespace Velmora::Engine

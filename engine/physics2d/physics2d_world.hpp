@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,9 +29,9 @@ class Engine;
 // collider that is disabled reports its exits to the other side at once.
 // Events of one step are delivered in collider creation order.
 //
-// Queries sync the transforms first, include triggers unless asked not to, and
-// return colliders in a stable order (creation order; casts by distance, then
-// creation order).
+// Queries sync the transforms first (once for a whole QueryBatch), include triggers
+// unless asked not to, and return colliders in a stable order (creation order; casts
+// by distance, then creation order).
 class Physics2DWorld {
   public:
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -64,10 +65,24 @@ class Physics2DWorld {
                                            bool includeTriggers = true);
     // Hits of a circle of `radius` moved from origin along direction over distance,
     // nearest first (ties in creation order). A collider the circle already overlaps
-    // at the origin is a hit at distance 0.
+    // at the origin is a hit at distance 0. With maxHits, only the nearest maxHits, the
+    // same as the first ones of the whole list; colliders that cannot be among them are
+    // not cast against.
     std::vector<CastHit2D> CircleCastAll(Vector2 origin, float radius, Vector2 direction,
                                          float distance, std::uint32_t layerMask = kAllLayers,
-                                         bool includeTriggers = true);
+                                         bool includeTriggers = true,
+                                         std::size_t maxHits = SIZE_MAX);
+
+    // While one lives, queries use the transforms as they were synced when the first one
+    // opened: for a burst of queries over a world that does not move meanwhile (an aim
+    // search). Steps still sync.
+    class QueryBatch {
+      public:
+        QueryBatch();
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+    };
 
     // Colliders registered (enabled) right now.
     std::size_t ColliderCount() const;
@@ -81,6 +96,7 @@ class Physics2DWorld {
     void Unregister(Body2D& body);
 
   private:
+    friend class Collider2D;
     struct Impl;
     Physics2DWorld();
     ~Physics2DWorld();

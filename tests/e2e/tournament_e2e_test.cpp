@@ -61,13 +61,14 @@ class TournamentRoad : public testing::Test {
         ASSERT_TRUE(server->Started());
     }
 
-    ClientRun Play(std::vector<std::string> extra, const std::string& timeout = "120") {
+    ClientRun Play(std::vector<std::string> extra, const std::string& timeout = "120",
+                   const std::string& matches = "2") {
         std::vector<std::string> arguments = {
-            "--autoplay", "match3",    "--matches",   "2",          "--timeout",
+            "--autoplay", "match3",    "--matches",   matches,      "--timeout",
             timeout,      "--server",  server->Url(), "--geocoder", server->Url() + "/reverse",
             "--location", "48.85,2.35"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        return RunClient(folder / "client", arguments, 150);
+        return RunClient(folder / "client", arguments, std::stoi(timeout) + 30);
     }
 
     std::filesystem::path folder;
@@ -139,6 +140,35 @@ TEST_F(TournamentRoad, FreeFirstMatchThenACoinTournamentWithBothPrizesCollected)
 }
 
 // An "ads" tournament is entered by watching the simulated advert through its overlay.
+// Six matches reach past the results list's view: the oldest rows are scrolled in and
+// collected too. Each line comes as its match settles, with the balance right after its prize,
+// so the lines add up to the server's balance.
+TEST_F(TournamentRoad, EveryMatchDownTheResultsListIsCollectedAndItsLineAddsUp) {
+    ClientRun run = Play({}, "200", "6");
+    server->Stop();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 6u) << run.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_TRUE(lines[i].is_object()) << run.out;
+        const long long match = lines[i]["match_id"].get<long long>();
+        EXPECT_EQ(Entry(*server, "reward_collected", match), 1) << "match " << match;
+        // Every fee was paid before the first collection, so each line adds its own prize.
+        if (i > 0) {
+            EXPECT_EQ(Cents(lines[i]["balance"]["soft"]) - Cents(lines[i - 1]["balance"]["soft"]),
+                      Cents(lines[i]["prize"]["soft"]))
+                << lines[i].dump();
+        }
+    }
+    const long long player = QueryBound(server->Database(),
+                                        "SELECT player_id FROM match_players WHERE match_id = ? "
+                                        "AND is_house = 0",
+                                        {lines[0]["match_id"].get<long long>()});
+    EXPECT_EQ(
+        Cents(lines.back()["balance"]["soft"]),
+        QueryBound(server->Database(), "SELECT soft_cents FROM players WHERE id = ?", {player}));
+}
+
 TEST_F(TournamentRoad, AnAdsTournamentIsEnteredThroughTheAdvert) {
     ClientRun run = Play({"--tournament", "TOURNAMENT_AD_RUSH", "--ad-seconds", "2"});
     server->Stop();

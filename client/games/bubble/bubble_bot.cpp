@@ -13,6 +13,7 @@
 #include "client/games/bubble/raycast_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics2d/physics2d_world.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -84,6 +85,8 @@ std::vector<BubbleBot::Aim> BubbleBot::SweepAims() const {
     const Engine::Camera& camera = cameraManager->GetCamera();
     Engine::Vector2 origin = cannon->Center();
     const Engine::GameObject* held = &cannon->ChargedBubble()->GetGameObject();
+    // Nothing moves while the directions are cast.
+    Engine::Physics2DWorld::QueryBatch batch;
     for (float angle = 12.0f; angle <= 168.0f; angle += 1.0f) {
         Engine::Vector2 d{std::cos(angle * kDegrees), std::sin(angle * kDegrees)};
         std::optional<Engine::Vector2> screen;
@@ -109,8 +112,17 @@ std::vector<BubbleBot::Aim> BubbleBot::SweepAims() const {
 std::optional<BubbleBot::Plan> BubbleBot::BestFor(const std::vector<Aim>& aims,
                                                   const BoardModel& board, int color) {
     std::optional<Plan> best;
+    // Many directions land on the same cell: each cell is valued once.
+    std::vector<std::pair<GridPosition, double>> valued;
+    auto landingValue = [&](GridPosition cell) {
+        for (const auto& [known, value] : valued) {
+            if (known == cell) return value;
+        }
+        valued.emplace_back(cell, ValueOf(board, cell, color));
+        return valued.back().second;
+    };
     for (const Aim& aim : aims) {
-        double value = color >= 0 ? ValueOf(board, aim.cell, color) : -0.05 * aim.cell.y;
+        double value = color >= 0 ? landingValue(aim.cell) : -0.05 * aim.cell.y;
         // Of equal landings, the one with fewer bounces arrives sooner.
         value -= 0.01 * aim.legs;
         if (!best || value > best->value) best = Plan{aim.screenPoint, value, false};

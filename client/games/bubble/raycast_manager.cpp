@@ -31,9 +31,9 @@ void RaycastManager::GetCircleCastsData(Engine::Vector2 origin, Engine::Vector2 
                                         std::vector<Engine::CastHit2D>& hits) {
     if (bounces == 0) cell = {0, 0};
     if (bounces > MaxBounces) return;
+    // Only the three nearest hits are looked at.
     auto found = Engine::Physics2DWorld::Get().CircleCastAll(origin, radius, direction, maxDistance,
-                                                             Layers::kAimCast);
-    if (found.size() > 3) found.resize(3);
+                                                             Layers::kAimCast, true, 3);
     const Engine::CastHit2D* hit = nullptr;
     for (const auto& h : found) {
         if (&h.collider->GetGameObject() != ignoreObject) {

@@ -119,7 +119,6 @@ void GameplayUI::UpdateBarTimer(const std::string&, float currentTimer) {
 }
 
 void GameplayUI::UpdateScore(int totalScore) {
-    Engine::Log::Info("Force update score with total score : " + std::to_string(totalScore));
     scoreTween_.Kill();
     Engine::Text* text = _.score;
     scoreTween_ = Engine::Tweens::To(
@@ -139,6 +138,7 @@ void GameplayUI::DisplayScore() {
     if (!_.finalScoreScreen) return;
     _.finalScoreScreen->GetGameObject().SetActive(true);
     if (_.scoringManager) {
+        Engine::Log::Info("Final score: " + std::to_string(_.scoringManager->TotalScore()));
         _.finalScoreScreen->Initialize(_.scoringManager->GetScoreDetails(),
                                        _.scoringManager->TotalScore(), _gameData);
     }

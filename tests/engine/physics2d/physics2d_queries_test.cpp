@@ -102,5 +102,50 @@ TEST_F(Physics2DQueries, ClosestPointLiesOnTheSurface) {
     EXPECT_EQ(collider->ClosestPoint({0.2f, 0.2f}), (Vector2{0.2f, 0.2f}));
 }
 
+TEST_F(Physics2DQueries, TheNearestHitsOfABoundedCastAreTheFirstOfTheWholeList) {
+    // A packed field of circles and walls, cast through from many directions and origins:
+    // the bounded cast skips colliders it can prove too far, and must agree exactly.
+    int made = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if ((x * 7 + y * 3) % 5 == 0) continue;
+            Circle("c" + std::to_string(made++), {x * 1.0f + (y % 2) * 0.5f, 3.0f + y * 0.87f},
+                   0.45f);
+        }
+    }
+    Box("left", {-1.0f, 6}, {0.2f, 12}, false);
+    Box("right", {8.5f, 6}, {0.2f, 12}, false);
+    for (float originX : {0.0f, 3.7f, 7.5f}) {
+        for (int step = 1; step < 60; ++step) {
+            const float angle = static_cast<float>(step) * 3.0f * 3.14159265f / 180.0f;
+            const Vector2 direction{std::cos(angle), std::sin(angle)};
+            const auto all = world.CircleCastAll({originX, 0.5f}, 0.4f, direction, 40.0f);
+            for (std::size_t maxHits : {1u, 3u, 50u}) {
+                const auto bounded = world.CircleCastAll({originX, 0.5f}, 0.4f, direction, 40.0f,
+                                                         Physics2DWorld::kAllLayers, true, maxHits);
+                ASSERT_EQ(bounded.size(), std::min(maxHits, all.size()));
+                for (std::size_t i = 0; i < bounded.size(); ++i) {
+                    EXPECT_EQ(bounded[i].collider, all[i].collider);
+                    EXPECT_EQ(bounded[i].distance, all[i].distance);
+                    EXPECT_EQ(bounded[i].point, all[i].point);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Physics2DQueries, ABatchOfQueriesSeesTheWorldAsItWasWhenTheBatchOpened) {
+    GameObject& moved = Circle("moved", {0, 3}, 0.45f);
+    {
+        Physics2DWorld::QueryBatch batch;
+        moved.GetTransform().SetPosition({5, 3, 0});
+        EXPECT_EQ(Names(world.OverlapCircle({0, 3}, 0.2f)), (std::vector<std::string>{"moved"}));
+        Physics2DWorld::QueryBatch inner;
+        EXPECT_EQ(world.CircleCastAll({0, 0}, 0.2f, {0, 1}, 10.0f).size(), 1u);
+    }
+    EXPECT_TRUE(world.OverlapCircle({0, 3}, 0.2f).empty()) << "queries sync again once it closes";
+    EXPECT_EQ(Names(world.OverlapCircle({5, 3}, 0.2f)), (std::vector<std::string>{"moved"}));
+}
+
 }  // namespace
 }  // namespace Velmora::Engine::Testing

@@ -24,35 +24,67 @@ bool SortedContains(const std::vector<Cell>& sorted, Cell cell) {
 
 }  // namespace
 
-// Breadth first over up, right, down, left. A cell is collected when it is visited, and a
-// cell queued twice before its first visit is visited (and collected) twice: which run of
-// a group counts as the last one depends on this order.
+// Breadth first over up, right, down, left, as if a cell were collected every time it is
+// dequeued and a cell queued by several neighbours before its first visit were queued once per
+// neighbour (its copies then number its shortest paths from the start, which grows
+// exponentially with the group). Which run counts as the last one depends on the order of
+// each cell's last copy, so the group is returned once per cell in that order, computed level
+// by level: on a grid, every neighbour of a cell at distance d is at d - 1 or d + 1, so a
+// cell's last copy is the one queued by the copy of its parent that comes last, and within
+// that parent by the direction's rank.
 std::vector<Cell> Match3Board::FloodFill(Cell start, int type) const {
-    std::vector<Cell> group;
-    // Every cell lies inside the bounds, so a flat grid over them marks the visited ones.
     const int width = bounds_.size.x + 1;
     const int height = bounds_.size.y + 1;
-    std::vector<char> visited(static_cast<std::size_t>(width * height), 0);
-    auto slot = [&](Cell c) -> char* {
+    // Every cell lies inside the bounds, so flat grids over them hold each cell's state.
+    constexpr int kUnseen = -1, kDone = -2;
+    std::vector<int> state(static_cast<std::size_t>(width * height), kUnseen);
+    auto slot = [&](Cell c) -> int* {
         const int x = c.x - bounds_.position.x;
         const int y = c.y - bounds_.position.y;
         if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
-        return &visited[static_cast<std::size_t>(y * width + x)];
+        return &state[static_cast<std::size_t>(y * width + x)];
     };
-    std::vector<Cell> queue{start};
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const Cell c = queue[head];
-        group.push_back(c);
-        if (char* mark = slot(c)) *mark = 1;
-        for (Cell step : Neighbours) {
-            const Cell next = c + step;
-            const char* mark = slot(next);
-            if (!mark || *mark) continue;
-            const BoardCell* cell = FindCell(next);
-            if (!cell || !cell->CanMatch()) continue;
-            const Gem* gem = cell->ContainingGem;
-            if (gem->CurrentMatch || gem->GemType() != type) continue;
-            queue.push_back(next);
+    auto joins = [&](Cell c) {
+        const BoardCell* cell = FindCell(c);
+        if (!cell || !cell->CanMatch()) return false;
+        const Gem* gem = cell->ContainingGem;
+        return !gem->CurrentMatch && gem->GemType() == type;
+    };
+    // A cell of the next level, with the parent rank and direction of its last copy.
+    struct Queued {
+        Cell cell;
+        std::size_t parentRank;
+        std::size_t direction;
+    };
+    std::vector<Cell> group;
+    std::vector<Cell> level{start};
+    if (int* s = slot(start)) *s = kDone;
+    std::vector<Queued> next;
+    while (!level.empty()) {
+        group.insert(group.end(), level.begin(), level.end());
+        next.clear();
+        for (std::size_t rank = 0; rank < level.size(); ++rank) {
+            for (std::size_t direction = 0; direction < Neighbours.size(); ++direction) {
+                const Cell child = level[rank] + Neighbours[direction];
+                int* s = slot(child);
+                if (!s || *s == kDone) continue;
+                if (*s >= 0) {
+                    // Queued again by a later parent: its last copy comes with this one.
+                    next[static_cast<std::size_t>(*s)] = {child, rank, direction};
+                } else if (joins(child)) {
+                    *s = static_cast<int>(next.size());
+                    next.push_back({child, rank, direction});
+                }
+            }
+        }
+        std::sort(next.begin(), next.end(), [](const Queued& a, const Queued& b) {
+            return a.parentRank != b.parentRank ? a.parentRank < b.parentRank
+                                                : a.direction < b.direction;
+        });
+        level.clear();
+        for (const Queued& queued : next) {
+            level.push_back(queued.cell);
+            *slot(queued.cell) = kDone;
         }
     }
     return group;

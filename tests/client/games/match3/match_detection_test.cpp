@@ -127,6 +127,73 @@ TEST_F(MatchDetection, ATwoByThreeBlockLosesOneRowAndKeepsTheOther) {
     EXPECT_EQ(claimed, (std::vector<Cell>{{0, 1}, {1, 1}, {2, 1}}));
 }
 
+// The group as first written: a cell is collected each time it is dequeued, and queued once
+// per neighbour that reaches it before its first visit. Kept here to pin which run is found
+// last; it grows exponentially with the group, so boards stay small.
+std::vector<Cell> DuplicatingFloodFill(const Match3Board& board, Cell start) {
+    const int type = board.FindCell(start)->ContainingGem->GemType();
+    std::vector<Cell> group, visited, queue{start};
+    auto seen = [&](Cell c) {
+        return std::find(visited.begin(), visited.end(), c) != visited.end();
+    };
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const Cell c = queue[head];
+        group.push_back(c);
+        if (!seen(c)) visited.push_back(c);
+        for (Cell step : Neighbours) {
+            const Cell next = c + step;
+            const BoardCell* cell = board.FindCell(next);
+            if (seen(next) || !cell || !cell->CanMatch()) continue;
+            if (cell->ContainingGem->CurrentMatch || cell->ContainingGem->GemType() != type)
+                continue;
+            queue.push_back(next);
+        }
+    }
+    return group;
+}
+
+// The last run of three walking the duplicated group backwards.
+std::vector<Cell> LastRun(const std::vector<Cell>& group) {
+    std::vector<Cell> members = group;
+    std::sort(members.begin(), members.end());
+    auto in = [&](Cell c) { return std::binary_search(members.begin(), members.end(), c); };
+    for (auto c = group.rbegin(); c != group.rend(); ++c) {
+        for (auto step = Neighbours.rbegin(); step != Neighbours.rend(); ++step) {
+            if (in(*c + *step)) continue;
+            std::vector<Cell> walk;
+            for (Cell w = *c; in(w); w = w - *step) walk.push_back(w);
+            if (walk.size() >= 3) return walk;
+        }
+    }
+    return {};
+}
+
+TEST_F(MatchDetection, TheLineFoundIsTheLastRunOfTheDuplicatingWalk) {
+    // Two colours on 6x6 boards make groups with many shortest paths, where the order of
+    // each cell's last copy decides the line.
+    SharedRandom::Seed(20270101);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::string> rows(6, std::string(6, '0'));
+        for (auto& row : rows) {
+            for (char& c : row) c = static_cast<char>('0' + SharedRandom::RangeInt(0, 2));
+        }
+        Build(rows, false);
+        for (Cell start : board->CellOrder()) {
+            SCOPED_TRACE(::testing::Message()
+                         << "round " << round << " start " << start.x << "," << start.y);
+            const std::vector<Cell> reference = DuplicatingFloodFill(*board, start);
+            const MatchFinding finding = board->FindMatch(start);
+            EXPECT_EQ(finding.line, LastRun(reference));
+            std::vector<Cell> members = reference;
+            std::sort(members.begin(), members.end());
+            members.erase(std::unique(members.begin(), members.end()), members.end());
+            std::vector<Cell> found = finding.group;
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, members);
+        }
+    }
+}
+
 TEST_F(MatchDetection, ClaimedGemsAreNeverClaimedTwice) {
     Build({"12312", "00012"});
     ASSERT_TRUE(board->CheckForMatch({0, 0}, true));
