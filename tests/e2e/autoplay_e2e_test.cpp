@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/games/installed/installed_games.hpp"
 #include "tests/e2e/e2e_processes.hpp"
 
 namespace Velmora::Testing {
@@ -47,7 +48,14 @@ std::optional<StoredResult> ReadStoredResult(const std::filesystem::path& databa
     return result;
 }
 
-class AutoPlayMatch : public testing::TestWithParam<const char*> {};
+class AutoPlayMatch : public testing::TestWithParam<std::string> {};
+
+// Every game the client is built with, by its command-line name.
+std::vector<std::string> InstalledGameNames() {
+    std::vector<std::string> names;
+    for (const GameModule* game : InstalledGames()) names.emplace_back(game->commandName);
+    return names;
+}
 
 // A fresh player taps the game on the menu and the bot plays the free first match to its end;
 // the server holds exactly what the client reported.
@@ -87,8 +95,10 @@ TEST_P(AutoPlayMatch, SavesTheReportedMatch) {
               1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, AutoPlayMatch,
-                         testing::Values("match3", "solitaire", "bubble", "runner"));
+INSTANTIATE_TEST_SUITE_P(Games, AutoPlayMatch, testing::ValuesIn(InstalledGameNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 struct RefusedCommandLine {
     std::vector<std::string> arguments;
@@ -98,7 +108,7 @@ struct RefusedCommandLine {
 TEST(AutoPlayCommandLine, RefusesWhatItCannotPlay) {
     const std::vector<RefusedCommandLine> cases = {
         {{"--autoplay", "match3", "--matches", "0"}, "--matches needs a positive whole number"},
-        {{"--autoplay", "chess"}, "--autoplay takes match3, solitaire, bubble or runner"},
+        {{"--autoplay", "chess"}, "--autoplay takes " + InstalledGames().CommandNames()},
         {{"--matches", "1"}, "--matches needs --autoplay"},
         {{"--autoplay", "bubble", "--quit-when-ready"}, "cannot be used together"},
     };
