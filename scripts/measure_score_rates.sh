@@ -57,7 +57,7 @@ measure() {
 }
 
 echo "game|matches|max points per second|max score|shortest s|longest s"
-for game in match3 solitaire bubble runner; do
+for game in $("$build_dir/app/velmora-tool/velmora-tool" games); do
     measure "$game" &
     pids+=($!)
 done

@@ -2,7 +2,7 @@
 # Plays one auto-played run per game in a real window on a virtual X display (Xvfb), against a
 # fresh local server and data folder, and keeps the picture of each stage of the run.
 #   screenshots.sh OUTDIR [GAME...] [-- velmora options...]
-# GAME is match3, solitaire, bubble or runner (default: all four, run side by side). Pictures land
+# GAME is an installed game (velmora-tool games lists them; default: all, side by side). Pictures land
 # in OUTDIR/GAME/; each run's log and server database stay in OUTDIR/GAME/data/.
 # BUILD_DIR (default build) chooses the build; only the client and the server are built.
 set -euo pipefail
@@ -15,23 +15,27 @@ if [[ $# -lt 1 || "$1" == --help ]]; then
 fi
 out_dir="$1"
 shift
-games=()
+requested=()
 while [[ $# -gt 0 && "$1" != -- ]]; do
-    case "$1" in
-        match3 | solitaire | bubble | runner) games+=("$1") ;;
-        *)
-            echo "screenshots: unknown game '$1' (match3, solitaire, bubble or runner)" >&2
-            exit 2
-            ;;
-    esac
+    requested+=("$1")
     shift
 done
 [[ $# -gt 0 ]] && shift
-[[ ${#games[@]} -eq 0 ]] && games=(match3 solitaire bubble runner)
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)" --target velmora velmora-server >&2
+cmake --build "$build_dir" --parallel "$(nproc)" --target velmora velmora-server velmora-tool >&2
+
+mapfile -t installed < <("$build_dir/app/velmora-tool/velmora-tool" games)
+games=()
+for game in "${requested[@]}"; do
+    if [[ " ${installed[*]} " != *" $game "* ]]; then
+        echo "screenshots: unknown game '$game' (${installed[*]})" >&2
+        exit 2
+    fi
+    games+=("$game")
+done
+[[ ${#games[@]} -eq 0 ]] && games=("${installed[@]}")
 
 # A fresh data folder takes the first-run road; the house players end the match quickly.
 run_game() {

@@ -40,6 +40,7 @@ std::string Usage(const GameRegistry& games) {
            "               " +
            games.CommandNames() +
            "\n"
+           "  games        prints the command name of every installed game, one a line\n"
            "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
            "--help)\n";
 }
@@ -173,6 +174,10 @@ int main(int argc, char** argv) {
     try {
         if (command == "ui-gallery") return RunUiGallery(rest);
         if (command == "board") return App::RunBoardCommand(rest, games);
+        if (command == "games" && rest.empty()) {
+            for (const GameModule* game : games) std::cout << game->commandName << "\n";
+            return 0;
+        }
     } catch (const std::exception& failure) {
         std::cerr << "velmora-tool: stopped by an error: " << failure.what() << "\n";
         return kFailed;
