@@ -92,6 +92,11 @@ std::shared_ptr<GameSO> ResultsScreen::GameFor(const MatchResult& match) const {
     const auto& games = !_availableGames.empty() || !SessionManager::Instance()
                             ? _availableGames
                             : SessionManager::Instance()->AvailableGames();
+    // By name first, so a game's place in the list does not matter; the record's position rule
+    // serves replies without a name.
+    for (const auto& game : games) {
+        if (game && match.game_name && game->GameName() == *match.game_name) return game;
+    }
     const std::size_t index = static_cast<std::size_t>(match.GetGameDataID());
     return index < games.size() ? games[index] : nullptr;
 }
