@@ -45,7 +45,10 @@ std::string HelpText() {
            "  --stage NAME      serve the API under /NAME (the IP echo and /reverse stay at /)\n"
            "  --house-wait S    seconds before house players fill a match (default 20; -1: never)\n"
            "  --catalogue DIR   seed catalogue for a fresh database (default content/catalogue)\n"
-           "  --threads N       request threads (default 16)\n"
+           "  --threads N       request threads; each open connection holds one (default 256)\n"
+           "  --max-connections-per-peer N\n"
+           "                    connections one address may hold open (default 64; 0: no cap,\n"
+           "                    for a reverse proxy in front)\n"
            "  --fast-passwords  cheapest password hashing (tests and benchmarks only)\n"
            "  --help            show this text\n"
            "\n"
@@ -74,10 +77,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.show_help = true;
         } else if (name == "--fast-passwords") {
             o.settings.password_cost = Crypto::PasswordCost::Minimum();
-        } else if (name == "--port" || name == "--house-wait" || name == "--threads") {
+        } else if (name == "--port" || name == "--house-wait" || name == "--threads" ||
+                   name == "--max-connections-per-peer") {
             if (!value(text)) return line;
             long long low = name == "--house-wait" ? -1 : (name == "--threads" ? 1 : 0);
-            long long high = name == "--port" ? 65535 : (name == "--threads" ? 256 : 86400);
+            long long high = name == "--port" ? 65535 : (name == "--threads" ? 1024 : 86400);
             if (!ParseInt(text, low, high, number)) {
                 line.error = name + " expects a whole number from " + std::to_string(low) + " to " +
                              std::to_string(high);
@@ -86,6 +90,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (name == "--port") o.port = static_cast<int>(number);
             if (name == "--house-wait") o.settings.house_wait_seconds = number;
             if (name == "--threads") o.threads = static_cast<int>(number);
+            if (name == "--max-connections-per-peer") {
+                o.connections.max_per_peer = static_cast<int>(number);
+            }
         } else if (name == "--bind") {
             if (!value(o.bind)) return line;
         } else if (name == "--db" || name == "--outbox" || name == "--tls-cert" ||
