@@ -19,10 +19,16 @@ int ConcurrencyLimit::peak() const {
     return peak_;
 }
 
+int64_t ConcurrencyLimit::taken() const {
+    std::lock_guard lock(mutex_);
+    return taken_;
+}
+
 void ConcurrencyLimit::Acquire() {
     std::unique_lock lock(mutex_);
     freed_.wait(lock, [this] { return held_ < slots_; });
     peak_ = std::max(peak_, ++held_);
+    ++taken_;
 }
 
 void ConcurrencyLimit::Release() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 namespace Velmora::Server {
@@ -25,6 +26,8 @@ class ConcurrencyLimit {
 
     int slots() const { return slots_; }
     int peak() const;
+    // Slots taken so far, all holders together.
+    int64_t taken() const;
 
   private:
     void Acquire();
@@ -33,6 +36,7 @@ class ConcurrencyLimit {
     const int slots_;
     int held_ = 0;
     int peak_ = 0;
+    int64_t taken_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable freed_;
 };
