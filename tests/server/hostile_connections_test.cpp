@@ -1,8 +1,6 @@
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,66 +14,12 @@
 
 #include "server/http/velmora_server.hpp"
 #include "server/support/log.hpp"
+#include "tests/server/raw_connection.hpp"
 
 namespace Velmora::Server::Testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A TCP connection from a chosen loopback address (every 127.x.y.z is this machine),
-// so one test plays several peers.
-class RawConnection {
-  public:
-    RawConnection(const char* source, int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        inet_pton(AF_INET, source, &from.sin_addr);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(static_cast<uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-        connected_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
-                     ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-    }
-    ~RawConnection() { ::close(fd_); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool connected() const { return connected_; }
-    int fd() const { return fd_; }
-
-    bool Send(const std::string& text) {
-        return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(text.size());
-    }
-    // What the server sent until it closed or `patience` passed; its status line first.
-    std::string Reply(std::chrono::milliseconds patience) {
-        std::string reply;
-        auto until = std::chrono::steady_clock::now() + patience;
-        char buffer[4096];
-        while (std::chrono::steady_clock::now() < until) {
-            pollfd entry{fd_, POLLIN, 0};
-            if (::poll(&entry, 1, 50) <= 0) continue;
-            ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            reply.append(buffer, static_cast<size_t>(n));
-        }
-        return reply;
-    }
-    // True once the server has closed its end (within `patience`).
-    bool ClosedByServer(std::chrono::milliseconds patience) {
-        return Reply(patience).empty() && Peek() == 0;
-    }
-
-  private:
-    ssize_t Peek() {
-        char byte;
-        return ::recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
-    }
-
-    int fd_;
-    bool connected_ = false;
-};
 
 class HostileConnections : public ::testing::Test {
   protected:
