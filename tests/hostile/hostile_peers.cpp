@@ -16,8 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -26,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/server/idle_crowd.hpp"
 
 namespace {
 
@@ -53,67 +53,8 @@ int Connect(const std::string& source, int port) {
     return fd;
 }
 
-std::string SpreadAddress(int index) {
-    return "127.0.1." + std::to_string(1 + index % 250);
-}
-
-bool ClosedByServer(int fd) {
-    char byte;
-    ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
-    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-}
-
-// Keeps `count` silent connections open from `from`, opening a new one whenever the
-// server closes one, until stopped.
-class IdleCrowd {
-  public:
-    IdleCrowd(int port, int count, std::string from)
-        : port_(port), from_(std::move(from)), sockets_(count, -1) {
-        Refill();
-        keeper_ = std::thread([this] {
-            while (!stop_) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                Refill();
-            }
-        });
-    }
-    ~IdleCrowd() {
-        stop_ = true;
-        keeper_.join();
-        for (int fd : sockets_) ::close(fd);
-    }
-    int open() const { return open_; }
-    int reopened() const { return reopened_; }
-
-  private:
-    void Refill() {
-        int open = 0;
-        for (size_t i = 0; i < sockets_.size(); ++i) {
-            if (sockets_[i] >= 0 && ClosedByServer(sockets_[i])) {
-                ::close(sockets_[i]);
-                sockets_[i] = -1;
-                ++reopened_;
-            }
-            if (sockets_[i] < 0) {
-                sockets_[i] =
-                    Connect(from_ == "spread" ? SpreadAddress(static_cast<int>(i)) : from_, port_);
-            }
-            if (sockets_[i] >= 0) ++open;
-        }
-        open_ = open;
-    }
-
-    int port_;
-    std::string from_;
-    std::vector<int> sockets_;
-    std::atomic<bool> stop_ = false;
-    std::atomic<int> open_ = 0;
-    std::atomic<int> reopened_ = 0;
-    std::thread keeper_;
-};
-
 int IdleSockets(int port, int idle, const std::string& from, int requests) {
-    IdleCrowd crowd(port, idle, from);
+    Velmora::Server::Testing::IdleCrowd crowd(port, idle, from);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::vector<double> latencies;
     int failed = 0;

@@ -33,16 +33,17 @@ std::string RawConnection::Reply(std::chrono::milliseconds patience) {
     std::string reply;
     auto until = std::chrono::steady_clock::now() + patience;
     char buffer[4096];
-    while (!closed_by_server_ && std::chrono::steady_clock::now() < until) {
+    // Polls at least once, so no patience at all still sees a close that happened.
+    do {
         pollfd entry{fd_, POLLIN, 0};
-        if (::poll(&entry, 1, 50) <= 0) continue;
+        if (::poll(&entry, 1, reply.empty() && patience.count() == 0 ? 0 : 50) <= 0) continue;
         ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
         if (n <= 0) {
             closed_by_server_ = true;
         } else {
             reply.append(buffer, static_cast<size_t>(n));
         }
-    }
+    } while (!closed_by_server_ && std::chrono::steady_clock::now() < until);
     return reply;
 }
 
