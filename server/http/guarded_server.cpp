@@ -1,7 +1,9 @@
 #include "server/http/guarded_server.hpp"
 
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <type_traits>
@@ -65,8 +67,15 @@ class GuardedServer final : public Base {
     }
 
     bool ServeConnection(int socket) {
+        // Blocking reads and writes (the TLS handshake, long replies) give up as well.
+        timeval timeout{limits_.read_timeout_seconds, 0};
+        setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
         SSL* tls = nullptr;
         if constexpr (kTls) {
+            // A silent connection gets no handshake, and no longer than an idle one.
+            pollfd first_byte{socket, POLLIN, 0};
+            if (::poll(&first_byte, 1, limits_.keep_alive_ms) <= 0) return false;
             tls = SSL_new(this->ssl_context());
             if (tls == nullptr) return false;
             SSL_set_fd(tls, socket);
