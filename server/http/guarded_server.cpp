@@ -54,11 +54,11 @@ class GuardedServer final : public Base {
     bool process_and_close_socket(int socket) override {
         bool served = false;
         {
-            PeerConnections::Admission admission(peers_, PeerAddress(socket));
+            PeerConnections::Admission admission(peers_, PeerAddress(socket), socket);
             if (!admission.admitted()) {
                 if (!kTls) RefuseBusyPeer(socket);
             } else {
-                served = ServeConnection(socket);
+                served = ServeConnection(socket, admission);
             }
         }
         ::shutdown(socket, SHUT_RDWR);
@@ -66,7 +66,7 @@ class GuardedServer final : public Base {
         return served;
     }
 
-    bool ServeConnection(int socket) {
+    bool ServeConnection(int socket, PeerConnections::Admission& admission) {
         // Blocking reads and writes (the TLS handshake, long replies) give up as well.
         timeval timeout{limits_.read_timeout_seconds, 0};
         setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -75,7 +75,9 @@ class GuardedServer final : public Base {
         if constexpr (kTls) {
             // A silent connection gets no handshake, and no longer than an idle one.
             pollfd first_byte{socket, POLLIN, 0};
-            if (::poll(&first_byte, 1, limits_.keep_alive_ms) <= 0) return false;
+            if (::poll(&first_byte, 1, limits_.keep_alive_ms) <= 0 || !admission.MarkBusy()) {
+                return false;
+            }
             tls = SSL_new(this->ssl_context());
             if (tls == nullptr) return false;
             SSL_set_fd(tls, socket);
@@ -85,7 +87,7 @@ class GuardedServer final : public Base {
             }
         }
         ConnectionStream stream(socket, tls, limits_);
-        bool served = ServeRequests(stream);
+        bool served = ServeRequests(stream, admission);
         if (tls != nullptr) {
             if (served) SSL_shutdown(tls);
             SSL_free(tls);
@@ -93,11 +95,12 @@ class GuardedServer final : public Base {
         return served;
     }
 
-    bool ServeRequests(ConnectionStream& stream) {
+    bool ServeRequests(ConnectionStream& stream, PeerConnections::Admission& admission) {
         auto serving = [this] { return this->svr_sock_ != INVALID_SOCKET; };
         bool served = false;
         for (size_t left = limits_.max_requests_per_connection; left > 0; --left) {
-            if (!stream.WaitForRequest(serving)) break;
+            admission.MarkIdle();
+            if (!stream.WaitForRequest(serving) || !admission.MarkBusy()) break;
             stream.BeginRequest();
             bool closed = false;
             {

@@ -1,30 +1,64 @@
 #include "server/http/peer_connections.hpp"
 
+#include <sys/socket.h>
+
+#include <algorithm>
+
 namespace Velmora::Server {
 
 PeerConnections::PeerConnections(int max_per_peer) : max_per_peer_(max_per_peer) {}
 
-PeerConnections::Admission::Admission(PeerConnections& owner, std::string peer)
-    : owner_(owner), peer_(std::move(peer)), admitted_(owner_.TryOpen(peer_)) {}
-
-PeerConnections::Admission::~Admission() {
-    if (admitted_) owner_.Close(peer_);
-}
-
-bool PeerConnections::TryOpen(const std::string& peer) {
-    if (max_per_peer_ <= 0) return true;
-    std::lock_guard lock(mutex_);
-    int& open = open_[peer];
-    if (open >= max_per_peer_) return false;
-    ++open;
+bool PeerConnections::MakeRoom(Entries& entries) {
+    auto open = std::count_if(entries.begin(), entries.end(),
+                              [](const Entry& entry) { return !entry.closed_for_room; });
+    if (open < max_per_peer_) return true;
+    auto idle = std::find_if(entries.begin(), entries.end(), [](const Entry& entry) {
+        return entry.idle && !entry.closed_for_room;
+    });
+    if (idle == entries.end()) return false;
+    // Its thread wakes from the wait for a request, sees the flag and ends it. The socket
+    // is still open: its owner closes it only after leaving the list, under the lock.
+    idle->closed_for_room = true;
+    ::shutdown(idle->socket, SHUT_RDWR);
     return true;
 }
 
-void PeerConnections::Close(const std::string& peer) {
-    if (max_per_peer_ <= 0) return;
-    std::lock_guard lock(mutex_);
-    auto entry = open_.find(peer);
-    if (entry != open_.end() && --entry->second <= 0) open_.erase(entry);
+PeerConnections::Admission::Admission(PeerConnections& owner, std::string peer, int socket)
+    : owner_(owner), peer_(std::move(peer)) {
+    if (owner_.max_per_peer_ <= 0) {
+        admitted_ = true;
+        return;
+    }
+    std::lock_guard lock(owner_.mutex_);
+    Entries& entries = owner_.open_[peer_];
+    admitted_ = owner_.MakeRoom(entries);
+    if (admitted_) {
+        entry_ = entries.insert(entries.end(), Entry{socket});
+        counted_ = true;
+    } else if (entries.empty()) {
+        owner_.open_.erase(peer_);
+    }
+}
+
+PeerConnections::Admission::~Admission() {
+    if (!counted_) return;
+    std::lock_guard lock(owner_.mutex_);
+    auto entries = owner_.open_.find(peer_);
+    entries->second.erase(entry_);
+    if (entries->second.empty()) owner_.open_.erase(entries);
+}
+
+void PeerConnections::Admission::MarkIdle() {
+    if (!counted_) return;
+    std::lock_guard lock(owner_.mutex_);
+    entry_->idle = true;
+}
+
+bool PeerConnections::Admission::MarkBusy() {
+    if (!counted_) return true;
+    std::lock_guard lock(owner_.mutex_);
+    entry_->idle = false;
+    return !entry_->closed_for_room;
 }
 
 }  // namespace Velmora::Server

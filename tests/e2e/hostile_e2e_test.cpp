@@ -10,14 +10,15 @@ namespace Velmora::Testing {
 namespace {
 
 // The headless client's whole start-up against a real server process that 200
-// silent sockets from other addresses keep busy all along.
+// silent sockets keep busy all along: half from another address, half from the
+// client's own, past its cap, so the client's connections take the idle ones' places.
 TEST(HostileEndToEnd, AClientStartsUpWhileTwoHundredIdleSocketsAreKeptOpen) {
     auto folder = FreshFolder("idle-sockets");
     ServerProcess server(folder / "server");
     ASSERT_TRUE(server.Started()) << ReadText(folder / "server" / "server.err");
     std::vector<std::unique_ptr<Server::Testing::IdleCrowd>> crowds;
-    for (const char* peer : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
-        crowds.push_back(std::make_unique<Server::Testing::IdleCrowd>(server.Port(), 50, peer));
+    for (const char* peer : {"127.0.0.1", "127.0.0.2"}) {
+        crowds.push_back(std::make_unique<Server::Testing::IdleCrowd>(server.Port(), 100, peer));
     }
     ClientRun run = RunClient(folder / "client",
                               {"--quit-when-ready", "--timeout", "40", "--location", "48.85,2.35",

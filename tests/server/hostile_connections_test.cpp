@@ -75,10 +75,24 @@ TEST_F(HostileConnections, RequestsAreAnsweredWhileTwoHundredIdleSocketsAreOpen)
     for (int i = 0; i < 5; ++i) EXPECT_EQ(HealthStatus(), 200) << "request " << i;
 }
 
-TEST_F(HostileConnections, AnAddressOverItsCapIsRefusedAtOnceWhileOthersAreServed) {
+TEST_F(HostileConnections, APeerAtItsCapMakesRoomByClosingItsOwnOldestIdleConnection) {
     options_.connections.max_per_peer = 8;
     Start();
     auto idle = OpenIdle("127.0.0.2", 8);
+    std::this_thread::sleep_for(100ms);
+    RawConnection newer("127.0.0.2", server_->port());
+    ASSERT_TRUE(newer.Send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    EXPECT_EQ(newer.Reply(5000ms).rfind("HTTP/1.1 200", 0), 0u);
+    int closed = 0;
+    for (auto& connection : idle) closed += connection->ClosedByServer(0ms) ? 1 : 0;
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(HostileConnections, APeerWhoseConnectionsAreAllBusyIsRefusedAtOnceWhileOthersAreServed) {
+    options_.connections.max_per_peer = 8;
+    Start();
+    auto busy = OpenIdle("127.0.0.2", 8);
+    for (auto& connection : busy) ASSERT_TRUE(connection->Send("GET /health HTTP/1.1\r\n"));
     std::this_thread::sleep_for(100ms);
     RawConnection over("127.0.0.2", server_->port());
     std::string refusal = over.Reply(5000ms);
@@ -86,7 +100,7 @@ TEST_F(HostileConnections, AnAddressOverItsCapIsRefusedAtOnceWhileOthersAreServe
     EXPECT_NE(refusal.find("Too many connections"), std::string::npos);
     EXPECT_EQ(HealthStatus(), 200);
     // Its places come back as its connections close.
-    idle.clear();
+    busy.clear();
     std::this_thread::sleep_for(200ms);
     RawConnection later("127.0.0.2", server_->port());
     ASSERT_TRUE(later.Send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
