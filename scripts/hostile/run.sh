@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts a fresh velmora-server for each hostile peer and prints what it measured:
 #   scripts/hostile/run.sh [idle|logins|chunked|all]      (default: all)
-# idle:    200 silent sockets (from one other address, then from 200 addresses), while
-#          500 real requests are timed (p50/p99/max)
+# idle:    200 silent sockets (from one other address, from 200 addresses, then from the
+#          requests' own address), while 500 real requests are timed (p50/p99/max)
 # logins:  64 parallel log-ins (to one address, then to 64), with the server's peak
 #          resident memory (VmHWM) before and after
 # chunked: a chunked 50 MiB body: how much was sent before the refusal, and when
@@ -41,7 +41,7 @@ peak_memory() { awk '/VmHWM/ {printf "%.0f MB", $2 / 1024}' "/proc/$pid/status";
 
 idle() {
     local requests="${IDLE_REQUESTS:-500}"
-    for from in 127.0.0.2 spread; do
+    for from in 127.0.0.2 spread 127.0.0.1; do
         start_server
         echo "== 200 idle sockets ($from), $requests requests"
         "$hostile" idle-sockets "$port" 200 "$from" "$requests" || true

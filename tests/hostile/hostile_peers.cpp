@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -88,9 +89,11 @@ int ParallelLogins(int port, int count, bool distinct) {
     std::map<int, int> statuses;
     std::mutex mutex;
     std::vector<std::thread> attempts;
-    auto start = Clock::now();
+    // Every attempt is ready before any is sent, so they reach the server together.
+    std::latch ready(count + 1);
     for (int i = 0; i < count; ++i) {
         attempts.emplace_back([&, i] {
+            ready.arrive_and_wait();
             httplib::Client client("127.0.0.1", port);
             client.set_read_timeout(120, 0);
             std::string email =
@@ -103,6 +106,8 @@ int ParallelLogins(int port, int count, bool distinct) {
             ++statuses[reply ? reply->status : 0];
         });
     }
+    auto start = Clock::now();
+    ready.arrive_and_wait();
     for (auto& attempt : attempts) attempt.join();
     std::printf("%d parallel log-ins (%s) in %.0f ms; statuses:", count,
                 distinct ? "distinct addresses" : "one address", MillisecondsSince(start));
