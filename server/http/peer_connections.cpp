@@ -1,10 +1,19 @@
 #include "server/http/peer_connections.hpp"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 
 namespace Velmora::Server {
+namespace {
+
+bool HasDataWaiting(int socket) {
+    pollfd entry{socket, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
+}
+
+}  // namespace
 
 PeerConnections::PeerConnections(int max_per_peer) : max_per_peer_(max_per_peer) {}
 
@@ -12,8 +21,9 @@ bool PeerConnections::MakeRoom(Entries& entries) {
     auto open = std::count_if(entries.begin(), entries.end(),
                               [](const Entry& entry) { return !entry.closed_for_room; });
     if (open < max_per_peer_) return true;
+    // One whose request has arrived but is not being read yet is not idle any more.
     auto idle = std::find_if(entries.begin(), entries.end(), [](const Entry& entry) {
-        return entry.idle && !entry.closed_for_room;
+        return entry.idle && !entry.closed_for_room && !HasDataWaiting(entry.socket);
     });
     if (idle == entries.end()) return false;
     // Its thread wakes from the wait for a request, sees the flag and ends it. The socket

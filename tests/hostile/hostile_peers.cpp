@@ -59,6 +59,7 @@ int IdleSockets(int port, int idle, const std::string& from, int requests) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::vector<double> latencies;
     int failed = 0;
+    std::map<std::string, int> failures;  // by status, or by the client's error
     auto start = Clock::now();
     for (int i = 0; i < requests; ++i) {
         httplib::Client client("127.0.0.1", port);
@@ -67,7 +68,10 @@ int IdleSockets(int port, int idle, const std::string& from, int requests) {
         auto begin = Clock::now();
         auto reply = client.Get("/health", {{"Connection", "close"}});
         latencies.push_back(MillisecondsSince(begin));
-        if (!reply || reply->status != 200) ++failed;
+        if (!reply || reply->status != 200) {
+            ++failed;
+            ++failures[reply ? std::to_string(reply->status) : httplib::to_string(reply.error())];
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     double total = MillisecondsSince(start);
@@ -82,6 +86,8 @@ int IdleSockets(int port, int idle, const std::string& from, int requests) {
         "requests: %d, failed: %d, over %.1f s\nlatency ms: p50 %.1f  p99 %.1f  max %.1f\n",
         crowd.open(), from.c_str(), crowd.reopened(), requests, failed, total / 1000, at(0.5),
         at(0.99), latencies.empty() ? 0.0 : latencies.back());
+    for (const auto& [failure, n] : failures)
+        std::printf("  failed with %s: %d\n", failure.c_str(), n);
     return failed == 0 ? 0 : 1;
 }
 
