@@ -58,9 +58,12 @@ std::string HelpText() {
            "                    play and tests only; refused with VELMORA_PAYMENT_WEBHOOK_KEY)\n"
            "  --catalogue DIR   seed catalogue for a fresh database (default content/catalogue)\n"
            "  --regions FILE    region boundaries for /reverse (default content/geo/regions.txt)\n"
-           "  --threads N       request threads (default 16)\n"
            "  --guests-per-address N\n"
            "                    new guest accounts per peer address and hour (default 5)\n"
+           "  --threads N       request threads; each open connection holds one (default 256)\n"
+           "  --max-connections-per-peer N\n"
+           "                    connections one address may hold open (default 64; 0: no cap,\n"
+           "                    for a reverse proxy in front)\n"
            "  --fast-passwords  cheapest password hashing (tests and benchmarks only)\n"
            "  --help            show this text\n"
            "\n"
@@ -119,10 +122,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return line;
             }
         } else if (name == "--port" || name == "--house-wait" || name == "--threads" ||
-                   name == "--save-allowance") {
+                   name == "--save-allowance" || name == "--max-connections-per-peer") {
             if (!value(text)) return line;
             long long low = name == "--house-wait" ? -1 : (name == "--threads" ? 1 : 0);
-            long long high = name == "--port" ? 65535 : (name == "--threads" ? 256 : 86400);
+            long long high = name == "--port" ? 65535 : (name == "--threads" ? 1024 : 86400);
             if (!ParseInt(text, low, high, number)) {
                 line.error = name + " expects a whole number from " + std::to_string(low) + " to " +
                              std::to_string(high);
@@ -132,6 +135,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (name == "--house-wait") o.settings.house_wait_seconds = number;
             if (name == "--threads") o.threads = static_cast<int>(number);
             if (name == "--save-allowance") o.settings.save_allowance_seconds = number;
+            if (name == "--max-connections-per-peer") {
+                o.connections.max_per_peer = static_cast<int>(number);
+            }
         } else if (name == "--bind") {
             if (!value(o.bind)) return line;
         } else if (name == "--db" || name == "--outbox" || name == "--tls-cert" ||

@@ -96,6 +96,8 @@ class Bench {
         options.port = 0;
         options.database = folder_ / "bench.db";
         options.threads = 16;
+        // 64 clients on one address open connections faster than closed ones are counted off.
+        options.connections.max_per_peer = 0;
         options.settings.house_wait_seconds = 20;
         options.settings.guests_per_device_per_hour = 1000000;
         options.settings.guests_per_address_per_hour = 1000000;

@@ -28,28 +28,32 @@ std::optional<AccountAccess::Credentials> AccountAccess::FindCredentials(
     return Credentials{row->Int("id"), row->Text("password_hash")};
 }
 
-bool AccountAccess::LoginRateLimited(Transaction& tx, const std::string& email,
-                                     const std::string& peer) const {
-    int64_t since = context_.Now() - 60;
-    return tx.QueryInt(
-               "SELECT COUNT(*) FROM attempts WHERE kind = 'login' AND subject = ? AND at >= ?",
-               {Crypto::Sha256Hex(LowerCase(email)), since}) >= kLoginsPerMinutePerEmail ||
-           tx.QueryInt(
-               "SELECT COUNT(*) FROM attempts WHERE kind = 'login' AND peer = ? AND at >= ?",
-               {peer, since}) >= kLoginsPerMinutePerPeer;
+bool AccountAccess::ReserveLoginAttempt(Transaction& tx, const std::string& email,
+                                        const std::string& peer) const {
+    int64_t now = context_.Now();
+    std::string subject = Crypto::Sha256Hex(LowerCase(email));
+    bool limited =
+        tx.QueryInt(
+            "SELECT COUNT(*) FROM attempts WHERE kind = 'login' AND subject = ? AND at >= ?",
+            {subject, now - 60}) >= kLoginsPerMinutePerEmail ||
+        tx.QueryInt("SELECT COUNT(*) FROM attempts WHERE kind = 'login' AND peer = ? AND at >= ?",
+                    {peer, now - 60}) >= kLoginsPerMinutePerPeer;
+    if (limited) return false;
+    tx.Execute("DELETE FROM attempts WHERE at < ?", {now - 3600});
+    tx.Execute("INSERT INTO attempts (kind, subject, peer, at) VALUES ('login', ?, ?, ?)",
+               {subject, peer, now});
+    return true;
+}
+
+Reply AccountAccess::TooManyAttempts() {
+    return Reply::Fail(
+        429, Json{{"state", false}, {"message", "Too many attempts. Please wait a minute."}});
 }
 
 Reply AccountAccess::LogIn(Transaction& tx, const std::string& email,
                            const std::optional<Credentials>& verified,
-                           const std::string& device_uid, const std::string& peer) const {
+                           const std::string& device_uid) const {
     int64_t now = context_.Now();
-    if (LoginRateLimited(tx, email, peer)) {
-        return Reply::Fail(
-            429, Json{{"state", false}, {"message", "Too many attempts. Please wait a minute."}});
-    }
-    tx.Execute("DELETE FROM attempts WHERE at < ?", {now - 3600});
-    tx.Execute("INSERT INTO attempts (kind, subject, peer, at) VALUES ('login', ?, ?, ?)",
-               {Crypto::Sha256Hex(LowerCase(email)), peer, now});
     if (!verified) return LoginRefused();
     // The password may have changed since it was checked.
     auto current = FindCredentials(tx, email);

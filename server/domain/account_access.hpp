@@ -17,11 +17,16 @@ class AccountAccess {
     };
     // Read before the transaction, so the slow password check runs outside it.
     std::optional<Credentials> FindCredentials(Transaction& tx, const std::string& email) const;
-    bool LoginRateLimited(Transaction& tx, const std::string& email, const std::string& peer) const;
-    // `verified` holds the credentials whose password matched, when one did.
+    // Counts an attempt against the per-address and per-peer limits before its password
+    // is checked, so attempts beyond the limit never reach the slow hash. False (and
+    // nothing counted) once a limit is reached.
+    bool ReserveLoginAttempt(Transaction& tx, const std::string& email,
+                             const std::string& peer) const;
+    static Reply TooManyAttempts();
+    // Runs after a reserved attempt; `verified` holds the credentials whose password
+    // matched, when one did.
     Reply LogIn(Transaction& tx, const std::string& email,
-                const std::optional<Credentials>& verified, const std::string& device_uid,
-                const std::string& peer) const;
+                const std::optional<Credentials>& verified, const std::string& device_uid) const;
     Reply LogOut(Transaction& tx, const std::string& access_token) const;
     Reply Delete(Transaction& tx, const Caller& caller) const;
     Reply Refresh(Transaction& tx, int64_t path_id, const BodyReader& body,

@@ -92,24 +92,27 @@ void AddAccountRoutes(RouteTable& routes) {
                  std::string email = body.Text("email").value_or("");
                  std::string password = body.Text("password").value_or("");
                  std::optional<AccountAccess::Credentials> found;
-                 bool limited = false;
-                 // Read first, so the slow password check runs outside the write lock.
-                 routes.store().Read([&](Transaction& tx) {
-                     limited = s.access.LoginRateLimited(tx, email, c.peer);
-                     if (!limited) found = s.access.FindCredentials(tx, email);
+                 // The attempt is counted before the slow password check, in its own
+                 // short write, so parallel attempts beyond the limit never hash.
+                 routes.store().Write([&](Transaction& tx) {
+                     c.attempt_refused = !s.access.ReserveLoginAttempt(tx, email, c.peer);
+                     if (!c.attempt_refused) found = s.access.FindCredentials(tx, email);
+                     return !c.attempt_refused;
                  });
+                 if (c.attempt_refused) return;
                  if (found && Crypto::VerifyPassword(password, found->password_hash)) {
                      c.verified_credentials = found;
-                 } else if (!limited && !found) {
+                 } else if (!found) {
                      // Same cost whether or not the address exists.
                      Crypto::VerifyPassword(password, s.context.dummy_password_hash);
                  }
              },
          .handle =
              [&s](RequestContext& c, Transaction& tx, const Caller&) {
+                 if (c.attempt_refused) return AccountAccess::TooManyAttempts();
                  BodyReader body(c.body);
                  return s.access.LogIn(tx, body.Text("email").value_or(""), c.verified_credentials,
-                                       c.device_uid, c.peer);
+                                       c.device_uid);
              },
          .reissue =
              [&s](RequestContext&, Transaction& tx, const Caller&, const std::string& outcome) {

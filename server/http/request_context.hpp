@@ -29,6 +29,8 @@ class RequestContext {
     // Filled before the transaction by routes with slow steps (password hashing).
     std::string password_hash;
     std::optional<AccountAccess::Credentials> verified_credentials;
+    // A log-in attempt beyond the limit, refused before its password was checked.
+    bool attempt_refused = false;
 };
 
 }  // namespace Velmora::Server

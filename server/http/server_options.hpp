@@ -5,6 +5,7 @@
 
 #include "server/domain/domain_context.hpp"
 #include "server/domain/smtp_mailer.hpp"
+#include "server/http/connection_limits.hpp"
 
 namespace Velmora::Server {
 
@@ -19,7 +20,9 @@ struct ServerOptions {
     std::string stage;                // routes under "/<stage>" when set
     std::filesystem::path catalogue;  // empty: the repository's content/catalogue
     std::filesystem::path regions;    // empty: the repository's content/geo/regions.txt
-    int threads = 16;
+    // Request threads: each open connection holds one, idle or not.
+    int threads = 256;
+    ConnectionLimits connections;
     // Key of the payment provider's signed notices; empty turns POST /payment/webhook off.
     std::string payment_webhook_key;
     // Seconds between sweeps of due matches; 0 turns the sweep thread off (tests drive it).

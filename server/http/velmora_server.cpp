@@ -14,6 +14,8 @@
 #include "server/domain/mailer.hpp"
 #include "server/domain/services.hpp"
 #include "server/domain/smtp_mailer.hpp"
+#include "server/http/connection_stream.hpp"
+#include "server/http/guarded_server.hpp"
 #include "server/http/routes.hpp"
 #include "server/store/migrations.hpp"
 #include "server/store/sqlite_store.hpp"
@@ -89,16 +91,9 @@ int VelmoraServer::Bind() {
         mailer_ = std::make_unique<SmtpMailer>(options_.smtp);
     }
 
-    if (!options_.tls_cert.empty() || !options_.tls_key.empty()) {
-        auto tls = std::make_unique<httplib::SSLServer>(options_.tls_cert.c_str(),
-                                                        options_.tls_key.c_str());
-        if (!tls->is_valid()) {
-            throw std::runtime_error(
-                "cannot load the TLS certificate or key (--tls-cert, --tls-key)");
-        }
-        http_ = std::move(tls);
-    } else {
-        http_ = std::make_unique<httplib::Server>();
+    http_ = MakeGuardedServer(options_.connections, options_.tls_cert, options_.tls_key);
+    if (!http_->is_valid()) {
+        throw std::runtime_error("cannot load the TLS certificate or key (--tls-cert, --tls-key)");
     }
     int threads = std::max(1, options_.threads);
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -120,6 +115,15 @@ int VelmoraServer::Bind() {
     // Unknown routes and anything else without a body still answer JSON.
     httplib::Server::HandlerWithResponse json_errors = [](const httplib::Request& request,
                                                           httplib::Response& response) {
+        const ConnectionStream* connection = ConnectionStream::Current();
+        if (connection && connection->overran()) {
+            RouteTable::WriteJson(response, 413,
+                                  Json{{"state", false},
+                                       {"status_code", 413},
+                                       {"message", "The request is too large."}});
+            RouteTable::LogLine(request.method, "(too large)", 413, 0, 0);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         RouteTable::WriteJson(
             response, response.status,
@@ -137,9 +141,6 @@ int VelmoraServer::Bind() {
                 Json{{"state", false},
                      {"message", "Something went wrong on the server. Please retry."}});
         });
-    http_->set_payload_max_length(1 << 20);
-    http_->set_read_timeout(10, 0);
-    http_->set_write_timeout(10, 0);
 
     // The library listens with a backlog of 5; bursts of new connections need far more.
     int listen_socket = -1;

@@ -6,6 +6,7 @@
 #include <sodium.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace Velmora::Server::Crypto {
 namespace {
@@ -70,8 +71,14 @@ PasswordCost PasswordCost::Minimum() {
     return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
 }
 
+ConcurrencyLimit& PasswordHashLimit() {
+    static ConcurrencyLimit limit(static_cast<int>(std::thread::hardware_concurrency()));
+    return limit;
+}
+
 std::string HashPassword(std::string_view password, PasswordCost cost) {
     EnsureSodium();
+    ConcurrencyLimit::Slot slot(PasswordHashLimit());
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), cost.ops_limit, cost.mem_limit,
                               crypto_pwhash_ALG_ARGON2ID13) != 0) {
@@ -83,6 +90,7 @@ std::string HashPassword(std::string_view password, PasswordCost cost) {
 bool VerifyPassword(std::string_view password, const std::string& stored_hash) {
     EnsureSodium();
     if (stored_hash.empty()) return false;
+    ConcurrencyLimit::Slot slot(PasswordHashLimit());
     return crypto_pwhash_str_verify(stored_hash.c_str(), password.data(), password.size()) == 0;
 }
 

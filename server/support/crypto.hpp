@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "server/support/concurrency_limit.hpp"
+
 namespace Velmora::Server::Crypto {
 
 // Hex text of `bytes` random bytes from the system's generator.
@@ -27,5 +29,8 @@ struct PasswordCost {
 // Argon2id with a salt per call; empty on failure (out of memory).
 std::string HashPassword(std::string_view password, PasswordCost cost);
 bool VerifyPassword(std::string_view password, const std::string& stored_hash);
+// Hashes and checks above share one slot per core: each holds its whole memory cost
+// while it runs, so a burst of log-ins waits here instead of multiplying that cost.
+ConcurrencyLimit& PasswordHashLimit();
 
 }  // namespace Velmora::Server::Crypto
