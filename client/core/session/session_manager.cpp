@@ -4,6 +4,7 @@
 #include "client/backend/matches/dao_matches.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/session/global_variables.hpp"
+#include "client/ui/information_popup.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/random/shared_random.hpp"
@@ -123,10 +124,18 @@ Engine::Task<> SessionManager::SendSave(int accountID, int matchID, int totalSco
         co_return;
     }
     if (outcome.clearOngoing) ClearOngoingRecord(matchID);
+    ShowSaveNotice(saved.reply.get());
     SessionManager* session = Instance();
     // A late answer for an earlier match says nothing about the one joined since.
     if (session && session->IsCurrentMatch(matchID)) session->_isMatchSaved = true;
     if (session && outcome.applyLevel) session->GetSaveMatchRewards(*saved.reply);
+}
+
+void SessionManager::ShowSaveNotice(const ::Velmora::SaveMatch* reply) {
+    // The backend explains a save it holds or turns down (a score under review, a closed match).
+    if (!reply || !reply->message || reply->message->empty()) return;
+    if (InformationPopup* popup = InformationPopup::Instance())
+        popup->DisplayInformation(*reply->message);
 }
 
 void SessionManager::ClearOngoingRecord(int matchID) {

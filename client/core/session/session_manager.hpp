@@ -79,6 +79,7 @@ class SessionManager : public Engine::Component {
     static Engine::Task<> SendSave(int accountID, int matchID, int totalScore, float gameDuration,
                                    std::optional<RefList<QuestDetails>> trackedQuests);
     static void ClearOngoingRecord(int matchID);
+    static void ShowSaveNotice(const ::Velmora::SaveMatch* reply);
     bool IsCurrentMatch(int matchID) const;
 
     // Saves sent and not ended yet, per match id.

@@ -6,10 +6,13 @@
 #include "client/backend/pipeline/environment_config.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/session/global_variables.hpp"
+#include "client/ui/information_popup.hpp"
+#include "client/ui/information_popup_builder.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/ui/ui_factory.hpp"
 #include "tests/client/core/scenes/client_test_loop.hpp"
 #include "tests/engine/net/fault_server.hpp"
 
@@ -158,6 +161,48 @@ TEST_F(SessionManagerTest, OnlyAnAnsweredSaveIsSavedAndOnlyAnAcceptedOneSetsTheL
 }
 
 // The start-up recovery hands its reply here directly.
+// A score held for review, or a save turned down, is explained by the backend's own message.
+TEST_F(SessionManagerTest, TheBackendsMessageOnASaveIsShownToThePlayer) {
+    Engine::GameObject& canvas = Engine::UiFactory::CreateCanvas("Overlay", 100);
+    BuildInformationPopup(canvas);
+    loop_.RunFrames(2);
+    InformationPopup* popup = InformationPopup::Instance();
+    ASSERT_NE(popup, nullptr);
+    struct Case {
+        const char* label;
+        Testing::ScriptedReply reply;
+        const char* shown;  // null: the popup stays closed
+    };
+    const Case cases[] = {
+        {"under review",
+         {200, R"({"state":true,"match_id":7,"message":"Your score is under review."})"},
+         "Your score is under review."},
+        {"accepted", {200, R"({"state":true,"match_id":7,"message":""})"}, nullptr},
+        {"refused",
+         {409, R"({"state":false,"message":"This match is closed."})"},
+         "This match is closed."},
+        {"no answer", {500, R"({"state":false,"message":"Internal error"})"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        popup->GetGameObject().SetActive(false);
+        Testing::FaultServer backend;
+        backend.Script("POST", "/guests/31/matches/save", {c.reply});
+        EnvironmentConfig::OverrideServerUrl(backend.BaseUrl());
+        auto account = std::make_shared<Account>();
+        account->id = 31;
+        account->IsGuestAccount = true;
+        AccountManager::Instance().CurrentAccount = account;
+        session_->JoinMatch(Joined(7, 1));
+        session_->SaveMatch(1200, 95.5f, std::nullopt);
+        ASSERT_TRUE(SettleSave(backend));
+        EXPECT_EQ(popup->GetGameObject().ActiveSelf(), c.shown != nullptr);
+        if (c.shown) {
+            EXPECT_EQ(popup->Description(), c.shown);
+        }
+    }
+}
+
 TEST_F(SessionManagerTest, SaveRewardsApplyOnlyAUsableLevel) {
     auto account = std::make_shared<Account>();
     account->level = 4;
