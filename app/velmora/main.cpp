@@ -24,6 +24,7 @@
 #include "client/ui/ui_art.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_stats.hpp"
 #include "engine/core/real_clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
@@ -215,10 +216,16 @@ int RunClient(const App::ClientOptions& options) {
         autoPlay.Install(engine, std::move(play));
     }
 
+    Engine::FrameStats frameStats;
+    if (options.frameStats) frameStats.Install(engine);  // last: it closes each frame
+
     Log::Info(std::string("Velmora ") + std::string(Engine::Application::Version()) + " started" +
               (options.headless ? " (headless)" : ""));
     std::uint64_t frames = engine.Run(options.frames.value_or(0));
     Log::Info("Velmora stopped after " + std::to_string(frames) + " frames");
+    if (options.frameStats) {
+        std::cerr << frameStats.JsonLine(Engine::FrameStats::PeakRssMegabytes()) << std::endl;
+    }
     Engine::UiSystem::Main().SetRenderer(nullptr);
     renderer.reset();
     window.reset();
