@@ -14,6 +14,8 @@ Vector3 DivideEach(Vector3 v, Vector3 by) {
     return {SafeDivide(v.x, by.x), SafeDivide(v.y, by.y), SafeDivide(v.z, by.z)};
 }
 
+std::uint64_t worldChanges = 0;
+
 }  // namespace
 
 Transform* Transform::Parent() const {
@@ -33,29 +35,61 @@ Vector3 Transform::FromParentSpace(Vector3 parentPoint) const {
     return DivideEach(localRotation_.Inverse() * (parentPoint - localPosition_), localScale_);
 }
 
-Vector3 Transform::Position() const {
+void Transform::MarkWorldStale() {
+    // A stale transform's descendants are stale already.
+    if (worldStale_) return;
+    worldStale_ = true;
+    ++worldVersion_;
+    ++worldChanges;
+    for (std::size_t i = 0; i < owner_->ChildCount(); ++i)
+        owner_->Child(i).GetTransform().MarkWorldStale();
+}
+
+std::uint64_t Transform::WorldChangeCount() {
+    return worldChanges;
+}
+
+void Transform::RefreshWorld() const {
+    if (!worldStale_) return;
     const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    if (parent) {
+        parent->RefreshWorld();
+        worldPosition_ = parent->TransformPoint(localPosition_);
+        worldRotation_ = parent->worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(parent->worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
+
+Vector3 Transform::Position() const {
+    RefreshWorld();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 position) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    MarkWorldStale();
 }
 
 Quaternion Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+    RefreshWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
     const Transform* parent = Parent();
     localRotation_ = parent ? parent->Rotation().Inverse() * rotation : rotation;
+    MarkWorldStale();
 }
 
 Vector3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale_) : localScale_;
+    RefreshWorld();
+    return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
