@@ -35,14 +35,16 @@ Vector3 Transform::FromParentSpace(Vector3 parentPoint) const {
     return DivideEach(localRotation_.Inverse() * (parentPoint - localPosition_), localScale_);
 }
 
-void Transform::MarkWorldStale() {
-    // A stale transform's descendants are stale already.
-    if (worldStale_) return;
-    worldStale_ = true;
+void Transform::MarkStale(bool position, bool orientation) {
+    const bool newlyStale = (position && !positionStale_) || (orientation && !orientationStale_);
+    // Already stale: the descendants are wholly stale already.
+    if (!newlyStale) return;
+    positionStale_ = positionStale_ || position;
+    orientationStale_ = orientationStale_ || orientation;
     ++worldVersion_;
     ++worldChanges;
     for (std::size_t i = 0; i < owner_->ChildCount(); ++i)
-        owner_->Child(i).GetTransform().MarkWorldStale();
+        owner_->Child(i).GetTransform().MarkStale(true, true);
 }
 
 std::uint64_t Transform::WorldChangeCount() {
@@ -50,19 +52,18 @@ std::uint64_t Transform::WorldChangeCount() {
 }
 
 void Transform::RefreshWorld() const {
-    if (!worldStale_) return;
+    if (!positionStale_ && !orientationStale_) return;
     const Transform* parent = Parent();
-    if (parent) {
-        parent->RefreshWorld();
-        worldPosition_ = parent->TransformPoint(localPosition_);
-        worldRotation_ = parent->worldRotation_ * localRotation_;
-        worldScale_ = Vector3::Scale(parent->worldScale_, localScale_);
-    } else {
-        worldPosition_ = localPosition_;
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
+    if (parent) parent->RefreshWorld();
+    if (positionStale_) {
+        worldPosition_ = parent ? parent->TransformPoint(localPosition_) : localPosition_;
     }
-    worldStale_ = false;
+    if (orientationStale_) {
+        worldRotation_ = parent ? parent->worldRotation_ * localRotation_ : localRotation_;
+        worldScale_ = parent ? Vector3::Scale(parent->worldScale_, localScale_) : localScale_;
+    }
+    positionStale_ = false;
+    orientationStale_ = false;
 }
 
 Vector3 Transform::Position() const {
@@ -73,7 +74,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 position) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
-    MarkWorldStale();
+    MarkStale(true, false);
 }
 
 Quaternion Transform::Rotation() const {
@@ -84,7 +85,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion rotation) {
     const Transform* parent = Parent();
     localRotation_ = parent ? parent->Rotation().Inverse() * rotation : rotation;
-    MarkWorldStale();
+    MarkStale(false, true);
 }
 
 Vector3 Transform::LossyScale() const {

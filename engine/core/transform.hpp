@@ -31,17 +31,17 @@ class Transform {
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 position) {
         localPosition_ = position;
-        MarkWorldStale();
+        MarkStale(true, false);
     }
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion rotation) {
         localRotation_ = rotation;
-        MarkWorldStale();
+        MarkStale(false, true);
     }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale) {
         localScale_ = scale;
-        MarkWorldStale();
+        MarkStale(false, true);
     }
 
     Vector3 Position() const;
@@ -67,15 +67,15 @@ class Transform {
     // Rotates by Euler degrees about the local axes.
     void Rotate(Vector3 eulerDegrees) {
         localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees);
-        MarkWorldStale();
+        MarkStale(false, true);
     }
 
     // Changes whenever the world values may have changed (this transform, an ancestor or
     // the parent itself): a reader that kept them compares it to know it need not read again.
     std::uint64_t WorldVersion() const { return worldVersion_; }
-    // This transform and its descendants must compose their world values again. Local
-    // setters and reparenting call it.
-    void MarkWorldStale();
+    // This transform and its descendants must compose their world values again (reparenting
+    // calls it).
+    void MarkWorldStale() { MarkStale(true, true); }
     // Counts the transforms that went stale, all of them together: while it stays the
     // same, no world value of any transform changed.
     static std::uint64_t WorldChangeCount();
@@ -83,6 +83,9 @@ class Transform {
   private:
     Vector3 ToParentSpace(Vector3 localPoint) const;
     Vector3 FromParentSpace(Vector3 parentPoint) const;
+    // Its own world position depends on its parent and local position only, its rotation
+    // and scale on its parent and local rotation and scale; descendants depend on all.
+    void MarkStale(bool position, bool orientation);
     // Composes the world values when stale; the ancestors are brought up to date first, so a
     // fresh transform never sits under a stale one.
     void RefreshWorld() const;
@@ -94,7 +97,10 @@ class Transform {
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_ = Vector3::One();
-    mutable bool worldStale_ = true;
+    // Stale world position; stale world rotation and scale. Either one stale means every
+    // descendant is wholly stale.
+    mutable bool positionStale_ = true;
+    mutable bool orientationStale_ = true;
     std::uint64_t worldVersion_ = 0;
 };
 
