@@ -1,10 +1,12 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/velmora/client_options.hpp"
 #include "app/velmora/data_directory.hpp"
@@ -30,6 +32,7 @@
 #include "engine/core/virtual_clock.hpp"
 #include "engine/input/sdl_input_source.hpp"
 #include "engine/log/log.hpp"
+#include "engine/net/http_client.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/scene/world_renderer.hpp"
@@ -65,6 +68,30 @@ void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& 
     engine.AddPhaseHook(Engine::FramePhase::Quit, [&prefs] {
         prefs.FlushIfDirty();
         Log::Info("Velmora quitting");
+    });
+}
+
+// Headless, the virtual clock runs frames as fast as it can; while the run only waits (a
+// reply, or a wall-clock time nothing is due before) it blocks instead of spinning: for a
+// reply at most a frame's length at a time, so the game never runs faster than the wall
+// clock while it waits on the network.
+void InstallHeadlessIdleWait(Engine::Engine& engine) {
+    engine.AddPhaseHook(Engine::FramePhase::Housekeeping, [] {
+        using namespace std::chrono;
+        constexpr milliseconds kFrame{1000 / 60};
+        constexpr milliseconds kLongestBlock{250};  // quit requests are seen at least this often
+        const auto idle = Engine::Application::TakeIdleDeadline();
+        const auto now = steady_clock::now();
+        milliseconds wait{0};
+        if (idle && *idle > now) {
+            wait = std::min(kLongestBlock, duration_cast<milliseconds>(*idle - now) + 1ms);
+        }
+        Engine::HttpClient& http = Engine::HttpClient::Main();
+        if (http.InFlight() > 0) {
+            http.WaitForActivity(std::max(wait, kFrame));
+        } else if (wait.count() > 0) {
+            std::this_thread::sleep_for(wait);
+        }
     });
 }
 
@@ -182,6 +209,7 @@ int RunClient(const App::ClientOptions& options) {
     }
     InstallEngineServices(engine, dataDir);
     engine.SetFrameLimiter(!options.headless || options.realtime);
+    if (options.headless && !options.realtime) InstallHeadlessIdleWait(engine);
 
     ClientStartupOptions startupOptions;
     startupOptions.dataDir = dataDir;
