@@ -33,6 +33,18 @@ struct Triangle {
     float depth;
 };
 
+// Wholly beyond one edge of the screen: it would fill no pixel.
+bool OffScreen(const Triangle& tri, Vector2 screen) {
+    auto all = [&tri](auto outside) {
+        return outside(tri.v[0].position) && outside(tri.v[1].position) &&
+               outside(tri.v[2].position);
+    };
+    return all([](Vector2 p) { return p.x < 0.0f; }) ||
+           all([&](Vector2 p) { return p.x > screen.x; }) ||
+           all([](Vector2 p) { return p.y < 0.0f; }) ||
+           all([&](Vector2 p) { return p.y > screen.y; });
+}
+
 // The bend of the frame: the globals and the camera read once, not once a vertex.
 struct Bender {
     Vector3 curvature;
@@ -82,7 +94,7 @@ void DrawMeshes(Renderer& renderer, const Camera& camera) {
                 tri.v[k] = {{p.x, p.y}, Multiply(c, renderer3d->Tint()), {}};
                 depth += p.z;
             }
-            if (!visible) continue;
+            if (!visible || OffScreen(tri, renderer.ScreenSize())) continue;
             tri.depth = depth / 3.0f;
             triangles.push_back(tri);
         }
