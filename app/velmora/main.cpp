@@ -167,10 +167,31 @@ int RunClient(const App::ClientOptions& options) {
                                                         App::SdlWindow::kDefaultHeight);
         if (!renderer) return Fail("no offscreen renderer", "run without --screenshot");
     }
+    ClientStartup startup;
+    std::unique_ptr<App::StageScreenshots> stageShots;
+    if (options.screenshotDir) {
+        stageShots = std::make_unique<App::StageScreenshots>(
+            *options.screenshotDir, [&startup] { return startup.IsMenuUsable(); });
+    }
+    bool screenshotTaken = false;
+    bool screenshotDue = false;
+    std::optional<std::chrono::steady_clock::time_point> usableSince;
+    // A window shows every frame; headless draws only the frames a picture is taken of.
+    bool drawFrame = true;
     if (renderer) {
         Engine::UiSystem::Main().SetRenderer(renderer.get());
         UiArt::Load(*renderer);
-        engine.AddPhaseHook(Engine::FramePhase::Render, [&renderer] {
+        Engine::UiSystem::Main().SetDrawGate([&drawFrame] { return drawFrame; });
+        engine.AddPhaseHook(Engine::FramePhase::Render, [&, headless = options.headless] {
+            // The picture once the menu is usable and the loading screen has faded out.
+            screenshotDue = false;
+            if (options.screenshot && !screenshotTaken && startup.IsMenuUsable()) {
+                auto now = std::chrono::steady_clock::now();
+                if (!usableSince) usableSince = now;
+                screenshotDue = now - *usableSince >= std::chrono::seconds(1);
+            }
+            drawFrame = !headless || screenshotDue || (stageShots && stageShots->IsDue());
+            if (!drawFrame) return;
             renderer->BeginFrame(Engine::Color{0.07f, 0.08f, 0.14f, 1.0f});
             // The game's world goes under the UI, which draws in its own render hook.
             if (const Engine::Camera* camera = Engine::Camera::Main()) {
@@ -179,32 +200,18 @@ int RunClient(const App::ClientOptions& options) {
         });
     }
     Engine::UiSystem::Main().Install(engine);
-    ClientStartup startup;
-    std::unique_ptr<App::StageScreenshots> stageShots;
-    if (options.screenshotDir) {
-        stageShots = std::make_unique<App::StageScreenshots>(
-            *options.screenshotDir, [&startup] { return startup.IsMenuUsable(); });
-    }
-    bool screenshotTaken = false;
-    std::optional<std::chrono::steady_clock::time_point> usableSince;
     if (renderer) {
-        engine.AddPhaseHook(
-            Engine::FramePhase::Render,
-            [&renderer, &startup, &options, &screenshotTaken, &usableSince, &stageShots] {
-                if (stageShots) stageShots->TakeDue(*renderer);
-                // Taken once the menu is usable and the loading screen has faded out.
-                if (options.screenshot && !screenshotTaken && startup.IsMenuUsable()) {
-                    auto now = std::chrono::steady_clock::now();
-                    if (!usableSince) usableSince = now;
-                    if (now - *usableSince >= std::chrono::seconds(1)) {
-                        screenshotTaken = true;
-                        if (!renderer->SaveScreenshot(*options.screenshot)) {
-                            Log::Error("Screenshot not saved: " + options.screenshot->string());
-                        }
-                    }
+        engine.AddPhaseHook(Engine::FramePhase::Render, [&] {
+            // Every frame, as it follows the screens shown; it saves only in drawn frames.
+            if (stageShots) stageShots->TakeDue(*renderer);
+            if (screenshotDue) {
+                screenshotTaken = true;
+                if (!renderer->SaveScreenshot(*options.screenshot)) {
+                    Log::Error("Screenshot not saved: " + options.screenshot->string());
                 }
-                renderer->EndFrame();
-            });
+            }
+            if (drawFrame) renderer->EndFrame();
+        });
         if (options.screenshot) startup.SetQuitGate([&screenshotTaken] { return screenshotTaken; });
     }
     InstallEngineServices(engine, dataDir);
@@ -255,6 +262,7 @@ int RunClient(const App::ClientOptions& options) {
         std::cerr << frameStats.JsonLine(Engine::FrameStats::PeakRssMegabytes()) << std::endl;
     }
     Engine::UiSystem::Main().SetRenderer(nullptr);
+    Engine::UiSystem::Main().SetDrawGate({});
     renderer.reset();
     window.reset();
     if (options.autoplay) {

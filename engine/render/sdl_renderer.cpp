@@ -133,6 +133,7 @@ Vector2 SdlRenderer::ScreenSize() const {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+    begun_ = true;
     EnsureFrameTarget();
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -323,7 +324,7 @@ TextureInfo SdlRenderer::QueryTexture(TextureId texture) const {
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
-    if (frames_ == 0) {
+    if (!begun_) {
         Log::Warning("no frame has been drawn yet; no screenshot written to " + path.string());
         return false;
     }

@@ -54,7 +54,7 @@ void UiSystem::Install(Engine& engine) {
     // Without a renderer (headless, no picture asked for) nothing is drawn: only the layout
     // and the hit order are kept up to date, for taps and for what reads positions.
     engine.AddPhaseHook(FramePhase::Render, [this] {
-        if (renderer_) {
+        if (renderer_ && (!drawGate_ || drawGate_())) {
             Draw(*renderer_);
         } else {
             Refresh();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <typeinfo>
@@ -37,6 +38,9 @@ class UiSystem {
     // The renderer drawing the canvases and measuring text; a null renderer until one is set.
     void SetRenderer(Renderer* renderer);
     Renderer& GetRenderer();
+    // With a renderer set, the render hook draws only in frames where gate says so (a
+    // headless run that wants a picture only now and then); no gate: every frame.
+    void SetDrawGate(std::function<bool()> gate) { drawGate_ = std::move(gate); }
     Vector2 ScreenSize();
     TextMeasurer Measurer();
 
@@ -112,6 +116,7 @@ class UiSystem {
     std::uint64_t SequenceOf(const Canvas& canvas) const;
 
     Renderer* renderer_ = nullptr;
+    std::function<bool()> drawGate_;
     std::unique_ptr<NullRenderer> nullRenderer_;
     std::unique_ptr<EventSystem> events_;
     std::vector<std::pair<Canvas*, std::uint64_t>> canvases_;
