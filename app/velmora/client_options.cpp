@@ -77,6 +77,9 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
             "Run without a window or audio device, on a virtual 60 fps clock, as fast as possible.")
         .AddFlag("realtime", "With --headless: pace frames to the wall clock (60 per second).")
         .AddValue("frames", "N", "Quit cleanly after N frames.")
+        .AddFlag("frame-stats",
+                 "At exit, print the frames' CPU time (median, p99, max) and the peak resident "
+                 "size as one JSON line on stderr.")
         .AddValue("data-dir", "DIR",
                   "Keep preferences, secrets and the log in DIR (default: $XDG_DATA_HOME/velmora, "
                   "else ~/.local/share/velmora).")
@@ -135,6 +138,7 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
     options.help = parser.Has("help");
     options.headless = parser.Has("headless");
     options.realtime = parser.Has("realtime");
+    options.frameStats = parser.Has("frame-stats");
     options.frames = parser.PositiveInteger("frames");
     if (!parser.Error().empty()) {
         error = parser.Error();

@@ -46,6 +46,8 @@ struct ClientOptions {
     std::optional<std::filesystem::path> screenshot;
     // With --autoplay: one picture at each stage of the run.
     std::optional<std::filesystem::path> screenshotDir;
+    // At exit: the frames' CPU time and the peak resident size, one JSON line on stderr.
+    bool frameStats = false;
 
     // Every option of the client, with its help line; --autoplay takes the games' names.
     static OptionParser MakeParser(const GameRegistry& games);

@@ -1,10 +1,12 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/velmora/client_options.hpp"
 #include "app/velmora/data_directory.hpp"
@@ -19,11 +21,13 @@
 #include "client/ui/ui_art.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_stats.hpp"
 #include "engine/core/real_clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/virtual_clock.hpp"
 #include "engine/input/sdl_input_source.hpp"
 #include "engine/log/log.hpp"
+#include "engine/net/http_client.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/scene/world_renderer.hpp"
@@ -59,6 +63,30 @@ void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& 
     engine.AddPhaseHook(Engine::FramePhase::Quit, [&prefs] {
         prefs.FlushIfDirty();
         Log::Info("Velmora quitting");
+    });
+}
+
+// Headless, the virtual clock runs frames as fast as it can; while the run only waits (a
+// reply, or a wall-clock time nothing is due before) it blocks instead of spinning: for a
+// reply at most a frame's length at a time, so the game never runs faster than the wall
+// clock while it waits on the network.
+void InstallHeadlessIdleWait(Engine::Engine& engine) {
+    engine.AddPhaseHook(Engine::FramePhase::Housekeeping, [] {
+        using namespace std::chrono;
+        constexpr milliseconds kFrame{1000 / 60};
+        constexpr milliseconds kLongestBlock{250};  // quit requests are seen at least this often
+        const auto idle = Engine::Application::TakeIdleDeadline();
+        const auto now = steady_clock::now();
+        milliseconds wait{0};
+        if (idle && *idle > now) {
+            wait = std::min(kLongestBlock, duration_cast<milliseconds>(*idle - now) + 1ms);
+        }
+        Engine::HttpClient& http = Engine::HttpClient::Main();
+        if (http.InFlight() > 0) {
+            http.WaitForActivity(std::max(wait, kFrame));
+        } else if (wait.count() > 0) {
+            std::this_thread::sleep_for(wait);
+        }
     });
 }
 
@@ -118,18 +146,6 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
                                                         App::SdlWindow::kDefaultHeight);
         if (!renderer) return Fail("no offscreen renderer", "run without --screenshot");
     }
-    if (renderer) {
-        Engine::UiSystem::Main().SetRenderer(renderer.get());
-        UiArt::Load(*renderer);
-        engine.AddPhaseHook(Engine::FramePhase::Render, [&renderer] {
-            renderer->BeginFrame(Engine::Color{0.07f, 0.08f, 0.14f, 1.0f});
-            // The game's world goes under the UI, which draws in its own render hook.
-            if (const Engine::Camera* camera = Engine::Camera::Main()) {
-                Engine::WorldRenderer::Draw(*renderer, *camera);
-            }
-        });
-    }
-    Engine::UiSystem::Main().Install(engine);
     ClientStartup startup;
     std::unique_ptr<App::StageScreenshots> stageShots;
     if (options.screenshotDir) {
@@ -139,29 +155,49 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
             games.Find(*options.autoplay)->matchShots);
     }
     bool screenshotTaken = false;
+    bool screenshotDue = false;
     std::optional<std::chrono::steady_clock::time_point> usableSince;
+    // A window shows every frame; headless draws only the frames a picture is taken of.
+    bool drawFrame = true;
     if (renderer) {
-        engine.AddPhaseHook(
-            Engine::FramePhase::Render,
-            [&renderer, &startup, &options, &screenshotTaken, &usableSince, &stageShots] {
-                if (stageShots) stageShots->TakeDue(*renderer);
-                // Taken once the menu is usable and the loading screen has faded out.
-                if (options.screenshot && !screenshotTaken && startup.IsMenuUsable()) {
-                    auto now = std::chrono::steady_clock::now();
-                    if (!usableSince) usableSince = now;
-                    if (now - *usableSince >= std::chrono::seconds(1)) {
-                        screenshotTaken = true;
-                        if (!renderer->SaveScreenshot(*options.screenshot)) {
-                            Log::Error("Screenshot not saved: " + options.screenshot->string());
-                        }
-                    }
+        Engine::UiSystem::Main().SetRenderer(renderer.get());
+        UiArt::Load(*renderer);
+        Engine::UiSystem::Main().SetDrawGate([&drawFrame] { return drawFrame; });
+        engine.AddPhaseHook(Engine::FramePhase::Render, [&, headless = options.headless] {
+            // The picture once the menu is usable and the loading screen has faded out.
+            screenshotDue = false;
+            if (options.screenshot && !screenshotTaken && startup.IsMenuUsable()) {
+                auto now = std::chrono::steady_clock::now();
+                if (!usableSince) usableSince = now;
+                screenshotDue = now - *usableSince >= std::chrono::seconds(1);
+            }
+            drawFrame = !headless || screenshotDue || (stageShots && stageShots->IsDue());
+            if (!drawFrame) return;
+            renderer->BeginFrame(Engine::Color{0.07f, 0.08f, 0.14f, 1.0f});
+            // The game's world goes under the UI, which draws in its own render hook.
+            if (const Engine::Camera* camera = Engine::Camera::Main()) {
+                Engine::WorldRenderer::Draw(*renderer, *camera);
+            }
+        });
+    }
+    Engine::UiSystem::Main().Install(engine);
+    if (renderer) {
+        engine.AddPhaseHook(Engine::FramePhase::Render, [&] {
+            // Every frame, as it follows the screens shown; it saves only in drawn frames.
+            if (stageShots) stageShots->TakeDue(*renderer);
+            if (screenshotDue) {
+                screenshotTaken = true;
+                if (!renderer->SaveScreenshot(*options.screenshot)) {
+                    Log::Error("Screenshot not saved: " + options.screenshot->string());
                 }
-                renderer->EndFrame();
-            });
+            }
+            if (drawFrame) renderer->EndFrame();
+        });
         if (options.screenshot) startup.SetQuitGate([&screenshotTaken] { return screenshotTaken; });
     }
     InstallEngineServices(engine, dataDir);
     engine.SetFrameLimiter(!options.headless || options.realtime);
+    if (options.headless && !options.realtime) InstallHeadlessIdleWait(engine);
 
     ClientStartupOptions startupOptions;
     startupOptions.dataDir = dataDir;
@@ -195,11 +231,18 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         autoPlay.Install(engine, std::move(play));
     }
 
+    Engine::FrameStats frameStats;
+    if (options.frameStats) frameStats.Install(engine);  // last: it closes each frame
+
     Log::Info(std::string("Velmora ") + std::string(Engine::Application::Version()) + " started" +
               (options.headless ? " (headless)" : ""));
     std::uint64_t frames = engine.Run(options.frames.value_or(0));
     Log::Info("Velmora stopped after " + std::to_string(frames) + " frames");
+    if (options.frameStats) {
+        std::cerr << frameStats.JsonLine(Engine::FrameStats::PeakRssMegabytes()) << std::endl;
+    }
     Engine::UiSystem::Main().SetRenderer(nullptr);
+    Engine::UiSystem::Main().SetDrawGate({});
     renderer.reset();
     window.reset();
     if (options.autoplay) {

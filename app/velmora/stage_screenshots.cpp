@@ -83,23 +83,21 @@ void StageScreenshots::OnDisplayFinalScore() {
     if (stage_ == Stage::MidMatch) stage_ = Stage::FinalScore;
 }
 
-std::optional<std::string> StageScreenshots::DueName() {
-    switch (stage_) {
+std::optional<std::string> StageScreenshots::PendingName() const {
+    // A match with no in-match picture left waits for its final score.
+    const Stage stage = stage_ == Stage::MidMatch && nextMatchShot_ >= matchShots_.size()
+                            ? Stage::FinalScore
+                            : stage_;
+    switch (stage) {
         case Stage::Menu:
             if (!menuUsable_()) return std::nullopt;
-            stage_ = Stage::MidMatch;
             return "01-menu";
         case Stage::MidMatch: {
-            if (nextMatchShot_ >= matchShots_.size()) {
-                stage_ = Stage::FinalScore;
-                return std::nullopt;
-            }
             const MatchShot& shot = matchShots_[nextMatchShot_];
             if (!menuLeft_ || finalScoreShown_ >= 0.0 ||
                 Engine::Time::GameTime() - matchStart_ < shot.secondsIntoMatch) {
                 return std::nullopt;
             }
-            if (++nextMatchShot_ == matchShots_.size()) stage_ = Stage::FinalScore;
             return std::string(shot.name);
         }
         case Stage::FinalScore:
@@ -108,19 +106,54 @@ std::optional<std::string> StageScreenshots::DueName() {
                 Engine::Time::UnscaledTime() - finalScoreShown_ < kFinalScoreLimit) {
                 return std::nullopt;
             }
-            stage_ = Stage::MenuAfterMatch;
             return "03-final-score";
         case Stage::MenuAfterMatch:
             if (sceneReadyAfterMatch_ < 0.0 || !menuUsable_() ||
                 Engine::Time::UnscaledTime() - sceneReadyAfterMatch_ < kMenuSettle) {
                 return std::nullopt;
             }
-            stage_ = Stage::Done;
             return "04-menu-after-match";
         case Stage::Done:
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> StageScreenshots::DueName() {
+    if (stage_ == Stage::MidMatch && nextMatchShot_ >= matchShots_.size()) {
+        stage_ = Stage::FinalScore;
+    }
+    std::optional<std::string> name = PendingName();
+    if (!name) return std::nullopt;
+    switch (stage_) {
+        case Stage::Menu:
+            stage_ = Stage::MidMatch;
+            break;
+        case Stage::MidMatch:
+            if (++nextMatchShot_ == matchShots_.size()) stage_ = Stage::FinalScore;
+            break;
+        case Stage::FinalScore:
+            stage_ = Stage::MenuAfterMatch;
+            break;
+        case Stage::MenuAfterMatch:
+            stage_ = Stage::Done;
+            break;
+        case Stage::Done:
+            break;
+    }
+    return name;
+}
+
+bool StageScreenshots::IsDue() const {
+    if (PendingName()) return true;
+    const double now = Engine::Time::UnscaledTime();
+    for (const ScreenShot& shot : screens_) {
+        // As TakeDueScreens: settled from the frame it was first seen shown.
+        if (!shot.taken && shot.shownSince >= 0.0 && now - shot.shownSince >= kScreenSettle &&
+            shot.shown())
+            return true;
+    }
+    return false;
 }
 
 void StageScreenshots::TakeDue(Engine::Renderer& renderer) {

@@ -36,6 +36,9 @@ class StageScreenshots {
 
     // Called once a frame after drawing: writes the picture of a stage just reached.
     void TakeDue(Engine::Renderer& renderer);
+    // TakeDue would write a picture this frame (asked before drawing, so only such frames
+    // need to be drawn).
+    bool IsDue() const;
     int Taken() const { return taken_; }
     // The pictures every auto-played run reaches are taken (the first run's stages and the
     // results screen).
@@ -57,6 +60,8 @@ class StageScreenshots {
     void OnStartGame(GameSO* game);
     void OnDisplayFinalScore();
     void OnSceneReady(GameSceneSO* scene);
+    // The stage picture due now, if any, without moving on.
+    std::optional<std::string> PendingName() const;
     std::optional<std::string> DueName();
     void TakeDueScreens(Engine::Renderer& renderer);
     void Save(Engine::Renderer& renderer, const std::string& name);

@@ -442,9 +442,13 @@ void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
         Finish(0);
         return;
     }
-    // Others are still playing: look again in a while, as a player would.
-    if (std::chrono::steady_clock::now() - resultsOpened_ >= kReopenResults)
+    // Others are still playing: look again in a while, as a player would, with nothing to do
+    // until then.
+    if (std::chrono::steady_clock::now() - resultsOpened_ >= kReopenResults) {
         OpenNavigation(kGamesIcon);
+    } else {
+        Engine::Application::IdleUntil(resultsOpened_ + kReopenResults);
+    }
 }
 
 void AutoPlayHarness::ReportMatch() {

@@ -1,6 +1,7 @@
 #include "engine/core/application.hpp"
 
 #include <atomic>
+#include <utility>
 
 #include "engine/log/log.hpp"
 
@@ -19,6 +20,7 @@ struct ApplicationState {
     bool headless = false;
     std::filesystem::path dataPath;
     std::function<void(std::string_view)> openUrl;
+    std::optional<std::chrono::steady_clock::time_point> idleUntil;
 };
 
 ApplicationState& State() {
@@ -59,6 +61,15 @@ void Application::ClearQuitRequest() {
 
 std::string_view Application::Version() {
     return VELMORA_VERSION;
+}
+
+void Application::IdleUntil(std::chrono::steady_clock::time_point deadline) {
+    auto& idle = State().idleUntil;
+    if (!idle || deadline < *idle) idle = deadline;
+}
+
+std::optional<std::chrono::steady_clock::time_point> Application::TakeIdleDeadline() {
+    return std::exchange(State().idleUntil, std::nullopt);
 }
 
 bool Application::IsHeadless() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,13 @@ class Application {
 
     // The program version ("0.1.0").
     static std::string_view Version();
+
+    // Nothing of the application is due before this wall-clock time unless a reply comes in:
+    // a headless loop may block until then instead of running frames. Holds for the
+    // current frame only; ask again each frame while it still holds.
+    static void IdleUntil(std::chrono::steady_clock::time_point deadline);
+    // The earliest deadline asked for since the last call, cleared.
+    static std::optional<std::chrono::steady_clock::time_point> TakeIdleDeadline();
 
     // True when running without a window, audio device or real clock.
     static bool IsHeadless();

@@ -127,6 +127,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     } else {
         scene_->roots_.push_back(std::move(self));
     }
+    transform_.MarkWorldStale();
 
     if (keepWorld) {
         transform_.SetPosition(position);

@@ -269,4 +269,10 @@ std::size_t HttpClient::InFlight() const {
     return impl_->transfers.size();
 }
 
+void HttpClient::WaitForActivity(std::chrono::milliseconds most) {
+    if (impl_->transfers.empty() || most.count() <= 0) return;
+    int ready = 0;
+    curl_multi_wait(impl_->multi, nullptr, 0, static_cast<int>(most.count()), &ready);
+}
+
 }  // namespace Velmora::Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,9 @@ class HttpClient {
     void Pump();
 
     std::size_t InFlight() const;
+    // Blocks until a transfer in flight has something to read or write, or `most` passed
+    // (at once when nothing is in flight). The next Pump() moves it on.
+    void WaitForActivity(std::chrono::milliseconds most);
 
   private:
     struct Impl;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/component.hpp"
@@ -29,10 +30,16 @@ class Collider3D : public Component {
     bool IsTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger) { isTrigger_ = trigger; }
     bool IsKinematic() const { return isKinematic_; }
-    void SetKinematic(bool kinematic) { isKinematic_ = kinematic; }
+    void SetKinematic(bool kinematic) {
+        isKinematic_ = kinematic;
+        ++settingsChanges_;
+    }
     // Offset of the shape's centre in the object's local space.
     Vector3 Center() const { return center_; }
-    void SetCenter(Vector3 center) { center_ = center; }
+    void SetCenter(Vector3 center) {
+        center_ = center;
+        ++settingsChanges_;
+    }
 
     // The shape's world-space bounds, as of the last sync.
     Vector3 BoundsMin() const;
@@ -43,7 +50,10 @@ class Collider3D : public Component {
 
   protected:
     explicit Collider3D(Shape shape) : shape_(shape) {}
-    void MarkShapeDirty() { shapeDirty_ = true; }
+    void MarkShapeDirty() {
+        shapeDirty_ = true;
+        ++settingsChanges_;
+    }
     // Builds the unscaled shape; the world applies the object's scale.
     virtual std::unique_ptr<btCollisionShape> BuildShape() const = 0;
 
@@ -68,6 +78,13 @@ class Collider3D : public Component {
     Quaternion syncedRotation_{};
     Vector3 syncedScale_{};
     bool synced_ = false;
+    // The transform's world version and the centre read at the last sync: while both are
+    // the same, the pose is not even read again.
+    std::uint64_t syncedWorldVersion_ = 0;
+    Vector3 syncedCenter_{};
+    // Counts changes of any collider's centre, shape or kinematic flag: with the transforms'
+    // change count, it tells the world when a sync has nothing to do.
+    static inline std::uint64_t settingsChanges_ = 0;
 };
 
 }  // namespace Velmora::Engine

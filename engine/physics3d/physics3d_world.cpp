@@ -132,6 +132,16 @@ struct Physics3DWorld::Impl {
     // Set when a collider joins: the next query re-reads every collider once.
     bool needsFullSync = true;
     Engine* engine = nullptr;
+    // What the transforms' and the colliders' change counts were at the last sync of every
+    // collider, and of the kinematic ones: unchanged counts leave nothing to sync.
+    struct Stamp {
+        std::uint64_t transforms = ~0ull;
+        std::uint64_t settings = ~0ull;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp allSynced;
+    Stamp kinematicSynced;
+    static Stamp Now() { return {Transform::WorldChangeCount(), Collider3D::settingsChanges_}; }
 
     void SyncOne(Collider3D& c);
     void SyncForQuery();
@@ -182,9 +192,14 @@ void Physics3DWorld::Impl::SyncOne(Collider3D& c) {
         c.synced_ = false;
     }
     const Transform& t = c.GetTransform();
+    if (c.synced_ && t.WorldVersion() == c.syncedWorldVersion_ && c.Center() == c.syncedCenter_)
+        return;
     Vector3 s = t.LossyScale();
     Quaternion r = t.Rotation();
-    Vector3 at = t.TransformPoint(c.Center());
+    // The origin of the object is its world position, kept by the transform.
+    Vector3 at = c.Center() == Vector3{} ? t.Position() : t.TransformPoint(c.Center());
+    c.syncedWorldVersion_ = t.WorldVersion();
+    c.syncedCenter_ = c.Center();
     if (c.synced_ && at == c.syncedPosition_ && r == c.syncedRotation_ && s == c.syncedScale_)
         return;
     btVector3 scale(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
@@ -198,8 +213,10 @@ void Physics3DWorld::Impl::SyncOne(Collider3D& c) {
 }
 
 void Physics3DWorld::SyncTransforms() {
+    if (!impl_->needsFullSync && impl_->allSynced == Impl::Now()) return;
     for (auto& [id, c] : impl_->colliders) impl_->SyncOne(*c);
     impl_->needsFullSync = false;
+    impl_->allSynced = impl_->kinematicSynced = Impl::Now();
 }
 
 void Physics3DWorld::SyncQueries() {
@@ -210,10 +227,13 @@ void Physics3DWorld::Impl::SyncForQuery() {
     if (needsFullSync) {
         for (auto& [id, c] : colliders) SyncOne(*c);
         needsFullSync = false;
+        allSynced = kinematicSynced = Now();
         return;
     }
+    if (kinematicSynced == Now()) return;
     for (auto& [id, c] : colliders)
         if (c->IsKinematic()) SyncOne(*c);
+    kinematicSynced = Now();
 }
 
 std::vector<Collider3D*> Physics3DWorld::Impl::Overlapping(btCollisionObject& probe,

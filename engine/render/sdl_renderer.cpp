@@ -133,6 +133,7 @@ Vector2 SdlRenderer::ScreenSize() const {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+    begun_ = true;
     EnsureFrameTarget();
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -174,8 +175,15 @@ void SdlRenderer::DrawMesh(std::span<const Vertex> vertices, std::span<const int
         auto it = textures_.find(texture);
         if (it != textures_.end()) tex = it->second;
     }
+    // Opaque colours blend to themselves, so untextured opaque triangles are filled without
+    // blending: the software path then skips a scratch surface and a blit per triangle.
+    const bool opaque = !tex && std::all_of(sdl.begin(), sdl.end(), [](const SDL_Vertex& v) {
+        return v.color.a == SDL_ALPHA_OPAQUE;
+    });
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, tex, sdl.data(), static_cast<int>(sdl.size()), indices.data(),
                        static_cast<int>(indices.size() / 3 * 3));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawTexture(TextureId texture, std::optional<Rect> source,
@@ -316,7 +324,7 @@ TextureInfo SdlRenderer::QueryTexture(TextureId texture) const {
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
-    if (frames_ == 0) {
+    if (!begun_) {
         Log::Warning("no frame has been drawn yet; no screenshot written to " + path.string());
         return false;
     }

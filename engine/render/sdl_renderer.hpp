@@ -83,6 +83,8 @@ class SdlRenderer final : public Renderer {
     bool ownsVideo_ = false;
     bool ownsWindow_ = true;
     std::uint64_t frames_ = 0;
+    // A frame was begun: there is a picture to save, even before its first EndFrame.
+    bool begun_ = false;
     TextureId nextTexture_ = 1;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     std::unordered_map<int, TTF_Font*> fonts_;  // key: size * 2 + bold

@@ -27,7 +27,10 @@ Rect UiDrawContext::ScreenBounds(const RectTransform& rect) const {
 }
 
 RectTransform* Graphic::GetRect() const {
-    return GetGameObject().GetComponent<RectTransform>();
+    if (RectTransform* kept = rect_.Get()) return kept;
+    RectTransform* found = GetGameObject().GetComponent<RectTransform>();
+    if (found) rect_ = found->Ref().StaticCast<RectTransform>();
+    return found;
 }
 
 bool Graphic::HitTest(Vector2 canvasPoint) const {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/component.hpp"
+#include "engine/core/object_ref.hpp"
 #include "engine/math/vector.hpp"
 #include "engine/render/rect.hpp"
 #include "engine/ui/matrix2d.hpp"
@@ -45,6 +46,10 @@ class Graphic : public Component {
   protected:
     Color color_ = Color::White();
     bool raycastTarget_ = true;
+
+  private:
+    // The object's first rectangle, found once and kept while it lives.
+    mutable ObjectRef<RectTransform> rect_;
 };
 
 }  // namespace Velmora::Engine

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -50,7 +51,15 @@ void UiSystem::Install(Engine& engine) {
         events_->Process();
         InputSystem::Main().DispatchPerformed();
     });
-    engine.AddPhaseHook(FramePhase::Render, [this] { Draw(GetRenderer()); });
+    // Without a renderer (headless, no picture asked for) nothing is drawn: only the layout
+    // and the hit order are kept up to date, for taps and for what reads positions.
+    engine.AddPhaseHook(FramePhase::Render, [this] {
+        if (renderer_ && (!drawGate_ || drawGate_())) {
+            Draw(*renderer_);
+        } else {
+            Refresh();
+        }
+    });
 }
 
 void UiSystem::RegisterCanvas(Canvas& canvas) {
@@ -118,6 +127,32 @@ void UiSystem::WalkCanvas(Canvas& canvas, const WalkState& inherited, const Rect
     segments_.push_back(std::move(segment));
 }
 
+UiSystem::Role UiSystem::RoleOf(Component& component) {
+    const std::type_info* type = &typeid(component);
+    auto known = roles_.find(type);
+    if (known != roles_.end()) return known->second;
+    // In the order the walk has always tested them, so a class that is two things keeps the
+    // first.
+    Role role = Role::None;
+    if (dynamic_cast<RectTransform*>(&component)) {
+        role = Role::Rect;
+    } else if (dynamic_cast<Canvas*>(&component)) {
+        role = Role::Canvas;
+    } else if (dynamic_cast<Graphic*>(&component)) {
+        role = Role::Graphic;
+    } else if (dynamic_cast<OpacityGroup*>(&component)) {
+        role = Role::OpacityGroup;
+    } else if (dynamic_cast<LayoutGroup*>(&component)) {
+        role = Role::LayoutGroup;
+    } else if (dynamic_cast<ClickReceiver*>(&component)) {
+        role = Role::ClickReceiver;
+    } else if (dynamic_cast<Mask*>(&component)) {
+        role = Role::Mask;
+    }
+    roles_.emplace(type, role);
+    return role;
+}
+
 void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const Rect& parentRect,
                     const Matrix2D& parentMatrix, bool isCanvasRoot) {
     if (!object.ActiveSelf()) return;
@@ -128,13 +163,19 @@ void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const
     bool hasReceiver = false, receiverEnabled = false, masked = false;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
-        if (auto* r = dynamic_cast<RectTransform*>(&c)) {
-            rect = r;
-        } else if (auto* cv = dynamic_cast<Canvas*>(&c)) {
-            canvas = cv;
-        } else if (auto* g = dynamic_cast<Graphic*>(&c)) {
+        // Each class derives from Component alone, so the role found once per class is enough
+        // to cast statically.
+        const Role role = RoleOf(c);
+        if (role == Role::None) continue;
+        if (role == Role::Rect) {
+            rect = static_cast<RectTransform*>(&c);
+        } else if (role == Role::Canvas) {
+            canvas = static_cast<Canvas*>(&c);
+        } else if (role == Role::Graphic) {
+            auto* g = static_cast<Graphic*>(&c);
             if (g->Enabled()) graphics.push_back(g);
-        } else if (auto* og = dynamic_cast<OpacityGroup*>(&c)) {
+        } else if (role == Role::OpacityGroup) {
+            auto* og = static_cast<OpacityGroup*>(&c);
             if (!og->Enabled()) continue;
             if (og->IgnoreParentGroups()) {
                 state.alpha = og->Alpha();
@@ -143,13 +184,14 @@ void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const
                 state.alpha *= og->Alpha();
                 state.catchesInput = state.catchesInput && og->BlocksInput();
             }
-        } else if (auto* lg = dynamic_cast<LayoutGroup*>(&c)) {
+        } else if (role == Role::LayoutGroup) {
+            auto* lg = static_cast<LayoutGroup*>(&c);
             if (lg->Enabled()) groups.push_back(lg);
-        } else if (auto* receiver = dynamic_cast<ClickReceiver*>(&c)) {
+        } else if (role == Role::ClickReceiver) {
             hasReceiver = true;
-            receiverEnabled = receiverEnabled || receiver->Enabled();
-        } else if (auto* mask = dynamic_cast<Mask*>(&c)) {
-            masked = masked || mask->Enabled();
+            receiverEnabled = receiverEnabled || c.Enabled();
+        } else if (role == Role::Mask) {
+            masked = masked || c.Enabled();
         }
     }
     if (canvas && !isCanvasRoot && canvas->Enabled() && canvas->OverrideSorting()) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object_ref.hpp"
@@ -35,13 +38,16 @@ class UiSystem {
     // The renderer drawing the canvases and measuring text; a null renderer until one is set.
     void SetRenderer(Renderer* renderer);
     Renderer& GetRenderer();
+    // With a renderer set, the render hook draws only in frames where gate says so (a
+    // headless run that wants a picture only now and then); no gate: every frame.
+    void SetDrawGate(std::function<bool()> gate) { drawGate_ = std::move(gate); }
     Vector2 ScreenSize();
     TextMeasurer Measurer();
 
     // Adds a platform-events hook (the input system's and the text input's frame start), the
-    // UI-dispatch hook (pointer events, then tap notifications) and the render hook (layout
-    // and drawing, but no BeginFrame/EndFrame: the caller frames the picture). Add the hook
-    // that reads SDL events before calling this.
+    // UI-dispatch hook (pointer events, then tap notifications) and the render hook (layout,
+    // and drawing when a renderer is set, but no BeginFrame/EndFrame: the caller frames the
+    // picture). Add the hook that reads SDL events before calling this.
     void Install(Engine& engine);
 
     void RegisterCanvas(Canvas& canvas);
@@ -99,6 +105,10 @@ class UiSystem {
         float scale = 1.0f;
     };
 
+    // What a component class is to the walk, found once per class.
+    enum class Role { None, Rect, Canvas, Graphic, OpacityGroup, LayoutGroup, ClickReceiver, Mask };
+    Role RoleOf(Component& component);
+
     void WalkCanvas(Canvas& canvas, const WalkState& state, const Rect* parentRect,
                     const Matrix2D* parentMatrix);
     void Walk(GameObject& object, WalkState state, Segment& segment, const Rect& parentRect,
@@ -106,12 +116,15 @@ class UiSystem {
     std::uint64_t SequenceOf(const Canvas& canvas) const;
 
     Renderer* renderer_ = nullptr;
+    std::function<bool()> drawGate_;
     std::unique_ptr<NullRenderer> nullRenderer_;
     std::unique_ptr<EventSystem> events_;
     std::vector<std::pair<Canvas*, std::uint64_t>> canvases_;
     std::uint64_t nextSequence_ = 1;
     std::vector<Segment> segments_;
     std::vector<Entry> entries_;
+    // Keyed by the class's type_info object, unique in one program, so no name compares.
+    std::unordered_map<const std::type_info*, Role> roles_;
 };
 
 // Forces the layout of the canvas holding rect to run now (after changing a layout group's

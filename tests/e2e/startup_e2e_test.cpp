@@ -247,5 +247,19 @@ TEST_F(StartupEndToEnd, AWindowedRunShowsTheMenuOnceReady) {
     EXPECT_GT(png.size(), 10000u);
 }
 
+// Headless draws no frame until the picture is due, then that one in memory.
+TEST_F(StartupEndToEnd, AHeadlessRunDrawsItsPictureOnceReady) {
+    const auto picture = folder_ / "menu.png";
+    auto arguments = ReadyRunAgainst(server_->Url());
+    arguments.insert(arguments.end(), {"--screenshot", picture.string()});
+    ClientRun run = RunClient(client_, arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(run.ready.is_object()) << run.out;
+    const std::string png = ReadText(picture);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_GT(png.size(), 10000u) << "a menu, not a blank frame";
+}
+
 }  // namespace
 }  // namespace Velmora::Testing

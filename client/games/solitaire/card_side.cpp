@@ -64,26 +64,36 @@ void CardSide::SetGlow(Color color, float strength) {
 void CardSide::Draw(Engine::UiDrawContext& context) {
     Engine::RectTransform* rect = GetRect();
     if (!rect) return;
-    const Engine::Matrix2D toScreen = context.ToScreen(*rect);
-    const Rect local = rect->LocalRect();
-    std::vector<Engine::Vertex> vertices;
-    std::vector<int> indices;
+    const MeshKey key{context.ToScreen(*rect), rect->LocalRect(), color_,
+                      outlineColor_,           glowColor_,        cornerRadius_,
+                      outlineWidth_,           glowStrength_,     context.alpha};
+    if (!meshKey_ || !(*meshKey_ == key)) {
+        BuildMesh(key);
+        meshKey_ = key;
+    }
+    if (!indices_.empty()) context.renderer.DrawMesh(vertices_, indices_);
+}
+
+void CardSide::BuildMesh(const MeshKey& key) {
+    vertices_.clear();
+    indices_.clear();
+    const Engine::Matrix2D& toScreen = key.toScreen;
+    const Rect local = key.local;
     // Rings of falling opacity outside the shape, the widest first.
-    for (int ring = 3; glowStrength_ > 0.0f && ring >= 1; --ring) {
+    for (int ring = 3; key.glowStrength > 0.0f && ring >= 1; --ring) {
         const float grow = kGlowReach * static_cast<float>(ring) / 3.0f;
-        const float alpha = context.alpha * glowStrength_ * (0.45f / static_cast<float>(ring));
-        AddRoundedRect(vertices, indices, toScreen, Grown(local, grow), cornerRadius_ + grow,
-                       Faded(glowColor_, alpha));
+        const float alpha = key.alpha * key.glowStrength * (0.45f / static_cast<float>(ring));
+        AddRoundedRect(vertices_, indices_, toScreen, Grown(local, grow), key.cornerRadius + grow,
+                       Faded(key.glowColor, alpha));
     }
     Rect body = local;
-    if (outlineWidth_ > 0.0f) {
-        AddRoundedRect(vertices, indices, toScreen, local, cornerRadius_,
-                       Faded(outlineColor_, context.alpha));
-        body = Grown(local, -outlineWidth_);
+    if (key.outlineWidth > 0.0f) {
+        AddRoundedRect(vertices_, indices_, toScreen, local, key.cornerRadius,
+                       Faded(key.outlineColor, key.alpha));
+        body = Grown(local, -key.outlineWidth);
     }
-    AddRoundedRect(vertices, indices, toScreen, body, cornerRadius_ - outlineWidth_,
-                   Faded(color_, context.alpha));
-    if (!indices.empty()) context.renderer.DrawMesh(vertices, indices);
+    AddRoundedRect(vertices_, indices_, toScreen, body, key.cornerRadius - key.outlineWidth,
+                   Faded(key.color, key.alpha));
 }
 
 }  // namespace Velmora::Solitaire

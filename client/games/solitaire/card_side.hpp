@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "engine/render/renderer.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace Velmora::Solitaire {
@@ -23,6 +27,20 @@ class CardSide : public Engine::Graphic {
     void Draw(Engine::UiDrawContext& context) override;
 
   private:
+    // Everything the triangles come from: while it stays the same, the last ones are drawn
+    // again instead of being rebuilt.
+    struct MeshKey {
+        Engine::Matrix2D toScreen;
+        Engine::Rect local;
+        Engine::Color color, outlineColor, glowColor;
+        float cornerRadius, outlineWidth, glowStrength, alpha;
+        bool operator==(const MeshKey&) const = default;
+    };
+    void BuildMesh(const MeshKey& key);
+
+    std::optional<MeshKey> meshKey_;
+    std::vector<Engine::Vertex> vertices_;
+    std::vector<int> indices_;
     Engine::Color outlineColor_{};
     Engine::Color glowColor_{};
     float cornerRadius_ = 0.0f;

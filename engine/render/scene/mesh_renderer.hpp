@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -23,7 +24,13 @@ struct Mesh {
 class MeshRenderer : public Component {
   public:
     const Mesh& GetMesh() const { return mesh_; }
-    void SetMesh(Mesh mesh) { mesh_ = std::move(mesh); }
+    void SetMesh(Mesh mesh) {
+        mesh_ = std::move(mesh);
+        worldKept_ = false;
+    }
+    // The mesh's vertices in world space, kept until the transform or the mesh changes (most
+    // of the world does not move from one frame to the next).
+    const std::vector<Vector3>& WorldPositions() const;
     Color Tint() const { return tint_; }
     void SetTint(Color tint) { tint_ = tint; }
 
@@ -33,6 +40,9 @@ class MeshRenderer : public Component {
   private:
     Mesh mesh_;
     Color tint_ = Color::White();
+    mutable std::vector<Vector3> worldPositions_;
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable bool worldKept_ = false;
 };
 
 }  // namespace Velmora::Engine

@@ -33,15 +33,45 @@ struct Triangle {
     float depth;
 };
 
+// Wholly beyond one edge of the screen: it would fill no pixel.
+bool OffScreen(const Triangle& tri, Vector2 screen) {
+    auto all = [&tri](auto outside) {
+        return outside(tri.v[0].position) && outside(tri.v[1].position) &&
+               outside(tri.v[2].position);
+    };
+    return all([](Vector2 p) { return p.x < 0.0f; }) ||
+           all([&](Vector2 p) { return p.x > screen.x; }) ||
+           all([](Vector2 p) { return p.y < 0.0f; }) ||
+           all([&](Vector2 p) { return p.y > screen.y; });
+}
+
+// The bend of the frame: the globals and the camera read once, not once a vertex.
+struct Bender {
+    Vector3 curvature;
+    float distance;
+    float cameraZ;
+    explicit Bender(const Camera& camera)
+        : curvature(ShaderGlobals::GetVector("_Curvature")),
+          distance(ShaderGlobals::GetFloat("_Distance")),
+          cameraZ(camera.Position().z) {}
+    Vector3 operator()(Vector3 world) const {
+        if (curvature.x == 0.0f && curvature.y == 0.0f) return world;
+        float beyond = std::max(0.0f, (world.z - cameraZ) - distance);
+        float d2 = beyond * beyond;
+        return {world.x + curvature.y * d2, world.y - curvature.x * d2, world.z};
+    }
+};
+
 void DrawMeshes(Renderer& renderer, const Camera& camera) {
     std::vector<Triangle> triangles;
+    std::vector<Vector3> screen;
+    const Bender bend(camera);
     for (MeshRenderer* renderer3d : Meshes()) {
         const Mesh& mesh = renderer3d->GetMesh();
-        const Transform& t = renderer3d->GetTransform();
-        std::vector<Vector3> screen(mesh.positions.size());
-        for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-            screen[i] = camera.WorldToScreen(
-                WorldRenderer::Bend(t.TransformPoint(mesh.positions[i]), camera));
+        const std::vector<Vector3>& world = renderer3d->WorldPositions();
+        screen.resize(world.size());
+        for (std::size_t i = 0; i < world.size(); ++i) {
+            screen[i] = camera.WorldToScreen(bend(world[i]));
         }
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
             Triangle tri;
@@ -64,7 +94,7 @@ void DrawMeshes(Renderer& renderer, const Camera& camera) {
                 tri.v[k] = {{p.x, p.y}, Multiply(c, renderer3d->Tint()), {}};
                 depth += p.z;
             }
-            if (!visible) continue;
+            if (!visible || OffScreen(tri, renderer.ScreenSize())) continue;
             tri.depth = depth / 3.0f;
             triangles.push_back(tri);
         }
@@ -115,12 +145,7 @@ void DrawSprites(Renderer& renderer, const Camera& camera) {
 }  // namespace
 
 Vector3 WorldRenderer::Bend(Vector3 world, const Camera& camera) {
-    Vector3 curvature = ShaderGlobals::GetVector("_Curvature");
-    if (curvature.x == 0.0f && curvature.y == 0.0f) return world;
-    float beyond =
-        std::max(0.0f, (world.z - camera.Position().z) - ShaderGlobals::GetFloat("_Distance"));
-    float d2 = beyond * beyond;
-    return {world.x + curvature.y * d2, world.y - curvature.x * d2, world.z};
+    return Bender(camera)(world);
 }
 
 void WorldRenderer::Draw(Renderer& renderer, const Camera& camera) {
@@ -147,6 +172,20 @@ void SpriteRenderer::OnEnable() {
 void SpriteRenderer::OnDisable() {
     WorldRenderer::Unregister(*this);
 }
+const std::vector<Vector3>& MeshRenderer::WorldPositions() const {
+    const Transform& t = GetTransform();
+    if (worldKept_ && worldVersion_ == t.WorldVersion() &&
+        worldPositions_.size() == mesh_.positions.size())
+        return worldPositions_;
+    worldPositions_.resize(mesh_.positions.size());
+    for (std::size_t i = 0; i < mesh_.positions.size(); ++i)
+        worldPositions_[i] = t.TransformPoint(mesh_.positions[i]);
+    (void)t.Position();  // fresh from here, so the next change moves the version
+    worldVersion_ = t.WorldVersion();
+    worldKept_ = true;
+    return worldPositions_;
+}
+
 void MeshRenderer::OnEnable() {
     WorldRenderer::Register(*this);
 }

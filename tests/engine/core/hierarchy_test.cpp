@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
@@ -54,6 +57,86 @@ TEST_F(HierarchyTest, SetParentKeepsWorldPlacementUnlessAskedNotTo) {
     EXPECT_EQ(bubble.Parent(), nullptr);
     ExpectNear(bubble.GetTransform().Position(), {8.5f, 7.5f, 0});
     EXPECT_EQ(bubble.GetScene().RootObjects().back(), &bubble);
+}
+
+// The world values composed afresh from the local ones, as the transform composes them.
+Vector3 ComposedPoint(const Transform& t, Vector3 local) {
+    Vector3 inParent =
+        t.LocalRotation() * Vector3::Scale(t.LocalScale(), local) + t.LocalPosition();
+    return t.Parent() ? ComposedPoint(*t.Parent(), inParent) : inParent;
+}
+Quaternion ComposedRotation(const Transform& t) {
+    return t.Parent() ? ComposedRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+
+// Kept world values follow every change of the object, of an ancestor and of the parent
+// itself, bit for bit, and each change moves the world version.
+TEST_F(HierarchyTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& mid = GameObject::Create("Mid", &root);
+    GameObject& leaf = GameObject::Create("Leaf", &mid);
+    GameObject& other = GameObject::Create("Other");
+    other.GetTransform().SetLocalPosition({-3, 7, 1});
+    other.GetTransform().SetLocalRotation(Quaternion::AngleAxis(33, {1, 0, 0}));
+    mid.GetTransform().SetLocalPosition({1, 2, 3});
+    leaf.GetTransform().SetLocalPosition({0.5f, -1, 2});
+    Transform& t = leaf.GetTransform();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"root moves",
+         [&] {
+             root.GetTransform().SetLocalPosition({10, 0, -4});
+         }},
+        {"root turns",
+         [&] {
+             root.GetTransform().SetLocalRotation(Quaternion::Euler({0, 30, 10}));
+         }},
+        {"root grows",
+         [&] {
+             root.GetTransform().SetLocalScale({2, 0.5f, 3});
+         }},
+        {"mid rotates",
+         [&] {
+             mid.GetTransform().Rotate({15, 0, 45});
+         }},
+        {"mid placed in the world",
+         [&] {
+             mid.GetTransform().SetPosition({4, 4, 4});
+         }},
+        {"mid turned in the world",
+         [&] {
+             mid.GetTransform().SetRotation(Quaternion::AngleAxis(70, {0, 1, 0}));
+         }},
+        {"leaf turns only",
+         [&] {
+             t.SetLocalRotation(Quaternion::Euler({5, 6, 7}));
+         }},
+        {"leaf moves only",
+         [&] {
+             t.SetLocalPosition({9, 8, 7});
+         }},
+        {"mid under another parent, local kept", [&] { mid.SetParent(&other, false); }},
+        {"leaf back to a root, world kept", [&] { leaf.SetParent(nullptr, true); }},
+        {"leaf under root", [&] { leaf.SetParent(&root, false); }},
+    };
+    for (const Change& change : changes) {
+        (void)t.Position();  // kept from here
+        const std::uint64_t version = t.WorldVersion();
+        change.apply();
+        EXPECT_NE(t.WorldVersion(), version) << change.what;
+        EXPECT_EQ(t.Position(),
+                  t.Parent() ? ComposedPoint(*t.Parent(), t.LocalPosition()) : t.LocalPosition())
+            << change.what;
+        EXPECT_EQ(t.Rotation(), ComposedRotation(t)) << change.what;
+        EXPECT_EQ(t.TransformPoint({1, 1, 1}), ComposedPoint(t, {1, 1, 1})) << change.what;
+    }
+    const std::uint64_t version = t.WorldVersion();
+    (void)t.Position();
+    other.GetTransform().SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(t.WorldVersion(), version) << "reading, or a change off the chain, moves nothing";
 }
 
 TEST_F(HierarchyTest, ReparentingUnderOwnDescendantIsRefused) {

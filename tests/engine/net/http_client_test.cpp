@@ -155,6 +155,24 @@ TEST_F(HttpClientTest, ManyRequestsInFlightAllEnd) {
     for (int i = 0; i < 24; ++i) EXPECT_EQ(bodies[i], std::to_string(i));
 }
 
+// A loop that only waits on a slow reply sleeps until the socket stirs instead of pumping
+// round and round; with nothing in flight the wait returns at once.
+TEST_F(HttpClientTest, WaitingForActivityBlocksUntilTheReplyStirs) {
+    client.WaitForActivity(std::chrono::seconds(30));  // nothing in flight: no wait
+    server.Script("GET", "/slow", {{200, "late", 0.3}});
+    std::string body;
+    client.Start(Make("GET", server.BaseUrl() + "/slow"),
+                 [&body](HttpResponse response) { body = response.body; });
+    int wakeUps = 0;
+    while (client.InFlight() > 0 && wakeUps < 1000) {
+        client.WaitForActivity(std::chrono::seconds(5));
+        client.Pump();
+        ++wakeUps;
+    }
+    EXPECT_EQ(body, "late");
+    EXPECT_LT(wakeUps, 30) << "a wait that does not block spins through the delay";
+}
+
 TEST_F(HttpClientTest, CompletionsMayStartTheNextRequest) {
     server.Script("GET", "/one", {{200, "1"}});
     server.Script("GET", "/two", {{200, "2"}});

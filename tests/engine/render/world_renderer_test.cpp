@@ -94,6 +94,27 @@ TEST_F(WorldRendererTest, MeshesDrawThroughAPerspectiveCamera) {
     EXPECT_EQ(Draw(100, 100).b, 0);
 }
 
+// World vertices are kept between frames, and follow a moved parent and a new mesh.
+TEST_F(WorldRendererTest, KeptWorldVerticesFollowTheParentAndANewMesh) {
+    camera.SetProjection(Camera::Projection::Perspective);
+    camera.SetFieldOfView(60);
+    camera.SetPosition({0, 0, 0});
+    GameObject& track = GameObject::Create("Track");
+    track.GetTransform().SetPosition({0, 0, 5});
+    GameObject& box = GameObject::Create("Box", &track);
+    auto& mesh = box.AddComponent<MeshRenderer>();
+    mesh.SetMesh(Mesh::Box({1, 1, 1}, {0, 0, 1, 1}));
+    EXPECT_GT(Draw(100, 100).b, 100);
+    track.GetTransform().SetPosition({0, 0, -5});  // the box goes behind the camera with it
+    EXPECT_EQ(Draw(100, 100).b, 0);
+    track.GetTransform().SetPosition({0, 0, 5});
+    mesh.SetMesh(Mesh::Box({1, 1, 1}, {1, 0, 0, 1}));
+    const SDL_Color now = Draw(100, 100);
+    EXPECT_GT(now.r, 100);
+    EXPECT_EQ(now.b, 0);
+    EXPECT_EQ(mesh.WorldPositions()[0], box.GetTransform().TransformPoint({-0.5f, -0.5f, -0.5f}));
+}
+
 TEST_F(WorldRendererTest, BendDropsPointsBeyondTheDistance) {
     camera.SetPosition({0, 0, 0});
     ShaderGlobals::SetVector("_Curvature", {0.002f, 0, 0});

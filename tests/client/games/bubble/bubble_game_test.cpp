@@ -476,5 +476,17 @@ TEST(BubbleDeterminism, TheSameSeedAndBotPlayTheSameMatch) {
     EXPECT_EQ(first, second);
 }
 
+// A whole seeded match with the bot, headless as auto-play runs it: its figures are pinned,
+// so work on the machinery under the game cannot change what it does.
+TEST(BubbleDeterminism, ASeededBotMatchScoresAsItAlwaysHas) {
+    BubbleGameFixture game;
+    game.Start(777);
+    game.OpenInput();
+    BubbleBot::AttachToRunningGame();
+    game.RunSeconds(180.0);
+    EXPECT_EQ(game.total, 7420);
+    EXPECT_EQ(game.scores.size(), 344u);
+}
+
 }  // namespace
 }  // namespace Velmora::Bubble::Testing

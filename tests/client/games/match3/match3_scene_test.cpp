@@ -297,6 +297,19 @@ TEST_F(Match3SceneTest, TheAutoPlayerScoresWithoutAWrongSwapAndTheEndFreezesTheB
     EXPECT_LE(bus.scores.size(), scores + 0) << "a frozen board sends nothing more";
 }
 
+// A whole seeded match with the bot, headless as auto-play runs it (no renderer): its
+// figures are pinned, so work on the machinery under the game cannot change what it does.
+TEST_F(Match3SceneTest, ASeededBotMatchScoresAsItAlwaysHas) {
+    Engine::UiSystem::Main().SetRenderer(nullptr);
+    StartMatch(2024);
+    Match3AutoPlayer* bot = Match3AutoPlayer::AttachToRunningGame();
+    ASSERT_NE(bot, nullptr);
+    Frames(180 * 60);
+    EXPECT_EQ(bus.Total(), 34785);
+    EXPECT_EQ(bus.scores.size(), 1025u);
+    EXPECT_EQ(bot->MoveCount(), 96);
+}
+
 TEST_F(Match3SceneTest, ResetGameTearsTheBoardDownAndANewStartBuildsAgain) {
     StartMatch(5);
     EventManager::Get<GameEvent::ResetGame>().Invoke();

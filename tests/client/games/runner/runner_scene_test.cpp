@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <memory>
 #include <sstream>
 
@@ -170,6 +171,24 @@ TEST_F(RunnerSceneTest, TheBotRunsALongWayCollectingCoins) {
     EXPECT_GT(scene.bot->Gestures(), 10);
     EXPECT_LE(Hits(), 2) << "hardly a hit in a minute";
     EXPECT_EQ(scene.track->Segments().size(), 10u);
+}
+
+// Two minutes of a seeded run with the bot, headless as auto-play runs it (no renderer): its
+// figures are pinned, so work on the machinery under the game cannot change what it does.
+TEST_F(RunnerSceneTest, ASeededBotRunScoresAsItAlwaysHas) {
+    Start(false);
+    Engine::UiSystem::Main().SetRenderer(nullptr);
+    Seconds(4.0f);
+    scene.bot = RunnerAutoPlayer::AttachToRunningGame();
+    ASSERT_TRUE(scene.bot);
+    Seconds(120.0f);
+    EXPECT_EQ(bus.coinPoints, 5210);
+    EXPECT_EQ(Hits(), 1);
+    EXPECT_EQ(scene.bot->Gestures(), 170);
+    const Engine::Vector3 at = scene.player->GetTransform().Position();
+    EXPECT_EQ(at.x, -2.23000002f) << std::setprecision(9) << at.x;
+    EXPECT_EQ(at.z, 1794.45679f) << std::setprecision(9) << at.z;
+    EXPECT_EQ(scene.player->CurrentLaneIndex(), 0);
 }
 
 // Every obstacle kind in every lane, with a way through each row.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <vector>
 
 #include "client/core/events/event_manager.hpp"
@@ -189,6 +190,28 @@ TEST_F(SolitaireMatchTest, BotPlaysAWholeMatchThatIsSavedOnceWithPoints) {
     EXPECT_EQ(SolitaireBot::AttachToRunningGame(), bot) << "attached once";
     EXPECT_TRUE(scene.manager->Game().HasEnded());
     EXPECT_TRUE(scene.manager->Game().Board().IsConsistent());
+}
+
+// The seeded match of the test above, headless as auto-play runs it (no renderer): its
+// figures are pinned, so work on the machinery under the game cannot change what it does.
+TEST_F(SolitaireMatchTest, ASeededBotMatchScoresAsItAlwaysHas) {
+    Engine::UiSystem::Main().SetRenderer(nullptr);
+    Engine::World::BeginBuild();
+    GameplayManagers managers = BuildGameplayManagers();
+    SolitaireScene scene = BuildSolitaireScene();
+    Engine::World::EndBuild({managers.root, scene.root});
+    SolitaireBot* bot = SolitaireBot::AttachToRunningGame();
+    ASSERT_NE(bot, nullptr);
+    engine->RunFrame();
+    EventManager::Get<GameEvent::OnSceneReady>().Invoke(&game);
+    for (int i = 0; i < 240 * kFps && session->saves.empty(); ++i) engine->RunFrame();
+
+    ASSERT_EQ(session->saves.size(), 1u);
+    EXPECT_EQ(session->saves[0].score, 3259);
+    EXPECT_EQ(session->saves[0].duration, 39.099575f)
+        << std::setprecision(9) << session->saves[0].duration;
+    EXPECT_EQ(bot->ActionCount(), 98);
+    EXPECT_EQ(Engine::Time::FrameCount(), 2854u);
 }
 
 }  // namespace
