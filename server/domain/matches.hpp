@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "server/domain/body_reader.hpp"
 #include "server/domain/house_players.hpp"
@@ -32,6 +33,16 @@ class Matches {
     void Sweep(Transaction& tx) const;
 
   private:
+    // The games with every template; the tutorials are filtered per player.
+    struct Catalogue {
+        Json games = Json::array();
+        std::vector<int64_t> tutorial_ids;
+    };
+
+    Catalogue BuildCatalogue(Transaction& tx) const;
+    const Catalogue& CatalogueOf(Transaction& tx) const;
+    // Brings the player's matches still being played up to date.
+    void RefreshOngoing(Transaction& tx, int64_t player_id) const;
     Json TemplateRecord(Transaction& tx, const Row& tmpl) const;
     Json MatchRecord(Transaction& tx, int64_t match_id) const;
     Reply JoinReply(Transaction& tx, int64_t match_id) const;
@@ -54,6 +65,10 @@ class Matches {
     // Templates and their prizes do not change while the server runs.
     mutable std::mutex template_cache_mutex_;
     mutable std::unordered_map<int64_t, Json> template_cache_;
+    // Built on first use: the catalogue is loaded into an empty database before the
+    // server serves, and no route changes it.
+    mutable std::once_flag catalogue_built_;
+    mutable Catalogue catalogue_;
 };
 
 }  // namespace Velmora::Server

@@ -133,6 +133,7 @@ int VelmoraServer::Bind() {
                 Json{{"state", false},
                      {"message", "Something went wrong on the server. Please retry."}});
         });
+    http_->set_tcp_nodelay(true);  // a reply's head and body are two writes: never wait on an ack
     http_->set_payload_max_length(1 << 20);
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
