@@ -5,6 +5,7 @@
 // own connection, as the client does (Connection: close).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -92,7 +93,8 @@ class Bench {
   private:
     Bench() {
         Log::SetEnabled(false);
-        folder_ = std::filesystem::temp_directory_path() / "velmora-server-bench";
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmora-server-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         ServerOptions options;
@@ -248,7 +250,8 @@ class HistoryBench {
   private:
     HistoryBench() {
         Log::SetEnabled(false);
-        folder_ = std::filesystem::temp_directory_path() / "velmora-server-history-bench";
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmora-server-history-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         ServerOptions options;

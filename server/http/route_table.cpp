@@ -151,6 +151,27 @@ Reply RouteTable::Run(const RouteSpec& spec, RequestContext& context, Transactio
     return reply;
 }
 
+bool RouteTable::AnswerByReading(const RouteSpec& spec, RequestContext& context, Reply& reply,
+                                 int64_t& player_id) {
+    bool answered = false;
+    store_.Read([&](Transaction& tx) {
+        std::string caller_key;
+        auto identified = Identify(spec, context, tx, caller_key);
+        if (auto* refusal = std::get_if<Reply>(&identified)) {
+            reply = *refusal;
+            answered = true;
+            return;
+        }
+        const Caller& caller = std::get<Caller>(identified);
+        player_id = caller.player_id;
+        if (auto read = spec.read_first(context, tx, caller)) {
+            reply = std::move(*read);
+            answered = true;
+        }
+    });
+    return answered;
+}
+
 void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request,
                           httplib::Response& response) {
     auto start = std::chrono::steady_clock::now();
@@ -166,7 +187,8 @@ void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request
         }
         context.device_uid = BodyReader(context.body).Text("device_uid").value_or("");
         if (spec.prepare) spec.prepare(context);
-        if (spec.writes) {
+        if (spec.read_first && AnswerByReading(spec, context, reply, player_id)) {
+        } else if (spec.writes) {
             store_.Write([&](Transaction& tx) {
                 bool commit = false;
                 reply = Run(spec, context, tx, player_id, commit);
