@@ -184,6 +184,29 @@ void BM_Quests(benchmark::State& state) {
     MeasureGuestGet(state, "/quests");
 }
 
+// One client that keeps its connection open: a reply written in two parts must not wait
+// for the peer's delayed acknowledgement.
+void MeasureKeptConnection(benchmark::State& state, const std::string& path,
+                           const std::string& token) {
+    httplib::Client client("127.0.0.1", Bench::Get().port());
+    client.set_keep_alive(true);
+    httplib::Headers headers{{"accept", "application/json"}};
+    if (!token.empty()) headers.emplace("guest_token", token);
+    Measure(state, [&] {
+        auto reply = client.Get(path.c_str(), headers);
+        return reply && reply->status == 200;
+    });
+}
+
+void BM_TrivialRouteKeptConnection(benchmark::State& state) {
+    MeasureKeptConnection(state, "/health", "");
+}
+
+void BM_TemplatesKeptConnection(benchmark::State& state) {
+    const Guest& guest = Bench::Get().startup_guests.front();
+    MeasureKeptConnection(state, "/guests/" + std::to_string(guest.id) + "/templates", guest.token);
+}
+
 void BM_Join(benchmark::State& state) {
     Bench& bench = Bench::Get();
     Measure(state, [&] {
@@ -222,6 +245,8 @@ VELMORA_CLIENTS(BM_TrivialRoute);
 VELMORA_CLIENTS(BM_Startup);
 VELMORA_CLIENTS(BM_Templates);
 VELMORA_CLIENTS(BM_Quests);
+BENCHMARK(BM_TrivialRouteKeptConnection)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_TemplatesKeptConnection)->Iterations(200)->UseRealTime();
 VELMORA_CLIENTS(BM_Join);
 VELMORA_CLIENTS(BM_Save);
 

@@ -107,17 +107,22 @@ const Matches::Catalogue& Matches::CatalogueOf(Transaction& tx) const {
     return catalogue_;
 }
 
-Json Matches::GamesAndTemplates(Transaction& tx, int64_t player_id) const {
-    const Catalogue& catalogue = CatalogueOf(tx);
-    // Tutorial templates are offered until the player has entered them once.
+std::vector<int64_t> Matches::EnteredTutorials(Transaction& tx, const Catalogue& catalogue,
+                                               int64_t player_id) const {
     std::vector<int64_t> entered;
     for (const Row& r :
-         tx.Query("SELECT template_id FROM player_templates WHERE player_id = ?", {player_id})) {
+         tx.Query("SELECT template_id FROM player_templates WHERE player_id = ? ORDER BY"
+                  " template_id",
+                  {player_id})) {
         int64_t id = r.Int("template_id");
         if (std::ranges::find(catalogue.tutorial_ids, id) != catalogue.tutorial_ids.end()) {
             entered.push_back(id);
         }
     }
+    return entered;
+}
+
+Json Matches::Offered(const Catalogue& catalogue, const std::vector<int64_t>& entered) {
     Json games = catalogue.games;
     if (entered.empty()) return games;
     for (Json& game : games) {
@@ -129,6 +134,21 @@ Json Matches::GamesAndTemplates(Transaction& tx, int64_t player_id) const {
         }
     }
     return games;
+}
+
+Json Matches::GamesAndTemplates(Transaction& tx, int64_t player_id) const {
+    const Catalogue& catalogue = CatalogueOf(tx);
+    return Offered(catalogue, EnteredTutorials(tx, catalogue, player_id));
+}
+
+std::shared_ptr<const std::string> Matches::GamesAndTemplatesText(Transaction& tx,
+                                                                  int64_t player_id) const {
+    const Catalogue& catalogue = CatalogueOf(tx);
+    std::vector<int64_t> entered = EnteredTutorials(tx, catalogue, player_id);
+    std::lock_guard lock(catalogue_texts_mutex_);
+    auto& text = catalogue_texts_[entered];
+    if (!text) text = std::make_shared<const std::string>(WireText(Offered(catalogue, entered)));
+    return text;
 }
 
 Json Matches::MatchRecord(Transaction& tx, int64_t match_id) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +25,9 @@ class Matches {
 
     // The four games with the templates offered to this player.
     Json GamesAndTemplates(Transaction& tx, int64_t player_id) const;
+    // The same, written out: kept for each set of tutorials entered.
+    std::shared_ptr<const std::string> GamesAndTemplatesText(Transaction& tx,
+                                                             int64_t player_id) const;
     Reply Join(Transaction& tx, const Caller& caller, const BodyReader& body) const;
     Reply Save(Transaction& tx, const Caller& caller, const BodyReader& body) const;
     Reply Ranking(Transaction& tx, int64_t match_id) const;
@@ -41,6 +47,10 @@ class Matches {
 
     Catalogue BuildCatalogue(Transaction& tx) const;
     const Catalogue& CatalogueOf(Transaction& tx) const;
+    // Tutorial templates are offered until the player has entered them once.
+    std::vector<int64_t> EnteredTutorials(Transaction& tx, const Catalogue& catalogue,
+                                          int64_t player_id) const;
+    static Json Offered(const Catalogue& catalogue, const std::vector<int64_t>& entered);
     // Brings the player's matches still being played up to date.
     void RefreshOngoing(Transaction& tx, int64_t player_id) const;
     Json TemplateRecord(Transaction& tx, const Row& tmpl) const;
@@ -69,6 +79,8 @@ class Matches {
     // server serves, and no route changes it.
     mutable std::once_flag catalogue_built_;
     mutable Catalogue catalogue_;
+    mutable std::mutex catalogue_texts_mutex_;
+    mutable std::map<std::vector<int64_t>, std::shared_ptr<const std::string>> catalogue_texts_;
 };
 
 }  // namespace Velmora::Server

@@ -24,8 +24,7 @@ RouteTable::RouteTable(httplib::Server& server, Store& store, Services& services
 
 void RouteTable::WriteJson(httplib::Response& response, int status, const Json& body) {
     response.status = status;
-    response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
-                         "application/json");
+    response.set_content(WireText(body), "application/json");
 }
 
 void RouteTable::LogLine(const std::string& method, const std::string& pattern, int status,
@@ -188,6 +187,7 @@ void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request
         context.device_uid = BodyReader(context.body).Text("device_uid").value_or("");
         if (spec.prepare) spec.prepare(context);
         if (spec.read_first && AnswerByReading(spec, context, reply, player_id)) {
+            // Answered from a snapshot: nothing to write.
         } else if (spec.writes) {
             store_.Write([&](Transaction& tx) {
                 bool commit = false;
@@ -224,7 +224,12 @@ void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request
         } catch (const std::exception&) {
         }
     }
-    WriteJson(response, reply.status, reply.body);
+    if (reply.text) {
+        response.status = reply.status;
+        response.set_content(*reply.text, "application/json");
+    } else {
+        WriteJson(response, reply.status, reply.body);
+    }
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::string pattern = spec.pattern;
