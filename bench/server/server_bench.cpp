@@ -1,20 +1,24 @@
 // Requests per second and latency percentiles of the hot routes (start-up,
-// join, save) next to a trivial route on the same server, with 1, 16 and 64
-// concurrent clients on loopback. Every request opens its own connection, as
-// the client does (Connection: close).
+// the cheapest authenticated reads, join, save) next to a trivial route on the
+// same server, with 1, 16 and 64 concurrent clients on loopback, and the cost
+// of the history reads as one player's history grows. Every request opens its
+// own connection, as the client does (Connection: close).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
 #include "server/http/velmora_server.hpp"
+#include "server/store/sqlite_store.hpp"
 #include "server/support/log.hpp"
 
 namespace {
@@ -89,7 +93,8 @@ class Bench {
   private:
     Bench() {
         Log::SetEnabled(false);
-        folder_ = std::filesystem::temp_directory_path() / "velmora-server-bench";
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmora-server-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         ServerOptions options;
@@ -164,6 +169,48 @@ void BM_Startup(benchmark::State& state) {
     });
 }
 
+// The cheapest authenticated reads: one guest per client thread.
+void MeasureGuestGet(benchmark::State& state, const std::string& route) {
+    Bench& bench = Bench::Get();
+    const Guest& guest = bench.startup_guests[state.thread_index() % bench.startup_guests.size()];
+    std::string path = "/guests/" + std::to_string(guest.id) + route;
+    Measure(state, [&] {
+        auto reply = bench.Send("GET", path, nullptr, guest.token);
+        return reply && reply->status == 200;
+    });
+}
+
+void BM_Templates(benchmark::State& state) {
+    MeasureGuestGet(state, "/templates");
+}
+
+void BM_Quests(benchmark::State& state) {
+    MeasureGuestGet(state, "/quests");
+}
+
+// One client that keeps its connection open: a reply written in two parts must not wait
+// for the peer's delayed acknowledgement.
+void MeasureKeptConnection(benchmark::State& state, const std::string& path,
+                           const std::string& token) {
+    httplib::Client client("127.0.0.1", Bench::Get().port());
+    client.set_keep_alive(true);
+    httplib::Headers headers{{"accept", "application/json"}};
+    if (!token.empty()) headers.emplace("guest_token", token);
+    Measure(state, [&] {
+        auto reply = client.Get(path.c_str(), headers);
+        return reply && reply->status == 200;
+    });
+}
+
+void BM_TrivialRouteKeptConnection(benchmark::State& state) {
+    MeasureKeptConnection(state, "/health", "");
+}
+
+void BM_TemplatesKeptConnection(benchmark::State& state) {
+    const Guest& guest = Bench::Get().startup_guests.front();
+    MeasureKeptConnection(state, "/guests/" + std::to_string(guest.id) + "/templates", guest.token);
+}
+
 void BM_Join(benchmark::State& state) {
     Bench& bench = Bench::Get();
     Measure(state, [&] {
@@ -200,7 +247,141 @@ void BM_Save(benchmark::State& state) {
 
 VELMORA_CLIENTS(BM_TrivialRoute);
 VELMORA_CLIENTS(BM_Startup);
+VELMORA_CLIENTS(BM_Templates);
+VELMORA_CLIENTS(BM_Quests);
+BENCHMARK(BM_TrivialRouteKeptConnection)->Iterations(200)->UseRealTime();
+BENCHMARK(BM_TemplatesKeptConnection)->Iterations(200)->UseRealTime();
 VELMORA_CLIENTS(BM_Join);
 VELMORA_CLIENTS(BM_Save);
+
+// A second server whose guests have long histories, seeded straight into
+// SQLite: finished and collected matches, a few prizes still to collect and
+// one match still being played. House players never come, so every run reads
+// the same data.
+class HistoryBench {
+  public:
+    static constexpr int64_t kSizes[] = {1000, 10000, 100000};
+
+    static HistoryBench& Get() {
+        static HistoryBench bench;
+        return bench;
+    }
+
+    const Guest& GuestWith(int64_t matches) const { return guests_.at(matches); }
+
+    httplib::Result Get(const std::string& path, const std::string& token) {
+        httplib::Client client("127.0.0.1", server_->port());
+        return client.Get(
+            path.c_str(),
+            {{"accept", "application/json"}, {"Connection", "close"}, {"guest_token", token}});
+    }
+
+  private:
+    HistoryBench() {
+        Log::SetEnabled(false);
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmora-server-history-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        ServerOptions options;
+        options.port = 0;
+        options.database = folder_ / "history.db";
+        options.threads = 4;
+        options.settings.house_wait_seconds = -1;
+        server_ = std::make_unique<VelmoraServer>(options);
+        server_->Start();
+        int64_t first_id = 1;
+        for (int64_t size : kSizes) {
+            Guest guest = NewGuest("history-" + std::to_string(size));
+            Seed(guest.id, size, first_id);
+            first_id += size;
+            guests_[size] = guest;
+        }
+    }
+    ~HistoryBench() {
+        server_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    Guest NewGuest(const std::string& device) {
+        httplib::Client client("127.0.0.1", server_->port());
+        Json request{{"device_uid", device}, {"ip_address", "127.0.0.1"}};
+        auto reply = client.Post("/guests", request.dump(), "application/json");
+        Json body = Json::parse(reply->body);
+        return {body["id"].get<int64_t>(), body["guest_token"].get<std::string>(), device, 0};
+    }
+
+    // Two matches a minute, so every other entry ties on its join time.
+    void Seed(int64_t player_id, int64_t count, int64_t first_id) {
+        constexpr int64_t kUncollected = 5;
+        int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+        server_->store().Write([&](Transaction& tx) {
+            for (int64_t i = 0; i < count; ++i) {
+                int64_t id = first_id + i;
+                bool ongoing = i == count - 1;
+                bool collected = i < count - 1 - kUncollected;
+                int64_t joined = now - (count - i) / 2 * 60;
+                tx.Execute(
+                    "INSERT INTO matches (id, template_id, seed, state, created_at, open_places,"
+                    " finished_at) VALUES (?, 12, ?, ?, ?, ?, ?)",
+                    {id, id * 7919 % 100000, std::string(ongoing ? "ongoing" : "finished"), joined,
+                     int64_t{ongoing ? 3 : 0}, ongoing ? Value() : Value(joined + 200)});
+                tx.Execute(
+                    "INSERT INTO match_players (match_id, player_id, state, score, duration,"
+                    " joined_at, saved_at, rank, prize_soft_cents, reward_collected)"
+                    " VALUES (?, ?, ?, ?, 170, ?, ?, ?, ?, ?)",
+                    {id, player_id, std::string(ongoing ? "ongoing" : "finished"), id % 5000,
+                     joined, ongoing ? Value() : Value(joined + 170),
+                     ongoing ? Value() : Value(id % 4 + 1), int64_t{id % 4 == 0 ? 500 : 0},
+                     int64_t{collected || id % 4 != 0 ? 1 : 0}});
+            }
+            return true;
+        });
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<VelmoraServer> server_;
+    std::map<int64_t, Guest> guests_;
+};
+
+void MeasureHistoryGet(benchmark::State& state, const std::string& route) {
+    HistoryBench& bench = HistoryBench::Get();
+    const Guest& guest = bench.GuestWith(state.range(0));
+    std::string path = "/guests/" + std::to_string(guest.id) + route;
+    Measure(state, [&] {
+        auto reply = bench.Get(path, guest.token);
+        return reply && reply->status == 200;
+    });
+}
+
+void BM_HistoryTrivialRoute(benchmark::State& state) {
+    HistoryBench& bench = HistoryBench::Get();
+    Measure(state, [&] {
+        auto reply = bench.Get("/health", "");
+        return reply && reply->status == 200;
+    });
+}
+
+void BM_HistoryResults(benchmark::State& state) {
+    MeasureHistoryGet(state, "/matches");
+}
+
+void BM_HistoryStartup(benchmark::State& state) {
+    MeasureHistoryGet(state, "/startup");
+}
+
+void BM_HistoryUnredeemed(benchmark::State& state) {
+    MeasureHistoryGet(state, "/rewards/matches/unredeemed");
+}
+
+#define VELMORA_HISTORY(bm) \
+    BENCHMARK(bm)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(200)->UseRealTime()
+
+BENCHMARK(BM_HistoryTrivialRoute)->Iterations(500)->UseRealTime();
+VELMORA_HISTORY(BM_HistoryResults);
+VELMORA_HISTORY(BM_HistoryStartup);
+VELMORA_HISTORY(BM_HistoryUnredeemed);
 
 }  // namespace

@@ -84,30 +84,76 @@ Json Matches::TemplateRecord(Transaction& tx, const Row& t) const {
     return record;
 }
 
-Json Matches::GamesAndTemplates(Transaction& tx, int64_t player_id) const {
-    Json games = Json::array();
+Matches::Catalogue Matches::BuildCatalogue(Transaction& tx) const {
+    Catalogue catalogue;
     for (const Row& g : tx.Query("SELECT * FROM games ORDER BY id")) {
         Json templates = Json::array();
-        // Tutorial templates are offered until the player has entered them once.
-        for (const Row& t : tx.Query(
-                 "SELECT * FROM templates t WHERE t.game_id = ? AND (t.is_tutorial = 0 OR NOT "
-                 "EXISTS"
-                 " (SELECT 1 FROM match_players mp JOIN matches m ON m.id = mp.match_id"
-                 " WHERE m.template_id = t.id AND mp.player_id = ?)) ORDER BY t.position, t.id",
-                 {g.Int("id"), player_id})) {
+        for (const Row& t :
+             tx.Query("SELECT * FROM templates WHERE game_id = ? ORDER BY position, id",
+                      {g.Int("id")})) {
             templates.push_back(TemplateRecord(tx, t));
+            if (t.Int("is_tutorial") != 0) catalogue.tutorial_ids.push_back(t.Int("id"));
         }
-        games.push_back(Json{{"game_id", g.Int("id")},
-                             {"name", g.Text("name")},
-                             {"duration", g.Int("duration")},
-                             {"is_available", g.Int("is_available") != 0},
-                             {"orange_score_threshold", g.Real("orange_score_threshold")},
-                             {"red_score_threshold", g.Real("red_score_threshold")},
-                             {"orange_time_threshold", g.Real("orange_time_threshold")},
-                             {"red_time_threshold", g.Real("red_time_threshold")},
-                             {"templates", templates}});
+        catalogue.games.push_back(Json{{"game_id", g.Int("id")},
+                                       {"name", g.Text("name")},
+                                       {"duration", g.Int("duration")},
+                                       {"is_available", g.Int("is_available") != 0},
+                                       {"orange_score_threshold", g.Real("orange_score_threshold")},
+                                       {"red_score_threshold", g.Real("red_score_threshold")},
+                                       {"orange_time_threshold", g.Real("orange_time_threshold")},
+                                       {"red_time_threshold", g.Real("red_time_threshold")},
+                                       {"templates", templates}});
+    }
+    return catalogue;
+}
+
+const Matches::Catalogue& Matches::CatalogueOf(Transaction& tx) const {
+    std::call_once(catalogue_built_, [&] { catalogue_ = BuildCatalogue(tx); });
+    return catalogue_;
+}
+
+std::vector<int64_t> Matches::EnteredTutorials(Transaction& tx, const Catalogue& catalogue,
+                                               int64_t player_id) const {
+    std::vector<int64_t> entered;
+    for (const Row& r :
+         tx.Query("SELECT template_id FROM player_templates WHERE player_id = ? ORDER BY"
+                  " template_id",
+                  {player_id})) {
+        int64_t id = r.Int("template_id");
+        if (std::ranges::find(catalogue.tutorial_ids, id) != catalogue.tutorial_ids.end()) {
+            entered.push_back(id);
+        }
+    }
+    return entered;
+}
+
+Json Matches::Offered(const Catalogue& catalogue, const std::vector<int64_t>& entered) {
+    Json games = catalogue.games;
+    if (entered.empty()) return games;
+    for (Json& game : games) {
+        Json& templates = game["templates"];
+        for (auto t = templates.begin(); t != templates.end();) {
+            bool hidden =
+                std::ranges::find(entered, (*t)["id_template"].get<int64_t>()) != entered.end();
+            t = hidden ? templates.erase(t) : t + 1;
+        }
     }
     return games;
+}
+
+Json Matches::GamesAndTemplates(Transaction& tx, int64_t player_id) const {
+    const Catalogue& catalogue = CatalogueOf(tx);
+    return Offered(catalogue, EnteredTutorials(tx, catalogue, player_id));
+}
+
+std::shared_ptr<const std::string> Matches::GamesAndTemplatesText(Transaction& tx,
+                                                                  int64_t player_id) const {
+    const Catalogue& catalogue = CatalogueOf(tx);
+    std::vector<int64_t> entered = EnteredTutorials(tx, catalogue, player_id);
+    std::lock_guard lock(catalogue_texts_mutex_);
+    auto& text = catalogue_texts_[entered];
+    if (!text) text = std::make_shared<const std::string>(WireText(Offered(catalogue, entered)));
+    return text;
 }
 
 Json Matches::MatchRecord(Transaction& tx, int64_t match_id) const {
@@ -479,21 +525,29 @@ Reply Matches::Ranking(Transaction& tx, int64_t match_id) const {
     return Reply::Ok(MatchRanking::ToJson(tx, match_id));
 }
 
-Json Matches::Results(Transaction& tx, int64_t player_id) const {
+void Matches::RefreshOngoing(Transaction& tx, int64_t player_id) const {
+    // A player's entry stays uncollected while its match is played, so the index of
+    // uncollected entries finds these without reading the whole history.
     for (const Row& row :
          tx.Query("SELECT mp.match_id FROM match_players mp JOIN matches m ON m.id = mp.match_id"
-                  " WHERE mp.player_id = ? AND m.state = 'ongoing'",
+                  " WHERE mp.player_id = ? AND mp.reward_collected = 0 AND m.state = 'ongoing'",
                   {player_id})) {
         Refresh(tx, row.Int("match_id"));
     }
+}
+
+Json Matches::Results(Transaction& tx, int64_t player_id) const {
+    RefreshOngoing(tx, player_id);
     Json list = Json::array();
-    for (const Row& r : tx.Query(
-             "SELECT mp.*, m.state AS match_state, m.created_at AS match_created, t.id AS tid,"
-             " t.name AS template_name, t.max_places, g.name AS game_name FROM match_players mp"
-             " JOIN matches m ON m.id = mp.match_id JOIN templates t ON t.id = m.template_id"
-             " JOIN games g ON g.id = t.game_id WHERE mp.player_id = ?"
-             " ORDER BY mp.joined_at DESC, m.id DESC LIMIT 100",
-             {player_id})) {
+    // Ties on the join time go to the higher match id (mp.match_id is m.id), in index order.
+    for (const Row& r :
+         tx.Query("SELECT mp.match_id, mp.rank, mp.prize_soft_cents, mp.prize_hard_cents,"
+                  " mp.reward_collected, m.state AS match_state, m.created_at AS match_created,"
+                  " t.id AS tid, t.name AS template_name, t.max_places, g.name AS game_name"
+                  " FROM match_players mp JOIN matches m ON m.id = mp.match_id"
+                  " JOIN templates t ON t.id = m.template_id JOIN games g ON g.id = t.game_id"
+                  " WHERE mp.player_id = ? ORDER BY mp.joined_at DESC, mp.match_id DESC LIMIT 100",
+                  {player_id})) {
         int64_t match_id = r.Int("match_id");
         bool finished = r.Text("match_state") == "finished";
         int64_t rank =
@@ -525,7 +579,7 @@ Json Matches::Results(Transaction& tx, int64_t player_id) const {
 }
 
 Json Matches::Unredeemed(Transaction& tx, int64_t player_id) const {
-    Results(tx, player_id);  // brings the player's matches up to date
+    RefreshOngoing(tx, player_id);
     Json list = Json::array();
     for (const Row& r : tx.Query(
              "SELECT mp.match_id, mp.rank, mp.prize_soft_cents, mp.prize_hard_cents FROM "
@@ -593,7 +647,7 @@ Reply Matches::Redeem(Transaction& tx, const Caller& caller, int64_t match_id) c
 }
 
 Reply Matches::RedeemAll(Transaction& tx, const Caller& caller) const {
-    Results(tx, caller.player_id);
+    RefreshOngoing(tx, caller.player_id);
     int64_t credited = 0;
     for (const Row& r :
          tx.Query("SELECT mp.match_id FROM match_players mp JOIN matches m ON m.id = mp.match_id"

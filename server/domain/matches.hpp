@@ -1,7 +1,11 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/domain/body_reader.hpp"
 #include "server/domain/house_players.hpp"
@@ -21,6 +25,9 @@ class Matches {
 
     // The four games with the templates offered to this player.
     Json GamesAndTemplates(Transaction& tx, int64_t player_id) const;
+    // The same, written out: kept for each set of tutorials entered.
+    std::shared_ptr<const std::string> GamesAndTemplatesText(Transaction& tx,
+                                                             int64_t player_id) const;
     Reply Join(Transaction& tx, const Caller& caller, const BodyReader& body) const;
     Reply Save(Transaction& tx, const Caller& caller, const BodyReader& body) const;
     Reply Ranking(Transaction& tx, int64_t match_id) const;
@@ -32,6 +39,20 @@ class Matches {
     void Sweep(Transaction& tx) const;
 
   private:
+    // The games with every template; the tutorials are filtered per player.
+    struct Catalogue {
+        Json games = Json::array();
+        std::vector<int64_t> tutorial_ids;
+    };
+
+    Catalogue BuildCatalogue(Transaction& tx) const;
+    const Catalogue& CatalogueOf(Transaction& tx) const;
+    // Tutorial templates are offered until the player has entered them once.
+    std::vector<int64_t> EnteredTutorials(Transaction& tx, const Catalogue& catalogue,
+                                          int64_t player_id) const;
+    static Json Offered(const Catalogue& catalogue, const std::vector<int64_t>& entered);
+    // Brings the player's matches still being played up to date.
+    void RefreshOngoing(Transaction& tx, int64_t player_id) const;
     Json TemplateRecord(Transaction& tx, const Row& tmpl) const;
     Json MatchRecord(Transaction& tx, int64_t match_id) const;
     Reply JoinReply(Transaction& tx, int64_t match_id) const;
@@ -58,6 +79,12 @@ class Matches {
     // Templates and their prizes do not change while the server runs.
     mutable std::mutex template_cache_mutex_;
     mutable std::unordered_map<int64_t, Json> template_cache_;
+    // Built on first use: the catalogue is loaded into an empty database before the
+    // server serves, and no route changes it.
+    mutable std::once_flag catalogue_built_;
+    mutable Catalogue catalogue_;
+    mutable std::mutex catalogue_texts_mutex_;
+    mutable std::map<std::vector<int64_t>, std::shared_ptr<const std::string>> catalogue_texts_;
 };
 
 }  // namespace Velmora::Server

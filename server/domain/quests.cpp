@@ -18,13 +18,15 @@ constexpr const char* kActiveQuests =
 
 }  // namespace
 
-void Quests::Assign(Transaction& tx, int64_t player_id, const char* type, int64_t start,
-                    int64_t end) const {
-    int64_t have = tx.QueryInt(
+int64_t Quests::Held(Transaction& tx, int64_t player_id, const char* type, int64_t start) const {
+    return tx.QueryInt(
         "SELECT COUNT(*) FROM player_quests q JOIN quest_defs d ON d.id = q.quest_def_id"
         " WHERE q.player_id = ? AND q.period_start = ? AND d.quest_type = ?",
         {player_id, start, std::string(type)});
-    if (have >= kPerPeriod) return;
+}
+
+std::vector<int64_t> Quests::Candidates(Transaction& tx, int64_t player_id, const char* type,
+                                        int64_t start) const {
     std::vector<int64_t> candidates;
     for (const Row& row : tx.Query(
              "SELECT id FROM quest_defs WHERE quest_type = ? AND id NOT IN (SELECT quest_def_id"
@@ -32,6 +34,14 @@ void Quests::Assign(Transaction& tx, int64_t player_id, const char* type, int64_
              {std::string(type), player_id, start})) {
         candidates.push_back(row.Int("id"));
     }
+    return candidates;
+}
+
+void Quests::Assign(Transaction& tx, int64_t player_id, const char* type, int64_t start,
+                    int64_t end) const {
+    int64_t have = Held(tx, player_id, type, start);
+    if (have >= kPerPeriod) return;
+    std::vector<int64_t> candidates = Candidates(tx, player_id, type, start);
     // A different pick of the catalogue each period.
     for (size_t i = candidates.size(); i > 1; --i) {
         std::swap(candidates[i - 1], candidates[Crypto::RandomBelow(static_cast<uint32_t>(i))]);
@@ -48,12 +58,23 @@ void Quests::Assign(Transaction& tx, int64_t player_id, const char* type, int64_
     }
 }
 
+bool Quests::Assigned(Transaction& tx, int64_t player_id, const char* type, int64_t start) const {
+    return Held(tx, player_id, type, start) >= kPerPeriod ||
+           Candidates(tx, player_id, type, start).empty();
+}
+
 void Quests::EnsureAssigned(Transaction& tx, int64_t player_id) const {
     int64_t now = context_.Now();
     int64_t day = UtcTime::DayStart(now);
     int64_t week = UtcTime::WeekStart(now);
     Assign(tx, player_id, "DAILY", day, day + UtcTime::kDay);
     Assign(tx, player_id, "WEEKLY", week, week + 7 * UtcTime::kDay);
+}
+
+bool Quests::AllAssigned(Transaction& tx, int64_t player_id) const {
+    int64_t now = context_.Now();
+    return Assigned(tx, player_id, "DAILY", UtcTime::DayStart(now)) &&
+           Assigned(tx, player_id, "WEEKLY", UtcTime::WeekStart(now));
 }
 
 Json Quests::Active(Transaction& tx, int64_t player_id) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "server/domain/domain_context.hpp"
 #include "server/domain/reply.hpp"
 #include "server/store/store.hpp"
@@ -13,6 +15,8 @@ class Quests {
     explicit Quests(DomainContext& context) : context_(context) {}
 
     void EnsureAssigned(Transaction& tx, int64_t player_id) const;
+    // True when EnsureAssigned has nothing to add for the present periods.
+    bool AllAssigned(Transaction& tx, int64_t player_id) const;
     Json Active(Transaction& tx, int64_t player_id) const;
     // Applies the tracked entries of one save to the player's active quests.
     void ApplyProgress(Transaction& tx, int64_t player_id, int64_t game_id,
@@ -25,6 +29,11 @@ class Quests {
   private:
     void Assign(Transaction& tx, int64_t player_id, const char* type, int64_t start,
                 int64_t end) const;
+    // The player's quests of one period, and the ones of the catalogue not yet held.
+    int64_t Held(Transaction& tx, int64_t player_id, const char* type, int64_t start) const;
+    std::vector<int64_t> Candidates(Transaction& tx, int64_t player_id, const char* type,
+                                    int64_t start) const;
+    bool Assigned(Transaction& tx, int64_t player_id, const char* type, int64_t start) const;
     int64_t Credit(Transaction& tx, int64_t player_id, const Row& quest) const;
 
     DomainContext& context_;

@@ -2,6 +2,7 @@
 
 #include <netdb.h>
 #include <poll.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -71,6 +72,9 @@ class GuardedServer final : public Base {
         timeval timeout{limits_.read_timeout_seconds, 0};
         setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        // A reply's head and body are two writes: the second must not wait on an ack.
+        int noDelay = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         SSL* tls = nullptr;
         if constexpr (kTls) {
             // A silent connection gets no handshake, and no longer than an idle one.

@@ -9,7 +9,7 @@ void AddMatchRoutes(RouteTable& routes) {
                 .caller = CallerKind::Either,
                 .writes = false,
                 .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
-                    return Reply::Ok(s.matches.GamesAndTemplates(tx, caller.player_id));
+                    return Reply::OkText(s.matches.GamesAndTemplatesText(tx, caller.player_id));
                 }});
     routes.Add({.method = "POST",
                 .pattern = "/{kind}/{id}/matches/join",

@@ -22,13 +22,19 @@ void AddRewardRoutes(RouteTable& routes) {
                 .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
                     return s.levels.Redeem(tx, caller, c.PathId(2));
                 }});
-    // Quests are assigned lazily, so listing them may write.
+    // Quests are assigned lazily, so listing them may write: once a period.
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/quests",
                 .caller = CallerKind::Either,
                 .array_errors = true,
-                .handle = [&s](RequestContext&, Transaction& tx, const Caller& caller) {
-                    s.quests.EnsureAssigned(tx, caller.player_id);
+                .handle =
+                    [&s](RequestContext&, Transaction& tx, const Caller& caller) {
+                        s.quests.EnsureAssigned(tx, caller.player_id);
+                        return Reply::Ok(s.quests.Active(tx, caller.player_id));
+                    },
+                .read_first = [&s](RequestContext&, Transaction& tx,
+                                   const Caller& caller) -> std::optional<Reply> {
+                    if (!s.quests.AllAssigned(tx, caller.player_id)) return std::nullopt;
                     return Reply::Ok(s.quests.Active(tx, caller.player_id));
                 }});
     routes.Add({.method = "POST",

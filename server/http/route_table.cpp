@@ -24,8 +24,7 @@ RouteTable::RouteTable(httplib::Server& server, Store& store, Services& services
 
 void RouteTable::WriteJson(httplib::Response& response, int status, const Json& body) {
     response.status = status;
-    response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
-                         "application/json");
+    response.set_content(WireText(body), "application/json");
 }
 
 void RouteTable::LogLine(const std::string& method, const std::string& pattern, int status,
@@ -158,6 +157,27 @@ Reply RouteTable::Run(const RouteSpec& spec, RequestContext& context, Transactio
     return reply;
 }
 
+bool RouteTable::AnswerByReading(const RouteSpec& spec, RequestContext& context, Reply& reply,
+                                 int64_t& player_id) {
+    bool answered = false;
+    store_.Read([&](Transaction& tx) {
+        std::string caller_key;
+        auto identified = Identify(spec, context, tx, caller_key);
+        if (auto* refusal = std::get_if<Reply>(&identified)) {
+            reply = *refusal;
+            answered = true;
+            return;
+        }
+        const Caller& caller = std::get<Caller>(identified);
+        player_id = caller.player_id;
+        if (auto read = spec.read_first(context, tx, caller)) {
+            reply = std::move(*read);
+            answered = true;
+        }
+    });
+    return answered;
+}
+
 void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request,
                           httplib::Response& response) {
     auto start = std::chrono::steady_clock::now();
@@ -173,7 +193,9 @@ void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request
         }
         context.device_uid = BodyReader(context.body).Text("device_uid").value_or("");
         if (spec.prepare) spec.prepare(context);
-        if (spec.writes) {
+        if (spec.read_first && AnswerByReading(spec, context, reply, player_id)) {
+            // Answered from a snapshot: nothing to write.
+        } else if (spec.writes) {
             store_.Write([&](Transaction& tx) {
                 bool commit = false;
                 reply = Run(spec, context, tx, player_id, commit);
@@ -211,7 +233,12 @@ void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request
             }
         }
     }
-    WriteJson(response, reply.status, reply.body);
+    if (reply.text) {
+        response.status = reply.status;
+        response.set_content(*reply.text, "application/json");
+    } else {
+        WriteJson(response, reply.status, reply.body);
+    }
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::string pattern = spec.pattern;

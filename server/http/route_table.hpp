@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "server/domain/services.hpp"
@@ -34,6 +35,9 @@ struct RouteSpec {
     // Runs before the transaction (slow work such as password hashing).
     std::function<void(RequestContext&)> prepare;
     std::function<Reply(RequestContext&, Transaction&, const Caller&)> handle;
+    // For a write route that seldom has anything to write: answers on a read transaction
+    // when it can; nullopt runs `handle` as a write.
+    std::function<std::optional<Reply>(RequestContext&, Transaction&, const Caller&)> read_first;
     // For replies that carry a credential: a repeat gets fresh credentials.
     std::function<Reply(RequestContext&, Transaction&, const Caller&, const std::string&)> reissue;
 };
@@ -64,6 +68,10 @@ class RouteTable {
                   httplib::Response& response);
     std::variant<Caller, Reply> Identify(const RouteSpec& spec, RequestContext& context,
                                          Transaction& tx, std::string& caller_key);
+    // Identifies the caller and tries `read_first` on a read transaction; false when the
+    // route must run as a write.
+    bool AnswerByReading(const RouteSpec& spec, RequestContext& context, Reply& reply,
+                         int64_t& player_id);
     Reply Run(const RouteSpec& spec, RequestContext& context, Transaction& tx, int64_t& player_id,
               bool& commit);
     void Register(const std::string& method, const std::string& regex,

@@ -150,6 +150,31 @@ constexpr std::string_view kVersion2[] = {
         confirmed_at INTEGER NOT NULL, PRIMARY KEY (player_id, address)))",
 };
 
+// History reads and the templates list without a scan of a player's history.
+constexpr std::string_view kVersion3[] = {
+    // Results: a player's entries newest first, ties by match id; it also serves every
+    // lookup the index it replaces served.
+    "CREATE INDEX match_players_history ON match_players(player_id, joined_at, match_id)",
+    "DROP INDEX match_players_player",
+    // Entries whose reward is not collected yet: those of every match still being played
+    // and the prizes still to collect.
+    "CREATE INDEX match_players_uncollected ON match_players(player_id, joined_at)"
+    " WHERE reward_collected = 0",
+    // The templates each player has entered (tutorials are offered until then), kept by the
+    // database itself for every entry however it is made.
+    R"(CREATE TABLE player_templates (
+        player_id INTEGER NOT NULL, template_id INTEGER NOT NULL,
+        PRIMARY KEY (player_id, template_id)) WITHOUT ROWID)",
+    "INSERT OR IGNORE INTO player_templates (player_id, template_id) SELECT mp.player_id,"
+    " m.template_id FROM match_players mp JOIN matches m ON m.id = mp.match_id"
+    " WHERE mp.is_house = 0",
+    R"(CREATE TRIGGER match_players_entered AFTER INSERT ON match_players WHEN NEW.is_house = 0
+    BEGIN
+        INSERT OR IGNORE INTO player_templates (player_id, template_id)
+            SELECT NEW.player_id, template_id FROM matches WHERE id = NEW.match_id;
+    END)",
+};
+
 struct Migration {
     int version;
     const std::string_view* statements;
@@ -160,6 +185,7 @@ const std::vector<Migration>& AllMigrations() {
     static const std::vector<Migration> all = {
         {1, kVersion1, std::size(kVersion1)},
         {2, kVersion2, std::size(kVersion2)},
+        {3, kVersion3, std::size(kVersion3)},
     };
     return all;
 }

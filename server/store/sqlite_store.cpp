@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -23,9 +24,22 @@ int64_t Transaction::QueryInt(std::string_view sql, const Params& params, int64_
     return fallback;
 }
 
+namespace {
+
+// SQLite's memory statistics take one process-wide lock on every allocation, which
+// the request threads then queue on. They can only be turned off before the library
+// starts (the first open).
+void TurnOffMemoryStatistics() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+}  // namespace
+
 class SqliteConnection : public Transaction {
   public:
     explicit SqliteConnection(const std::filesystem::path& file) {
+        TurnOffMemoryStatistics();
         if (sqlite3_open_v2(file.c_str(), &db_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {

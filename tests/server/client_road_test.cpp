@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/server/server_harness.hpp"
 
 namespace Velmora::Server::Testing {
@@ -331,6 +334,30 @@ TEST(ClientRoad, WithoutHousePlayersAMatchNotFullIsForfeitedAndFeesReturn) {
     EXPECT_EQ(h.AsGuest(guest, "GET", G(guest, "/matches")).body[0]["match_state"], "forfeit");
     EXPECT_EQ(h.Cents(guest.id, "bonus_cents"), 30);
     EXPECT_EQ(h.Cents(guest.id, "hard_cents"), 100);
+}
+
+// Listing quests reads what is held and assigns only what a new period lacks.
+TEST(ClientRoad, TheQuestListDealsEachPeriodOnceAndKeepsItAfterwards) {
+    ServerHarness h;
+    GuestLogin guest = h.NewGuest();
+    auto ids_of = [&](const std::string& type) {
+        std::vector<int64_t> ids;
+        for (const Json& q : h.AsGuest(guest, "GET", G(guest, "/quests")).body) {
+            if (q["quest_type"] == type) ids.push_back(q["quest_id"]);
+        }
+        return ids;
+    };
+    std::vector<int64_t> daily = ids_of("DAILY");
+    std::vector<int64_t> weekly = ids_of("WEEKLY");
+    EXPECT_EQ(daily.size(), 4u);
+    EXPECT_EQ(weekly.size(), 4u);
+    EXPECT_EQ(ids_of("DAILY"), daily);
+    h.clock().Advance(24 * 3600);  // Friday: a new day in the same week
+    std::vector<int64_t> next_day = ids_of("DAILY");
+    EXPECT_EQ(next_day.size(), 4u);
+    for (int64_t id : next_day) EXPECT_EQ(std::count(daily.begin(), daily.end(), id), 0);
+    EXPECT_EQ(ids_of("WEEKLY"), weekly);
+    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM player_quests WHERE player_id = ?", {guest.id}), 12);
 }
 
 TEST(ClientRoad, TrackedQuestsProgressAtSaveAndRedeemOnce) {
