@@ -7,7 +7,16 @@
 
 namespace Velmora::Server {
 
-Geocoder::Geocoder(std::filesystem::path boundaries) : boundaries_(std::move(boundaries)) {}
+Geocoder::Geocoder(std::filesystem::path boundaries)
+    : map_(std::async(std::launch::async, [boundaries = std::move(boundaries)] {
+          try {
+              return std::shared_ptr<const RegionMap>(
+                  std::make_shared<RegionMap>(RegionMap::Load(boundaries)));
+          } catch (const std::exception& error) {
+              Log::Error(error.what());
+              return std::shared_ptr<const RegionMap>();
+          }
+      })) {}
 
 std::filesystem::path Geocoder::DefaultBoundaries() {
     if (const char* root = std::getenv("VELMORA_SOURCE_DIR")) {
@@ -16,15 +25,9 @@ std::filesystem::path Geocoder::DefaultBoundaries() {
     return std::filesystem::path(VELMORA_SOURCE_DIR) / "content" / "geo" / "regions.txt";
 }
 
-Json Geocoder::Reverse(double latitude, double longitude) {
-    std::call_once(loaded_, [this] {
-        try {
-            map_ = std::make_unique<RegionMap>(RegionMap::Load(boundaries_));
-        } catch (const std::exception& error) {
-            Log::Error(error.what());
-        }
-    });
-    std::optional<RegionHit> hit = map_ ? map_->Find(latitude, longitude) : std::nullopt;
+Json Geocoder::Reverse(double latitude, double longitude) const {
+    const std::shared_ptr<const RegionMap>& map = map_.get();
+    std::optional<RegionHit> hit = map ? map->Find(latitude, longitude) : std::nullopt;
     if (!hit) return Json{{"error", "Unable to geocode"}};
     return Json{
         {"address", {{"country_code", hit->country_code}, {"ISO3166-2-lvl4", hit->region_code}}}};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
-#include <mutex>
 
 #include "server/domain/region_map.hpp"
 #include "server/domain/reply.hpp"
@@ -11,7 +11,8 @@ namespace Velmora::Server {
 
 // An offline reverse geocoder at the first administrative level: the reply shape the
 // client reads ({"address": {"country_code", "ISO3166-2-lvl4"}}), or an error object.
-// The boundaries are read on the first lookup, so servers that never geocode pay nothing.
+// The boundaries are read in the background from construction on, so a client's first
+// lookup after the server starts waits for nothing.
 class Geocoder {
   public:
     explicit Geocoder(std::filesystem::path boundaries);
@@ -19,12 +20,11 @@ class Geocoder {
     // The repository's content/geo/regions.txt.
     static std::filesystem::path DefaultBoundaries();
 
-    Json Reverse(double latitude, double longitude);
+    Json Reverse(double latitude, double longitude) const;
 
   private:
-    std::filesystem::path boundaries_;
-    std::once_flag loaded_;
-    std::unique_ptr<RegionMap> map_;  // null when the file could not be read
+    // Null when the file could not be read (logged once).
+    std::shared_future<std::shared_ptr<const RegionMap>> map_;
 };
 
 }  // namespace Velmora::Server

@@ -1,11 +1,13 @@
 #include "server/domain/region_map.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace Velmora::Server {
 namespace {
@@ -31,6 +33,37 @@ double SegmentDistanceSquared(double px, double py, double ax, double ay, double
     return cx * cx + cy * cy;
 }
 
+// The next line of rest (without its end), and rest moved past it; false at the end.
+bool NextLine(std::string_view& rest, std::string_view& line) {
+    if (rest.empty()) return false;
+    const std::size_t end = rest.find('\n');
+    line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return true;
+}
+
+std::string_view SkipSpaces(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t\r");
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+bool NextWord(std::string_view& line, std::string_view& word) {
+    line = SkipSpaces(line);
+    const std::size_t end = std::min(line.find_first_of(" \t\r"), line.size());
+    word = line.substr(0, end);
+    line.remove_prefix(end);
+    return !word.empty();
+}
+
+template <class Number>
+bool NextNumber(std::string_view& line, Number& value) {
+    line = SkipSpaces(line);
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (error != std::errc()) return false;
+    line.remove_prefix(static_cast<std::size_t>(end - line.data()));
+    return true;
+}
+
 [[noreturn]] void Malformed(const std::filesystem::path& file, std::size_t line) {
     throw std::runtime_error("malformed region boundaries in " + file.string() + " at line " +
                              std::to_string(line));
@@ -39,30 +72,32 @@ double SegmentDistanceSquared(double px, double py, double ax, double ay, double
 }  // namespace
 
 RegionMap RegionMap::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the region boundaries " + file.string());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     RegionMap map;
-    std::string line;
+    std::string_view rest = text;
     std::size_t number = 0;
-    while (std::getline(in, line)) {
+    std::string_view line;
+    while (NextLine(rest, line)) {
         ++number;
         if (line.empty()) continue;
-        std::istringstream header(line);
-        std::string tag;
         Region region;
         std::uint32_t rings = 0;
-        if (!(header >> tag >> region.country_code >> region.region_code >> rings) || tag != "R" ||
-            rings == 0) {
+        std::string_view tag, country, code;
+        if (!NextWord(line, tag) || tag != "R" || !NextWord(line, country) ||
+            !NextWord(line, code) || !NextNumber(line, rings) || rings == 0) {
             Malformed(file, number);
         }
+        region.country_code = country;
+        region.region_code = code;
         region.first_ring = static_cast<std::uint32_t>(map.rings_.size());
         region.ring_count = rings;
         for (std::uint32_t r = 0; r < rings; ++r) {
-            if (!std::getline(in, line)) Malformed(file, number);
+            if (!NextLine(rest, line)) Malformed(file, number);
             ++number;
-            std::istringstream values(line);
             std::uint32_t count = 0;
-            if (!(values >> count) || count < 3) Malformed(file, number);
+            if (!NextNumber(line, count) || count < 3) Malformed(file, number);
             Ring ring{static_cast<std::uint32_t>(map.points_.size()),
                       count,
                       std::numeric_limits<std::int32_t>::max(),
@@ -71,8 +106,8 @@ RegionMap RegionMap::Load(const std::filesystem::path& file) {
                       std::numeric_limits<std::int32_t>::min()};
             for (std::uint32_t i = 0; i < count; ++i) {
                 Point p{};
-                if (!(values >> p.x >> p.y) || std::abs(p.x) > 180 * kScale ||
-                    std::abs(p.y) > 90 * kScale) {
+                if (!NextNumber(line, p.x) || !NextNumber(line, p.y) ||
+                    std::abs(p.x) > 180 * kScale || std::abs(p.y) > 90 * kScale) {
                     Malformed(file, number);
                 }
                 ring.min_x = std::min(ring.min_x, p.x);

@@ -5,7 +5,7 @@
 
 namespace Velmora::Server {
 
-void AddExtraRoutes(RouteTable& routes, Geocoder& geocoder) {
+void AddExtraRoutes(RouteTable& routes, const Geocoder& geocoder) {
     // The client looks up its own address before every change it sends.
     routes.AddRaw(
         "GET", "/",

@@ -1,8 +1,8 @@
 #include "server/http/guarded_server.hpp"
 
 #include <netdb.h>
-#include <poll.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>

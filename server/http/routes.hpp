@@ -15,6 +15,6 @@ void AddRewardRoutes(RouteTable& routes);
 void AddShopRoutes(RouteTable& routes, const std::string& webhook_key, bool sandbox_payments);
 void AddCosmeticRoutes(RouteTable& routes);
 // The IP echo and the geocoder sit at the server root, outside any stage prefix.
-void AddExtraRoutes(RouteTable& routes, Geocoder& geocoder);
+void AddExtraRoutes(RouteTable& routes, const Geocoder& geocoder);
 
 }  // namespace Velmora::Server
