@@ -22,8 +22,9 @@ class RealServerTest : public Testing::AccountTest {
         backend = std::make_unique<Testing::ServerProcess>(folder / "server");
         ASSERT_TRUE(backend->IsRunning());
         Testing::UseFreshDeviceUid();
-        server.Fallback([this](const ReceivedRequest& request) {
-            ScriptedReply reply = Testing::ForwardToServer(backend->BaseUrl(), request);
+        // The address is copied: a request still in flight at tear-down outlives the process.
+        server.Fallback([this, url = backend->BaseUrl()](const ReceivedRequest& request) {
+            ScriptedReply reply = Testing::ForwardToServer(url, request);
             if (request.path.ends_with("/matches/join") && joinsToHold.fetch_sub(1) > 0) {
                 reply.delaySeconds = 2.5;  // applied by the server, answered too late
             }

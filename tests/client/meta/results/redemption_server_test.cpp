@@ -33,13 +33,14 @@ class RedemptionServerTest : public Testing::AccountTest {
         backend = std::make_unique<Testing::ServerProcess>(folder / "server");
         ASSERT_TRUE(backend->IsRunning());
         Testing::UseFreshDeviceUid();
-        server.Fallback([this](const ReceivedRequest& request) {
+        // The address is copied: a request still in flight at tear-down outlives the process.
+        server.Fallback([this, url = backend->BaseUrl()](const ReceivedRequest& request) {
             if (request.path.find("/rewards/matches/") != std::string::npos &&
                 request.path.ends_with("/redeemall") &&
                 request.path.find("/rewards/matches/redeemall") == std::string::npos) {
                 ++singleRedeems;
             }
-            return Testing::ForwardToServer(backend->BaseUrl(), request);
+            return Testing::ForwardToServer(url, request);
         });
         EventManager::Get<GameEvent::OnRedeemMatch>().Subscribe(this,
                                                                 &RedemptionServerTest::Redeemed);

@@ -39,12 +39,13 @@ class JoinServerTest : public Testing::AccountTest {
         backend = std::make_unique<Testing::ServerProcess>(folder / "server");
         ASSERT_TRUE(backend->IsRunning());
         Testing::UseFreshDeviceUid();
-        server.Fallback([this](const ReceivedRequest& request) {
+        // The address is copied: a request still in flight at tear-down outlives the process.
+        server.Fallback([this, url = backend->BaseUrl()](const ReceivedRequest& request) {
             if (request.path.ends_with("/matches/join")) {
                 ++joins;
                 if (request.body.find("\"isRewarded\":true") != std::string::npos) ++rewardedJoins;
             }
-            return Testing::ForwardToServer(backend->BaseUrl(), request);
+            return Testing::ForwardToServer(url, request);
         });
         EventManager::Get<GameEvent::OnLoadGame>().Subscribe(this, &JoinServerTest::Loaded);
 
