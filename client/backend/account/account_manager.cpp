@@ -70,7 +70,7 @@ void AccountManager::SetGuestToken(std::string token) {
 
 void AccountManager::DeleteStoredGuest() {
     SecureStorageManager::DeleteToken(kGuestToken);
-    guestToken_ = std::optional<std::string>();
+    guestToken_.emplace(std::nullopt);  // known: no guest credential stored
     Engine::PreferenceStore::Main().DeleteKey("GuestID");
     Engine::PreferenceStore::Main().Save();
 }
