@@ -80,6 +80,9 @@ Engine::Task<> FirstMatchRoad::JoinFirstMatch(GameSO& game) {
         EventManager::Get<GameEvent::OnLoadGame>().Invoke(&game, true);
     } else {
         Engine::Log::Warning("First match join refused or unanswered");
+        // Left set, every later game tap would retry the free join the server refuses.
+        session->SetTutorialState(false);
+        session->SetFirstMatchState(false);
     }
     EventManager::Get<GameEvent::OnToggleWaitingScreen>().Invoke(false);
 }

@@ -181,6 +181,10 @@ TEST_F(SessionSaveTest, ARefusedFirstJoinLoadsNothing) {
     EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(&watcher, &EntryWatcher::Load);
     EXPECT_TRUE(watcher.seen.empty());
     EXPECT_FALSE(sessionManager->MatchData());
+    // The next tap opens the tournaments instead of retrying the refused free join.
+    EXPECT_FALSE(sessionManager->IsInTutorial());
+    EXPECT_FALSE(sessionManager->IsInFirstMatch());
+    EXPECT_FALSE(FirstMatchRoad::Applies());
 }
 
 }  // namespace
