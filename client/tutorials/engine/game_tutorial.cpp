@@ -34,6 +34,18 @@ bool IsVisible(const Engine::OpacityGroup* group) {
 
 }  // namespace
 
+GameTutorial::GameTutorial() {
+    RegisterStepFunction("HideMoveableHighlight",
+                         [this](const std::vector<std::string>&) { HideMoveableHighlight(); });
+    RegisterStepFunction("ResetDialogueBubblePosition", [this](const std::vector<std::string>&) {
+        ResetDialogueBubblePosition();
+    });
+    RegisterStepFunction("DisplayEndButtons",
+                         [this](const std::vector<std::string>&) { DisplayEndButtons(); });
+    RegisterStepFunction("HideEndButtons",
+                         [this](const std::vector<std::string>&) { HideEndButtons(); });
+}
+
 void GameTutorial::RegisterStepFunction(std::string name, StepFunction function) {
     stepFunctions_[std::move(name)] = std::move(function);
 }

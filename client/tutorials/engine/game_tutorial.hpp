@@ -52,6 +52,9 @@ class GameTutorial : public Engine::Component {
 
     static constexpr float kBackgroundAlpha = 0.91f;
 
+    // Registers the engine's own step functions (the highlight, the bubble, the end buttons).
+    GameTutorial();
+
     void SetOverlay(const Overlay& overlay) { overlay_ = overlay; }
     const Overlay& GetOverlay() const { return overlay_; }
     void SetContent(TutorialContent content) { content_ = std::move(content); }
