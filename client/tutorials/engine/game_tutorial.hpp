@@ -19,6 +19,7 @@ namespace Velmora {
 class GameSO;
 
 namespace Engine {
+class Button;
 class GameObject;
 class Image;
 class OpacityGroup;
@@ -93,6 +94,8 @@ class GameTutorial : public Engine::Component {
     bool IsRulePending() const { return rulePending_; }
     bool IsTyping() const;
     bool IsBackgroundBlocking() const;
+    // The buttons that report to this tutorial now (its triggers); none by default.
+    virtual std::vector<Engine::Button*> ActiveTriggers() const { return {}; }
 
     void Awake() override;
     void OnEnable() override;

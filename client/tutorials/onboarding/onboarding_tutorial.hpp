@@ -31,7 +31,7 @@ class OnboardingTutorial : public GameTutorial {
     void ResetGame() override;
 
     // What the probe reads: the buttons that report to this tutorial now.
-    std::vector<Engine::Button*> ActiveTriggers() const;
+    std::vector<Engine::Button*> ActiveTriggers() const override;
 
   protected:
     OnboardingTutorial();
