@@ -95,7 +95,10 @@ void GameTutorial::Awake() {
 
 void GameTutorial::OnEnable() {
     if (overlay_._ruleContainerCG) overlay_._ruleContainerCG->SetAlpha(0);
-    if (overlay_._dialogueBubble) overlay_._dialogueBubble->SetAlpha(0);
+    if (overlay_._dialogueBubble) {
+        overlay_._dialogueBubble->SetAlpha(0);
+        overlay_._dialogueBubble->SetBlocksInput(false);
+    }
     if (overlay_._dialogueBackground) overlay_._dialogueBackground->SetAlpha(0);
     if (overlay_._dialogueBubbleRT)
         _initialDialogueBubblePos = overlay_._dialogueBubbleRT->AnchoredPosition();
@@ -357,6 +360,8 @@ void GameTutorial::FadeBackground(float alpha, float duration) {
 void GameTutorial::FadeGroup(Engine::OpacityGroup* group, float alpha, float duration,
                              float delay) {
     if (!group) return;
+    // A faded-out part must not catch the taps meant for what lies under it.
+    group->SetBlocksInput(alpha > 0.0f);
     Engine::Tweens::KillTarget(group);
     Engine::Tweens::Fade(*group, alpha, duration).SetDelay(delay).SetUnscaled();
 }

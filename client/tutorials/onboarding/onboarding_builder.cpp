@@ -57,8 +57,12 @@ AppTutorial& BuildAppTutorial(TournamentSelectionScreen& tournaments) {
     if (std::optional<TutorialContent> content = TutorialContent::Load("AppTutorial")) {
         tutorial.SetContent(std::move(*content));
     } else {
-        // Without its steps the player is not held: the tutorial ends at once.
-        tutorial.SetContent({GlobalVariables::AppTutorialCompletedKey, "", "", true, {}});
+        // Without its steps the player is not held, and the first-run road still follows the
+        // tutorial: one silent step that lets the game list through.
+        GameTutorialStep pickGame;
+        pickGame.isBackgroundActive = false;
+        pickGame.waitingForAction = WaitForAction::WaitForNextTrigger;
+        tutorial.SetContent({GlobalVariables::AppTutorialCompletedKey, "", "", true, {pickGame}});
     }
 
     GameObject& samples = UiFactory::CreateRect("SampleEntries", *overlay._tutorialContainer);

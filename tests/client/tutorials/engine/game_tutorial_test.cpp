@@ -303,3 +303,22 @@ TEST_F(GameTutorialTest, TheResetPutsTheTimeScaleBackAndStopsItsTween) {
 
 }  // namespace
 }  // namespace Velmora
+
+namespace Velmora {
+namespace {
+
+TEST_F(GameTutorialTest, AHiddenBubbleLetsTapsThrough) {
+    GameTutorialStep silent;
+    silent.isBackgroundActive = false;
+    silent.waitingForAction = WaitForAction::WaitForNextTrigger;
+    GameTutorial& tutorial = Build({Dialogue("Hello"), silent});
+    tutorial.StartTutorial(nullptr);
+    EXPECT_TRUE(tutorial.GetOverlay()._dialogueBubble->BlocksInput());
+    tutorial.Tap();
+    tutorial.Tap();
+    EXPECT_FALSE(tutorial.GetOverlay()._dialogueBubble->BlocksInput());
+    EXPECT_FALSE(tutorial.IsBackgroundBlocking());
+}
+
+}  // namespace
+}  // namespace Velmora
