@@ -63,7 +63,7 @@ void InputReader::DesactivateInputs() {
     Position().Disable();
     if (tapHandler_) Press().RemovePerformed(tapHandler_);
     tapHandler_ = 0;
-    _tutorialAcceptedCells.clear();
+    // The lesson's cells stay: a bonus that locks the board must not open every cell after it.
 }
 
 void InputReader::ResetInputs() {

@@ -251,6 +251,20 @@ TEST_F(Match3SceneTest, ASwipeSwapsATapIsNoSwapAndInputIsClosedBeforeTheClock) {
     WaitQuiet();
 }
 
+// A board lock (a bonus) switches only the actions: the tutorial lesson's cells stay until the
+// reset or the next lesson replaces them.
+TEST_F(Match3SceneTest, ALockKeepsTheTutorialLessonsCells) {
+    StartMatch(3);
+    const std::vector<Cell> lesson{{1, -2}, {0, -2}};
+    scene.input->TutorialActivateInputs(lesson);
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(false);
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(true);
+    EXPECT_TRUE(scene.input->InputsActive());
+    EXPECT_EQ(scene.input->TutorialAcceptedCells(), lesson);
+    EventManager::Get<GameEvent::ResetGame>().Invoke();
+    EXPECT_TRUE(scene.input->TutorialAcceptedCells().empty());
+}
+
 TEST_F(Match3SceneTest, TheGiveUpPopupKeepsInputShutWhateverTheBoardRaises) {
     StartMatch(3);
     ASSERT_TRUE(scene.input->InputsActive());
