@@ -33,6 +33,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input_injector.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/input/touch_blocker.hpp"
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
@@ -263,6 +264,24 @@ TEST_F(Match3SceneTest, ALockKeepsTheTutorialLessonsCells) {
     EXPECT_EQ(scene.input->TutorialAcceptedCells(), lesson);
     EventManager::Get<GameEvent::ResetGame>().Invoke();
     EXPECT_TRUE(scene.input->TutorialAcceptedCells().empty());
+}
+
+TEST_F(Match3SceneTest, ABlockedTouchNeverReachesTheBoard) {
+    StartMatch(7);
+    const auto move = FirstSwap();
+    ASSERT_TRUE(move);
+    const int blocker = 0;
+    Engine::TouchBlocker::Block(&blocker);
+    injector.SwipeWorld(Camera(), World(move->from), World(move->to), 3);
+    RunInput();
+    EXPECT_EQ(Board().CurrentSwapState(), SwapState::None);
+    EXPECT_TRUE(Board().IsQuiescent());
+    Engine::TouchBlocker::Release(&blocker);
+    injector.SwipeWorld(Camera(), World(move->from), World(move->to), 3);
+    for (int i = 0; i < 200 && !injector.IsIdle(); ++i) Frames(1);
+    Frames(2);
+    EXPECT_FALSE(Board().IsQuiescent()) << "the same swipe swaps once touches are let through";
+    WaitQuiet();
 }
 
 TEST_F(Match3SceneTest, TheGiveUpPopupKeepsInputShutWhateverTheBoardRaises) {
