@@ -20,6 +20,8 @@
 #include "client/meta/tournaments/tournament_container_ui.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/meta/tournaments/tournament_verification_popup.hpp"
+#include "client/tutorials/engine/game_tutorial.hpp"
+#include "client/tutorials/engine/tutorial_probe.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/waiting_screen.hpp"
 #include "engine/core/application.hpp"
@@ -187,6 +189,7 @@ void AutoPlayHarness::WatchFrame() {
                               " s (see velmora.log in the data folder)");
         return;
     }
+    if (InMenu() && PlayMenuTutorial()) return;
     switch (stage_) {
         case Stage::WaitMenu:
             WaitForMenu();
@@ -219,6 +222,31 @@ void AutoPlayHarness::WatchFrame() {
         case Stage::Done:
             break;
     }
+}
+
+bool AutoPlayHarness::InMenu() const {
+    return stage_ == Stage::WaitMenu || stage_ == Stage::Entering || stage_ == Stage::Leaving ||
+           stage_ == Stage::Collecting;
+}
+
+// A menu tutorial frames what the player may press: its taps and its buttons come first. Steps
+// that wait for something else (the app tutorial's game pick) leave the menu to the bot.
+bool AutoPlayHarness::PlayMenuTutorial() {
+    const GameTutorial* tutorial = TutorialProbe::Running();
+    if (!tutorial || !tutorial->CurrentStep()) return false;
+    if (Engine::GameObject* tap = TutorialProbe::TapTarget(*tutorial)) {
+        tapper_.TapWhenSettled(*tap);
+        return true;
+    }
+    const WaitForAction action = tutorial->CurrentStep()->waitingForAction;
+    if (action == WaitForAction::Button) {
+        for (Engine::Button* trigger : TutorialProbe::Triggers(*tutorial)) {
+            if (tapper_.TapWhenSettled(*trigger)) break;
+        }
+        return true;
+    }
+    // A rule card plays by itself.
+    return action == WaitForAction::None;
 }
 
 void AutoPlayHarness::WaitForMenu() {

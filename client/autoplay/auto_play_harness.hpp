@@ -127,6 +127,8 @@ class AutoPlayHarness {
     };
 
     void WatchFrame();
+    bool InMenu() const;
+    bool PlayMenuTutorial();
     void WaitForMenu();
     void Enter();
     bool AnswerEntryPopups();

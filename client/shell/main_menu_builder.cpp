@@ -7,6 +7,7 @@
 #include "client/meta/selection/game_selection_screen.hpp"
 #include "client/meta/selection/game_selection_screen_builder.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
+#include "client/tutorials/onboarding/onboarding_builder.hpp"
 #include "client/ui/menu_navigation_bar.hpp"
 #include "client/ui/screen_controller.hpp"
 #include "engine/core/game_object.hpp"
@@ -35,7 +36,8 @@ void BuildMainMenu(Engine::Scene&) {
     GameSelectionScreen& games = BuildGameSelectionScreen(screens);
     // The screens' popups go over the balance header and the navigation bar.
     GameObject& popups = UiFactory::CreateCanvas("MenuPopupCanvas", kMenuPopupOrder);
-    games.SetTournamentSelection(&TournamentSelectionScreen::Create(screens, popups));
+    TournamentSelectionScreen& tournaments = TournamentSelectionScreen::Create(screens, popups);
+    games.SetTournamentSelection(&tournaments);
     ResultsScreen& results = ResultsScreen::Create(screens, popups);
     controller.SetFirstScreen(&games);
 
@@ -47,6 +49,7 @@ void BuildMainMenu(Engine::Scene&) {
     BuildNotificationChecker(navigation.Slot(NavigationState::Results),
                              navigation.Slot(NavigationState::Quest));
     BuildCurrencyAnimation(canvas, header);
+    BuildAppTutorial(tournaments);
 }
 
 }  // namespace Velmora

@@ -17,6 +17,12 @@ class UiAction {
         listeners_.push_back({id, std::move(listener)});
         return id;
     }
+    // Adds a listener that runs before every listener already present.
+    int PrependListener(Listener listener) {
+        int id = nextId_++;
+        listeners_.insert(listeners_.begin(), {id, std::move(listener)});
+        return id;
+    }
     void RemoveListener(int id) {
         std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
     }

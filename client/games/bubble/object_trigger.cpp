@@ -5,6 +5,7 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/games/bubble/bubble.hpp"
 #include "client/games/bubble/bubble_manager.hpp"
+#include "client/match/core/match_session.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics2d/collider2d.hpp"
 
@@ -24,7 +25,8 @@ void DeathZoneBorder::OnTriggerExit2D(Engine::Collider2D& other) {
 }
 
 void DeathZoneBorder::Update() {
-    if (_reachedEnd) return;
+    // Inert in a tutorial: its round never ends the match, and the zone stays armed for it.
+    if (_reachedEnd || MatchSession::Current().IsInTutorial()) return;
     for (Bubble* bubble : _bubbleToCheck) {
         if (!bubble->GetGameObject().ActiveInHierarchy() || !bubble->HasFlag(BubbleFlag::Pinned))
             continue;

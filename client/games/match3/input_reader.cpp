@@ -9,6 +9,7 @@
 #include "client/match/core/match_session.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/input/touch_blocker.hpp"
 #include "engine/render/camera.hpp"
 
 namespace Velmora::Match3 {
@@ -63,7 +64,7 @@ void InputReader::DesactivateInputs() {
     Position().Disable();
     if (tapHandler_) Press().RemovePerformed(tapHandler_);
     tapHandler_ = 0;
-    _tutorialAcceptedCells.clear();
+    // The lesson's cells stay: a bonus that locks the board must not open every cell after it.
 }
 
 void InputReader::ResetInputs() {
@@ -92,6 +93,8 @@ bool InputReader::Accepted(Cell cell) const {
 
 void InputReader::Update() {
     if (!InputsActive() || !_boardManager || !_boardManager->BoardInitialized()) return;
+    // A tutorial step that waits for a tap keeps the board's touches.
+    if (Engine::TouchBlocker::IsBlocked()) return;
     if (Press().WasPressedThisFrame()) _startClick = PointerWorld();
     if (!Press().WasReleasedThisFrame()) return;
 

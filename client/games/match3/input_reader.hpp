@@ -32,6 +32,8 @@ class InputReader : public Engine::Component {
     void TutorialActivateInputs(std::vector<Cell> acceptedCells);
     void ToggleTap(bool) { _tutorialCanTap = true; }
     bool InputsActive() const;
+    // The cells a tutorial lesson accepts (empty: every cell).
+    const std::vector<Cell>& TutorialAcceptedCells() const { return _tutorialAcceptedCells; }
 
     void Awake() override;
     void OnDisable() override;

@@ -417,7 +417,8 @@ void SolitaireManager::ProcessEvents() {
                 StartCoroutine(FinishRoutine());
                 break;
             case Kind::Blocked:
-                NoMoreMoves();
+                // The tutorial's deck is too small to play on: no blocked notice, bonus or end.
+                if (!InTutorial()) NoMoreMoves();
                 break;
             default:
                 break;

@@ -20,8 +20,19 @@ FirstMatchRoad::TutorialAvailable& Available() {
     return available;
 }
 
-// What stopping the app tutorial does to the state, without the tutorial engine.
+FirstMatchRoad::AppTutorial& InstalledAppTutorial() {
+    static FirstMatchRoad::AppTutorial tutorial;
+    return tutorial;
+}
+
+// Stops the app tutorial as completed; without an installed one, does to the state what
+// stopping it does.
 void StopAppTutorial(SessionManager& session) {
+    const FirstMatchRoad::AppTutorial& installed = InstalledAppTutorial();
+    if (installed.isRunning && installed.stopAsCompleted) {
+        if (installed.isRunning()) installed.stopAsCompleted();
+        return;
+    }
     Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
     prefs.SetInt(GlobalVariables::AppTutorialCompletedKey, 1);
     prefs.Save();
@@ -37,6 +48,10 @@ bool GameTutorialPending(const GameSO& game) {
 
 }  // namespace
 
+void FirstMatchRoad::SetAppTutorial(AppTutorial tutorial) {
+    InstalledAppTutorial() = std::move(tutorial);
+}
+
 void FirstMatchRoad::SetTutorialAvailable(TutorialAvailable available) {
     Available() = std::move(available);
 }
@@ -46,6 +61,8 @@ bool FirstMatchRoad::IsGameTutorialPending(const GameSO& game) {
 }
 
 bool FirstMatchRoad::Applies() {
+    const AppTutorial& installed = InstalledAppTutorial();
+    if (installed.isRunning) return installed.isRunning();
     SessionManager* session = SessionManager::Instance();
     return session && session->IsInTutorial();
 }
@@ -80,6 +97,9 @@ Engine::Task<> FirstMatchRoad::JoinFirstMatch(GameSO& game) {
         EventManager::Get<GameEvent::OnLoadGame>().Invoke(&game, true);
     } else {
         Engine::Log::Warning("First match join refused or unanswered");
+        // Left set, every later game tap would retry the free join the server refuses.
+        session->SetTutorialState(false);
+        session->SetFirstMatchState(false);
     }
     EventManager::Get<GameEvent::OnToggleWaitingScreen>().Invoke(false);
 }

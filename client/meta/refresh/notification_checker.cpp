@@ -9,6 +9,7 @@
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/match_requests.hpp"
 #include "client/core/session/session_manager.hpp"
+#include "client/meta/shared/onboarding_starter.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
@@ -135,9 +136,8 @@ Engine::Task<> NotificationChecker::WaitForUpdatedInfos() {
 
 void NotificationChecker::CheckRewardTutorial() {
     if (RewardTutorialCompleted()) return;
-    // The reward tutorial itself comes with the onboarding tutorials; starting it now
-    // would leave a tutorial state that nothing clears.
-    Engine::Log::Info("Reward tutorial due (a reward is waiting for a new player)");
+    if (OnboardingStarter::Start(parts_.appTutorial, parts_.rewardTutorial))
+        Engine::Log::Info("Reward tutorial started (a reward is waiting for a new player)");
 }
 
 void NotificationChecker::ShowBadge(Engine::GameObject* container, Engine::Text* value, int count) {

@@ -9,6 +9,7 @@
 #include "client/core/session/session_manager.hpp"
 #include "client/match/entry/first_match_road.hpp"
 #include "client/meta/shared/ad_dispenser.hpp"
+#include "client/meta/shared/onboarding_starter.hpp"
 #include "client/meta/tournaments/entry_fee.hpp"
 #include "client/meta/tournaments/entry_fee_popup.hpp"
 #include "client/meta/tournaments/first_game_popup.hpp"
@@ -136,15 +137,20 @@ void TournamentSelectionScreen::BuildCards() {
 }
 
 void TournamentSelectionScreen::StartOnboardingTutorial(GameObject* tutorial) {
-    if (_appTutorial) _appTutorial->SetActive(false);
-    if (tutorial) tutorial->SetActive(true);
-    if (SessionManager* session = SessionManager::Instance()) session->SetTutorialState(true);
-    EventManager::Get<GameEvent::OnStartTutorial>().Invoke(nullptr);
+    OnboardingStarter::Start(_appTutorial, tutorial);
+}
+
+bool TournamentSelectionScreen::ListsCard(bool (TournamentContainerUI::*is)() const) const {
+    for (TournamentContainerUI* card : _displayedTournaments) {
+        if ((card->*is)()) return true;
+    }
+    return false;
 }
 
 void TournamentSelectionScreen::CheckCoinExchangeTutorial() {
     if (Holds1(GlobalVariables::AppTutorialCompletedKey) &&
-        Holds1(GlobalVariables::RewardTutorialCompletedKey) && !Holds1(CoinExchangeCompletedKey)) {
+        Holds1(GlobalVariables::RewardTutorialCompletedKey) && !Holds1(CoinExchangeCompletedKey) &&
+        ListsCard(&TournamentContainerUI::IsCoinExchange)) {
         StartOnboardingTutorial(_coinExchangeTutorial);
     }
 }
@@ -155,10 +161,8 @@ void TournamentSelectionScreen::CheckStarterBrawlTutorial() {
         Holds1(StarterBrawlCompletedKey)) {
         return;
     }
-    for (TournamentContainerUI* card : _displayedTournaments) {
-        if (card->IsStarterBrawl()) StartOnboardingTutorial(_starterBrawlTutorial);
-    }
-    Log::Info("count : " + std::to_string(_displayedTournaments.size()));
+    if (ListsCard(&TournamentContainerUI::IsStarterBrawl))
+        StartOnboardingTutorial(_starterBrawlTutorial);
 }
 
 void TournamentSelectionScreen::OnSelectedTournament(const ::Velmora::Ref<Tournament>& t) {

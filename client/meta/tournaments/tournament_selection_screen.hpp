@@ -76,6 +76,7 @@ class TournamentSelectionScreen : public ScreenBase {
     void StartValidatedTournament(const ::Velmora::Ref<Tournament>& tournament,
                                   bool skipCurrencyCheck);
     void StartOnboardingTutorial(Engine::GameObject* tutorial);
+    bool ListsCard(bool (TournamentContainerUI::*is)() const) const;
 
     std::shared_ptr<GameSO> _selectedGame;
     std::vector<TournamentContainerUI*> _displayedTournaments;

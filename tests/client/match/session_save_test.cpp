@@ -181,6 +181,42 @@ TEST_F(SessionSaveTest, ARefusedFirstJoinLoadsNothing) {
     EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(&watcher, &EntryWatcher::Load);
     EXPECT_TRUE(watcher.seen.empty());
     EXPECT_FALSE(sessionManager->MatchData());
+    // The next tap opens the tournaments instead of retrying the refused free join.
+    EXPECT_FALSE(sessionManager->IsInTutorial());
+    EXPECT_FALSE(sessionManager->IsInFirstMatch());
+    EXPECT_FALSE(FirstMatchRoad::Applies());
+}
+
+}  // namespace
+}  // namespace Velmora::Testing
+
+namespace Velmora::Testing {
+namespace {
+
+// With the app tutorial installed, the road follows it, not the tutorial state that every
+// menu tutorial sets; and the road stops it through the tutorial itself.
+TEST_F(SessionSaveTest, TheFirstRunRoadFollowsTheAppTutorialNotTheTutorialState) {
+    bool running = false;
+    int stops = 0;
+    FirstMatchRoad::SetAppTutorial({[&] { return running; },
+                                    [&] {
+                                        ++stops;
+                                        running = false;
+                                    }});
+    sessionManager->SetTutorialState(true);
+    EXPECT_FALSE(FirstMatchRoad::Applies()) << "another menu tutorial runs";
+    running = true;
+    EXPECT_TRUE(FirstMatchRoad::Applies());
+
+    server.Script("POST", "/guests/5/matches/join", {{200, R"({"state": false})"}});
+    GameSO game;
+    game._IDGame = 1;
+    Engine::Task<> road = FirstMatchRoad::JoinFirstMatch(game);
+    RunToEnd(road, 10);
+    FirstMatchRoad::SetAppTutorial({});
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(Engine::PreferenceStore::Main().GetInt(GlobalVariables::AppTutorialCompletedKey), 0)
+        << "the tutorial stores its own key";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "client/games/bubble/model/board_printer.hpp"
 #include "client/games/bubble/object_trigger.hpp"
 #include "client/games/bubble/raycast_manager.hpp"
+#include "client/match/core/match_session.hpp"
 #include "client/match/lifecycle/match_input_gate.hpp"
 #include "engine/physics2d/collider2d.hpp"
 #include "engine/ui/button.hpp"
@@ -486,6 +487,31 @@ TEST(BubbleDeterminism, ASeededBotMatchScoresAsItAlwaysHas) {
     game.RunSeconds(180.0);
     EXPECT_EQ(game.total, 7420);
     EXPECT_EQ(game.scores.size(), 344u);
+}
+
+}  // namespace
+}  // namespace Velmora::Bubble::Testing
+
+namespace Velmora::Bubble::Testing {
+namespace {
+
+class TutorialSession : public LocalMatchSession {
+  public:
+    bool IsInTutorial() const override { return true; }
+};
+
+// A tutorial round never ends the match, and the zone is armed again for the real match.
+TEST_F(BubbleGame, TheDeathZoneIsInertInATutorial) {
+    MatchSession::Install(std::make_shared<TutorialSession>());
+    Start(5);
+    OpenInput();
+    SetBoard({"B........", "B.........", "B........"});
+    Land(*this, "Bubble1", {3, kDeathZoneRow}, 1.0);
+    RunFrames(10);
+    EXPECT_EQ(endGames, 0);
+    MatchSession::Install(nullptr);
+    Land(*this, "Bubble2", {5, kDeathZoneRow + 1}, 1.0);
+    EXPECT_EQ(endGames, 1);
 }
 
 }  // namespace

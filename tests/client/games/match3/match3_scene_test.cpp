@@ -33,6 +33,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input_injector.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/input/touch_blocker.hpp"
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
 #include "engine/render/null_renderer.hpp"
@@ -248,6 +249,38 @@ TEST_F(Match3SceneTest, ASwipeSwapsATapIsNoSwapAndInputIsClosedBeforeTheClock) {
     ASSERT_NE(there, nullptr);
     EXPECT_EQ(there->Id(), moving);
     EXPECT_GT(bus.Total(), 0);
+    WaitQuiet();
+}
+
+// A board lock (a bonus) switches only the actions: the tutorial lesson's cells stay until the
+// reset or the next lesson replaces them.
+TEST_F(Match3SceneTest, ALockKeepsTheTutorialLessonsCells) {
+    StartMatch(3);
+    const std::vector<Cell> lesson{{1, -2}, {0, -2}};
+    scene.input->TutorialActivateInputs(lesson);
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(false);
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(true);
+    EXPECT_TRUE(scene.input->InputsActive());
+    EXPECT_EQ(scene.input->TutorialAcceptedCells(), lesson);
+    EventManager::Get<GameEvent::ResetGame>().Invoke();
+    EXPECT_TRUE(scene.input->TutorialAcceptedCells().empty());
+}
+
+TEST_F(Match3SceneTest, ABlockedTouchNeverReachesTheBoard) {
+    StartMatch(7);
+    const auto move = FirstSwap();
+    ASSERT_TRUE(move);
+    const int blocker = 0;
+    Engine::TouchBlocker::Block(&blocker);
+    injector.SwipeWorld(Camera(), World(move->from), World(move->to), 3);
+    RunInput();
+    EXPECT_EQ(Board().CurrentSwapState(), SwapState::None);
+    EXPECT_TRUE(Board().IsQuiescent());
+    Engine::TouchBlocker::Release(&blocker);
+    injector.SwipeWorld(Camera(), World(move->from), World(move->to), 3);
+    for (int i = 0; i < 200 && !injector.IsIdle(); ++i) Frames(1);
+    Frames(2);
+    EXPECT_FALSE(Board().IsQuiescent()) << "the same swipe swaps once touches are let through";
     WaitQuiet();
 }
 

@@ -238,3 +238,97 @@ TEST_F(TournamentSelectionScreenTest, TheConfirmationNeverKeepsThePreviousTourna
 
 }  // namespace
 }  // namespace Velmora
+
+namespace Velmora {
+namespace {
+
+int& TutorialStarts() {
+    static int count = 0;
+    return count;
+}
+void OnTutorialStart(GameSO*) {
+    ++TutorialStarts();
+}
+
+// Which menu tutorial the list starts, by the keys stored and the cards listed. A tutorial
+// whose card is not listed (the catalogue has the coin-exchange card for one game only) starts
+// nothing, and each start is raised once whatever the number of matching cards.
+TEST_F(TournamentSelectionScreenTest, TheListStartsAtMostOneOnboardingTutorial) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> keys;
+        std::vector<const char*> cards;
+        const char* started;  // "coin", "brawl" or "" for none
+    };
+    const char* app = GlobalVariables::AppTutorialCompletedKey;
+    const char* reward = GlobalVariables::RewardTutorialCompletedKey;
+    const char* coin = TournamentSelectionScreen::CoinExchangeCompletedKey;
+    const char* brawl = TournamentSelectionScreen::StarterBrawlCompletedKey;
+    const std::vector<Case> cases{
+        {"coin exchange due, its card listed", {app, reward}, {"GAMES_TUTO_COINEXCHANGE"}, "coin"},
+        {"coin exchange due, no card", {app, reward}, {"TOURNAMENT_PRACTICE"}, ""},
+        {"reward tutorial not done", {app}, {"GAMES_TUTO_COINEXCHANGE"}, ""},
+        {"starter brawl due, two cards",
+         {app, reward, coin},
+         {"GAMES_TUTO_STARTERBRAWL", "GAMES_TUTO_STARTERBRAWL"},
+         "brawl"},
+        {"starter brawl due, no card", {app, reward, coin}, {"TOURNAMENT_PRACTICE"}, ""},
+        {"everything done", {app, reward, coin, brawl}, {"GAMES_TUTO_STARTERBRAWL"}, ""},
+    };
+    EventManager::Get<GameEvent::OnStartTutorial>().Subscribe(
+        Engine::EventHandler<GameSO*>(&OnTutorialStart));
+    GameObject& appTutorial = GameObject::Create("AppTutorial");
+    GameObject& coinTutorial = GameObject::Create("CoinExchangeTutorial");
+    GameObject& brawlTutorial = GameObject::Create("StarterBrawlTutorial");
+    screen_->_appTutorial = &appTutorial;
+    screen_->_coinExchangeTutorial = &coinTutorial;
+    screen_->_starterBrawlTutorial = &brawlTutorial;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore::Main().DeleteAll();
+        for (const char* key : c.keys) PreferenceStore::Main().SetInt(key, 1);
+        RefList<Tournament> templates;
+        int id = 30;
+        for (const char* card : c.cards)
+            templates.push_back(Template(id++, card, "virtual", 0, false));
+        auto match3 = std::make_shared<Game>();
+        match3->game_id = 1;
+        match3->templates = templates;
+        session_->SetUpdatedGames(RefList<Game>{match3});
+        session_->SetTutorialState(false);
+        appTutorial.SetActive(true);
+        coinTutorial.SetActive(false);
+        brawlTutorial.SetActive(false);
+        TutorialStarts() = 0;
+
+        screen_->DisplayScreen();
+        const std::string started = c.started;
+        EXPECT_EQ(TutorialStarts(), started.empty() ? 0 : 1);
+        EXPECT_EQ(coinTutorial.ActiveSelf(), started == "coin");
+        EXPECT_EQ(brawlTutorial.ActiveSelf(), started == "brawl");
+        EXPECT_EQ(appTutorial.ActiveSelf(), started.empty());
+        EXPECT_EQ(session_->IsInTutorial(), !started.empty());
+
+        // Shown again while its tutorial runs, the list starts nothing more.
+        screen_->DisplayScreen();
+        EXPECT_EQ(TutorialStarts(), started.empty() ? 0 : 1);
+    }
+    EventManager::Get<GameEvent::OnStartTutorial>().Unsubscribe(
+        Engine::EventHandler<GameSO*>(&OnTutorialStart));
+}
+
+TEST_F(TournamentSelectionScreenTest, WithoutItsTutorialObjectTheListStartsNothing) {
+    PreferenceStore::Main().SetInt(GlobalVariables::AppTutorialCompletedKey, 1);
+    PreferenceStore::Main().SetInt(GlobalVariables::RewardTutorialCompletedKey, 1);
+    auto match3 = std::make_shared<Game>();
+    match3->game_id = 1;
+    match3->templates =
+        RefList<Tournament>{Template(30, "GAMES_TUTO_COINEXCHANGE", "virtual", 0, false)};
+    session_->SetUpdatedGames(RefList<Game>{match3});
+    session_->SetTutorialState(false);
+    screen_->DisplayScreen();
+    EXPECT_FALSE(session_->IsInTutorial());
+}
+
+}  // namespace
+}  // namespace Velmora

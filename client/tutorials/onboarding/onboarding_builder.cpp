@@ -1,0 +1,98 @@
+#include "client/tutorials/onboarding/onboarding_builder.hpp"
+
+#include "client/core/session/global_variables.hpp"
+#include "client/core/session/session_manager.hpp"
+#include "client/match/entry/first_match_road.hpp"
+#include "client/meta/tournaments/tournament_selection_screen.hpp"
+#include "client/tutorials/engine/tutorial_overlay_builder.hpp"
+#include "client/tutorials/onboarding/app_tutorial.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/i18n/localization.hpp"
+#include "engine/log/log.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
+
+namespace Velmora {
+namespace {
+
+namespace UiFactory = Engine::UiFactory;
+using Engine::GameObject;
+
+constexpr Engine::Vector2 kSampleSize{900.0f, 220.0f};
+constexpr Engine::Vector2 kGamePivot{540.0f, 1700.0f};
+
+void BuildSampleEntry(GameObject& parent, const char* name, const char* title, float centerY) {
+    const Engine::UiTheme& theme = UiFactory::Theme();
+    Engine::Image& entry = UiFactory::CreatePanel(name, parent, theme.panel, theme.cornerRadius);
+    auto* rect = entry.GetGameObject().GetComponent<Engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetSizeDelta(kSampleSize);
+    rect->SetAnchoredPosition({540.0f, centerY});
+    entry.SetRaycastTarget(false);
+    Engine::Localization& texts = Engine::Localization::Main();
+    const std::string shown =
+        texts.Has("Menu_General", title) ? texts.Get("Menu_General", title) : std::string(title);
+    Engine::Text& text =
+        UiFactory::CreateText("Title", entry.GetGameObject(), shown, 52.0f, theme.text);
+    UiFactory::Span(text.GetGameObject(), {0, 0}, {1, 1});
+}
+
+bool Completed(const char* key) {
+    return Engine::PreferenceStore::Main().GetInt(key) == 1;
+}
+
+}  // namespace
+
+AppTutorial& BuildAppTutorial(TournamentSelectionScreen& tournaments) {
+    GameObject& object = GameObject::Create("AppTutorial");
+    object.SetActive(false);
+    AppTutorial& tutorial = object.AddComponent<AppTutorial>();
+    const GameTutorial::Overlay overlay = TutorialOverlayBuilder::Build(tutorial);
+    tutorial.SetOverlay(overlay);
+    tutorial.SetOverlayOrder(TutorialOverlayBuilder::kOverlayOrder);
+    tutorial.SetRuleCardFactory(&TutorialOverlayBuilder::BuildRuleCard);
+    if (std::optional<TutorialContent> content = TutorialContent::Load("AppTutorial")) {
+        tutorial.SetContent(std::move(*content));
+    } else {
+        // Without its steps the player is not held, and the first-run road still follows the
+        // tutorial: one silent step that lets the game list through.
+        GameTutorialStep pickGame;
+        pickGame.isBackgroundActive = false;
+        pickGame.waitingForAction = WaitForAction::WaitForNextTrigger;
+        tutorial.SetContent({GlobalVariables::AppTutorialCompletedKey, "", "", true, {pickGame}});
+    }
+
+    GameObject& samples = UiFactory::CreateRect("SampleEntries", *overlay._tutorialContainer);
+    BuildSampleEntry(samples, "PracticeEntry", "TOURNAMENT_PRACTICE", 1500.0f);
+    BuildSampleEntry(samples, "CashEntry", "TOURNAMENT_CASH_DUEL", 1200.0f);
+    samples.SetActive(false);
+    tutorial.RegisterSceneTarget("SampleEntries", &samples);
+    tutorial.SetTournamentContainer(&samples);
+    // Above the game list, so that the bubble covers no game button.
+    GameObject& pivot = UiFactory::CreateRect("GamePivot", *overlay._tutorialContainer);
+    auto* pivotRect = pivot.GetComponent<Engine::RectTransform>();
+    pivotRect->SetAnchors({0, 0}, {0, 0});
+    pivotRect->SetSizeDelta({1, 1});
+    pivotRect->SetAnchoredPosition(kGamePivot);
+    tutorial.SetGamePivot(pivotRect);
+
+    tournaments._appTutorial = &object;
+    const Engine::ObjectRef<AppTutorial> ref = tutorial.RefAs<AppTutorial>();
+    FirstMatchRoad::SetAppTutorial({[ref] { return ref && ref->IsShowingStep(); },
+                                    [ref] {
+                                        if (ref) ref->StopTutorial(false);
+                                    }});
+    if (!Completed(GlobalVariables::AppTutorialCompletedKey)) {
+        object.SetActive(true);
+        // The start-up check may have run before the menu was built.
+        SessionManager* session = SessionManager::Instance();
+        if (session && session->IsSessionReady() && session->IsInTutorial())
+            tutorial.StartTutorial(nullptr);
+    }
+    return tutorial;
+}
+
+}  // namespace Velmora
