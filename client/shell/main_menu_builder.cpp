@@ -1,5 +1,6 @@
 #include "client/shell/main_menu_builder.hpp"
 
+#include "client/meta/quests/quest_screen_builder.hpp"
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation_builder.hpp"
 #include "client/meta/refresh/notification_checker_builder.hpp"
@@ -39,10 +40,10 @@ void BuildMainMenu(Engine::Scene&) {
     ResultsScreen& results = ResultsScreen::Create(screens, popups);
     controller.SetFirstScreen(&games);
 
-    // The shop and the quests bind their slots when their screens come.
     MenuNavigationBar navigation = MenuNavigationBar::Build(canvas);
     navigation.Bind(NavigationState::Results, results);
     navigation.Bind(NavigationState::Game, games);
+    BuildQuestScreen(screens, navigation);
 
     BuildNotificationChecker(navigation.Slot(NavigationState::Results),
                              navigation.Slot(NavigationState::Quest));
