@@ -1,5 +1,6 @@
 #include "client/shell/main_menu_builder.hpp"
 
+#include "client/meta/levels/level_updater_builder.hpp"
 #include "client/meta/quests/quest_screen_builder.hpp"
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation_builder.hpp"
@@ -38,6 +39,7 @@ void BuildMainMenu(Engine::Scene&) {
     GameObject& popups = UiFactory::CreateCanvas("MenuPopupCanvas", kMenuPopupOrder);
     games.SetTournamentSelection(&TournamentSelectionScreen::Create(screens, popups));
     ResultsScreen& results = ResultsScreen::Create(screens, popups);
+    BuildLevelUpdater(*header.root, popups);
     controller.SetFirstScreen(&games);
 
     MenuNavigationBar navigation = MenuNavigationBar::Build(canvas);
