@@ -8,6 +8,7 @@
 #include "client/meta/results/results_screen.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
 #include "client/meta/selection/game_selection_screen_builder.hpp"
+#include "client/meta/shop/shop_screen_builder.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/ui/menu_navigation_bar.hpp"
 #include "client/ui/screen_controller.hpp"
@@ -46,6 +47,7 @@ void BuildMainMenu(Engine::Scene&) {
     navigation.Bind(NavigationState::Results, results);
     navigation.Bind(NavigationState::Game, games);
     BuildQuestScreen(screens, navigation);
+    BuildShopScreen(screens, navigation);
 
     BuildNotificationChecker(navigation.Slot(NavigationState::Results),
                              navigation.Slot(NavigationState::Quest));
