@@ -118,7 +118,7 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
         .AddValue("screenshot-dir", "DIR",
                   "With --autoplay: save a PNG at each stage (menu, 20 s into the match, final "
                   "score, menu after the match, tournament list, confirmation, leaderboard after "
-                  "the match, results).")
+                  "the match, results; with the collections: quests, levels popup, free reward).")
         .AddValue("ad-fill-rate", "R",
                   "Share of advert loads that find an advert, 0 to 1 (default 1; or "
                   "VELMORA_AD_FILL_RATE).")

@@ -86,6 +86,11 @@ void ExpectEachRewardCreditedOnce(const std::filesystem::path& db,
     const long long hard = QueryInt(db, "SELECT hard_cents" + player);
     EXPECT_EQ(soft, 10000 + matchNet + questSum("soft_cents") + levelSum("soft_cents") + 3 * 5000);
     EXPECT_EQ(hard, questSum("hard_cents") + levelSum("hard_cents"));
+    // Each line's balance is the server's once its flow settled.
+    const long long afterQuests = 10000 + matchNet + questSum("soft_cents");
+    EXPECT_EQ(Cents((*quests)["soft"]), afterQuests);
+    EXPECT_EQ(Cents((*quests)["hard"]), questSum("hard_cents"));
+    EXPECT_EQ(Cents((*levels)["soft"]), afterQuests + levelSum("soft_cents"));
     EXPECT_EQ(Cents((*coins)["soft"]), soft);
     EXPECT_EQ(Cents((*coins)["hard"]), hard);
 }
