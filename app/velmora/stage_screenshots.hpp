@@ -25,8 +25,8 @@ namespace Velmora::App {
 // and the menu after the match; then, once each, the
 // tournament list, the confirmation popup, the leaderboard after a match and the results
 // screen, and with the collections the quest screen, the levels popup and the shop's free
-// reward after its first press, each when it has been on screen for a moment. Each picture is taken after the
-// frame's UI is drawn (TakeDue from the render hook).
+// reward after its first press, each when it has been on screen for a moment. Each picture is taken
+// after the frame's UI is drawn (TakeDue from the render hook).
 class StageScreenshots {
   public:
     StageScreenshots(std::filesystem::path folder, std::function<bool()> menuUsable,

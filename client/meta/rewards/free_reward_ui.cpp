@@ -58,6 +58,14 @@ Engine::TweenHandle FadeTo(Engine::OpacityGroup* group, float alpha) {
                         FreeRewardUI::kSwapSeconds);
 }
 
+void ShowError(const char* message) {
+    if (InformationPopup* popup = InformationPopup::Instance()) {
+        popup->DisplayError(message);
+    } else {
+        Engine::Log::Warning(message);
+    }
+}
+
 }  // namespace
 
 void FreeRewardUI::Awake() {
@@ -132,13 +140,7 @@ void FreeRewardUI::RequestRedeemReward() {
 }
 
 void FreeRewardUI::OnAdEnded(AdDispenser::AdEnd end) {
-    if (end == AdDispenser::AdEnd::NeverLoaded) {
-        if (InformationPopup* popup = InformationPopup::Instance()) {
-            popup->DisplayError(NoAdError);
-        } else {
-            Engine::Log::Warning(NoAdError);
-        }
-    }
+    if (end == AdDispenser::AdEnd::NeverLoaded) ShowError(NoAdError);
     ToggleButton(true);
 }
 
@@ -149,7 +151,10 @@ void FreeRewardUI::RedeemReward() {
 Engine::Task<> FreeRewardUI::Redeem() {
     auto reply = co_await DAOAccount::Instance().RedeemCoinReward(AccountId());
     // No reply: locked until the next check (a re-enable or the countdown's end).
-    if (!reply) co_return;
+    if (!reply) {
+        ShowError(NoReplyError);
+        co_return;
+    }
     if (_receiveRewardSFX)
         EventManager::Get<GameEvent::OnSFXPlayRequested>().Invoke(_receiveRewardSFX, nullptr);
     if (CurrencyAnimation* animation = CurrencyAnimation::Instance(); animation && _button)

@@ -21,6 +21,8 @@ class Text;
 class FreeRewardUI : public Engine::Component {
   public:
     static constexpr const char* NoAdError = "No ad available right now, please try again later.";
+    static constexpr const char* NoReplyError =
+        "The free coins could not be collected. Check your connection and try again.";
     static constexpr double kAdGiveUpSeconds = 30.0;
     static constexpr float kSwapSeconds = 0.15f;
 

@@ -274,6 +274,19 @@ TEST_F(FreeRewardTest, AnUnreadableNextTimeLeavesTheCountersToDecide) {
     EXPECT_EQ(reward_->_timerText->GetText(), "00:45:00");
 }
 
+TEST_F(FreeRewardTest, WithoutAReplyTheButtonWaitsForTheNextCheck) {
+    WithGlobalValues();
+    Build();
+    ScriptRedeems({{500, "{}"}, {500, "{}"}});
+    reward_->_button->Click();
+    ASSERT_TRUE(loop_.RunUntil([this] { return Redeems() == 2u; }));
+    loop_.RunFrames(10);
+    EXPECT_EQ(popup_->Description(), FreeRewardUI::NoReplyError);
+    EXPECT_FALSE(Unlocked());
+    Reenable();
+    EXPECT_TRUE(Unlocked());
+}
+
 TEST_F(FreeRewardTest, AdvertsThatEndBadlyUnlockTheButton) {
     WithGlobalValues();
     SetAccount(Counters("2027-01-04T08:00:00Z", 1, "2027-01-04T11:50:00Z", 1));
