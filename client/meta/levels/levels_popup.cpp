@@ -76,9 +76,10 @@ void LevelsPopup::RefreshRows() {
 // Once per popup: levels added later appear in a new popup.
 void LevelsPopup::BuildRows() {
     if (_rowsBuilt || !_levelContainer) return;
-    _rowsBuilt = true;
     SessionManager* session = SessionManager::Instance();
+    // Before start-up has brought the list, the next showing tries again.
     if (!session || !session->Levels()) return;
+    _rowsBuilt = true;
     const RefList<Level>& levels = *session->Levels();
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
         if (!*it) continue;
