@@ -6,9 +6,8 @@
 #include "client/core/session/session_manager.hpp"
 #include "client/meta/levels/level_container_ui.hpp"
 #include "client/meta/refresh/currency_animation.hpp"
-#include "client/ui/information_popup.hpp"
+#include "client/ui/error_popup.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/log/log.hpp"
 #include "engine/pool/object_pool.hpp"
 #include "engine/tasks/awaitables.hpp"
 #include "engine/ui/button.hpp"
@@ -28,16 +27,9 @@ Account* RegisteredAccount() {
     return account && !account->IsGuestAccount ? account : nullptr;
 }
 
-void ShowError(const std::string& message) {
-    if (InformationPopup* popup = InformationPopup::Instance()) {
-        popup->DisplayError(message);
-    } else {
-        Engine::Log::Warning("Level reward refused: " + message);
-    }
-}
-
 void ShowRefusal(const ::Velmora::Ref<LevelRedeemResponse>& reply) {
-    ShowError(reply && reply->message ? *reply->message : LevelsPopup::NoReplyError);
+    ErrorPopup::Show(reply && reply->message ? *reply->message : LevelsPopup::NoReplyError,
+                     nullptr);
 }
 
 void Animate(const LevelRedeemResponse& reply, Engine::GameObject& origin) {

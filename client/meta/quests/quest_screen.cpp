@@ -10,10 +10,9 @@
 #include "client/meta/quests/quest_reset_clock.hpp"
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/meta/shared/countdown_text.hpp"
-#include "client/ui/information_popup.hpp"
+#include "client/ui/error_popup.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/wall_clock.hpp"
-#include "engine/log/log.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -43,11 +42,7 @@ void ShowRefusal(const Response& reply) {
         auto read = ReadJson<::Velmora::Ref<StandardResponse>>(*reply.responseData);
         if (read.Ok() && read.value && read.value->message) message = *read.value->message;
     }
-    if (InformationPopup* popup = InformationPopup::Instance()) {
-        popup->DisplayError(message);
-    } else {
-        Engine::Log::Warning("Quest redemption refused: " + message);
-    }
+    ErrorPopup::Show(message, nullptr);
 }
 
 void Animate(bool hard, Engine::GameObject& origin) {

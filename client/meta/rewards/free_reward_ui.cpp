@@ -9,10 +9,9 @@
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/meta/rewards/free_reward_availability.hpp"
 #include "client/meta/shared/countdown_text.hpp"
-#include "client/ui/information_popup.hpp"
+#include "client/ui/error_popup.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/wall_clock.hpp"
-#include "engine/log/log.hpp"
 #include "engine/tween/sequence.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
@@ -56,14 +55,6 @@ Engine::TweenHandle FadeTo(Engine::OpacityGroup* group, float alpha) {
     return Tweens::Fade([group] { return group->Alpha(); },
                         [group](float a) { group->SetAlpha(a); }, alpha,
                         FreeRewardUI::kSwapSeconds);
-}
-
-void ShowError(const char* message) {
-    if (InformationPopup* popup = InformationPopup::Instance()) {
-        popup->DisplayError(message);
-    } else {
-        Engine::Log::Warning(message);
-    }
 }
 
 }  // namespace
@@ -140,7 +131,7 @@ void FreeRewardUI::RequestRedeemReward() {
 }
 
 void FreeRewardUI::OnAdEnded(AdDispenser::AdEnd end) {
-    if (end == AdDispenser::AdEnd::NeverLoaded) ShowError(NoAdError);
+    if (end == AdDispenser::AdEnd::NeverLoaded) ErrorPopup::Show(NoAdError, nullptr);
     ToggleButton(true);
 }
 
@@ -152,7 +143,7 @@ Engine::Task<> FreeRewardUI::Redeem() {
     auto reply = co_await DAOAccount::Instance().RedeemCoinReward(AccountId());
     // No reply: locked until the next check (a re-enable or the countdown's end).
     if (!reply) {
-        ShowError(NoReplyError);
+        ErrorPopup::Show(NoReplyError, nullptr);
         co_return;
     }
     if (_receiveRewardSFX)

@@ -13,6 +13,7 @@
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/meta/refresh/currency_animation_builder.hpp"
+#include "client/ui/error_popup.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/information_popup_builder.hpp"
 #include "engine/core/game_object.hpp"
@@ -116,6 +117,7 @@ class LevelsTest : public ::testing::Test {
     LevelsTest() {
         OverrideSortOn() = -1;
         AccountManager::Instance().Reset();
+        ErrorPopup::Reset();
         EnvironmentConfig::OverrideServerUrl(backend_.BaseUrl());
         EventManager::Get<GameEvent::OnCurrencyOverrideSort>().Subscribe(
             Engine::EventHandler<bool>(&OnOverrideSort));

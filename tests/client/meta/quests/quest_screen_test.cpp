@@ -13,6 +13,7 @@
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/meta/refresh/currency_animation_builder.hpp"
 #include "client/meta/shared/countdown_text.hpp"
+#include "client/ui/error_popup.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/information_popup_builder.hpp"
 #include "client/ui/menu_navigation_bar.hpp"
@@ -90,6 +91,7 @@ class QuestScreenTest : public ::testing::Test {
     QuestScreenTest() {
         RedeemQuestEvents() = 0;
         AccountManager::Instance().Reset();
+        ErrorPopup::Reset();
         EnvironmentConfig::OverrideServerUrl(backend_.BaseUrl());
         auto account = std::make_shared<Account>();
         account->id = 31;

@@ -8,6 +8,7 @@
 #include "client/meta/rewards/free_reward_ui.hpp"
 #include "client/meta/rewards/free_reward_ui_builder.hpp"
 #include "client/meta/shared/countdown_text.hpp"
+#include "client/ui/error_popup.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/information_popup_builder.hpp"
 #include "engine/core/game_object.hpp"
@@ -126,6 +127,7 @@ class FreeRewardTest : public ::testing::Test {
     FreeRewardTest() {
         WaitingShown() = false;
         AccountManager::Instance().Reset();
+        ErrorPopup::Reset();
         EnvironmentConfig::OverrideServerUrl(backend_.BaseUrl());
         EventManager::Get<GameEvent::OnToggleWaitingScreen>().Subscribe(
             Engine::EventHandler<bool>(&OnWaiting));
