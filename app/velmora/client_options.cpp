@@ -1,5 +1,6 @@
 #include "app/velmora/client_options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -105,6 +106,14 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
                   "template name (e.g. TOURNAMENT_COIN_CLASH); default: the first coin "
                   "tournament with a fee that the balance covers, else the first coin "
                   "tournament with a fee, paid by an advert.")
+        .AddFlag("collect-quests",
+                 "With --autoplay: after the prizes, collect the completed quests of both tabs.")
+        .AddFlag("collect-levels",
+                 "With --autoplay: after the quests, collect the level rewards from the levels "
+                 "popup (a guest's stay inert).")
+        .AddValue("free-coins", "N",
+                  "With --autoplay: last, press the shop's free reward N times, watching the "
+                  "advert when it asks for one.")
         .AddValue("timeout", "S",
                   "With --quit-when-ready or --autoplay: give up after S wall-clock seconds "
                   "(default 60, with --autoplay 600), exit 3.")
@@ -112,7 +121,7 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
         .AddValue("screenshot-dir", "DIR",
                   "With --autoplay: save a PNG at each stage (menu, 20 s into the match, final "
                   "score, menu after the match, tournament list, confirmation, leaderboard after "
-                  "the match, results).")
+                  "the match, results; with the collections: quests, levels popup, free reward).")
         .AddValue("ad-fill-rate", "R",
                   "Share of advert loads that find an advert, 0 to 1 (default 1; or "
                   "VELMORA_AD_FILL_RATE).")
@@ -186,6 +195,19 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
     if (options.tournament && (!options.autoplay || options.tournament->empty())) {
         error = options.autoplay ? "--tournament needs a template name"
                                  : "--tournament needs --autoplay";
+        return std::nullopt;
+    }
+    options.collectQuests = parser.Has("collect-quests");
+    options.collectLevels = parser.Has("collect-levels");
+    if (auto presses = parser.PositiveInteger("free-coins"))
+        options.freeCoins = static_cast<int>(std::min<std::uint64_t>(*presses, 1000));
+    if (!parser.Error().empty()) {
+        error = parser.Error();
+        return std::nullopt;
+    }
+    if ((options.collectQuests || options.collectLevels || options.freeCoins > 0) &&
+        !options.autoplay) {
+        error = "--collect-quests, --collect-levels and --free-coins need --autoplay";
         return std::nullopt;
     }
     if (!ReadAdSettings(parser, options, error)) return std::nullopt;

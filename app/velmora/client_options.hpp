@@ -37,6 +37,10 @@ struct ClientOptions {
     std::uint64_t matches = 1;
     // With autoplay: the tournament template (its name key) to enter after the first run.
     std::optional<std::string> tournament;
+    // With autoplay: the collections after the prizes.
+    bool collectQuests = false;
+    bool collectLevels = false;
+    int freeCoins = 0;
     // The local ad network: share of loads that find an advert, share of shows that fail,
     // and the length of an advert in seconds.
     double adFillRate = 1.0;

@@ -227,6 +227,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         play.timeoutSeconds = options.timeoutSeconds;
         play.matches = static_cast<int>(options.matches);
         play.tournament = options.tournament;
+        play.collections = {options.collectQuests, options.collectLevels, options.freeCoins};
         if (stageShots) play.quitGate = [&stageShots] { return stageShots->IsDone(); };
         autoPlay.Install(engine, std::move(play));
     }

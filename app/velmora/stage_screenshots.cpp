@@ -54,6 +54,15 @@ StageScreenshots::StageScreenshots(std::filesystem::path folder, std::function<b
     screens_.push_back({"07-leaderboard-after-match",
                         [] { return IsShownUnder("AfterMatchCanvas", "LeaderboardPopup"); }, -1.0,
                         false, true});
+    // The collections' stages come after the results but stay optional: the results picture
+    // remains the last one every run waits for.
+    screens_.push_back({"09-quests", [] { return IsShownUnder("Screens", "Quest"); }});
+    screens_.push_back({"10-levels-popup", [] { return IsShown("LevelsPopup"); }});
+    screens_.push_back({"11-free-reward", [] {
+                            return IsShownUnder("Screens", "Shop/MoneyTab/FreeReward/Timer") ||
+                                   IsShownUnder("Screens",
+                                                "Shop/MoneyTab/FreeReward/Button/AdLabel");
+                        }});
     screens_.push_back({"08-results", [] { return IsShown("ResultRow"); }});
 }
 

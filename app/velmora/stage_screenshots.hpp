@@ -24,8 +24,9 @@ namespace Velmora::App {
 // in-match pictures (20 s into the match unless the game asks for others), the final score,
 // and the menu after the match; then, once each, the
 // tournament list, the confirmation popup, the leaderboard after a match and the results
-// screen, each when it has been on screen for a moment. Each picture is taken after the
-// frame's UI is drawn (TakeDue from the render hook).
+// screen, and with the collections the quest screen, the levels popup and the shop's free
+// reward after its first press, each when it has been on screen for a moment. Each picture is taken
+// after the frame's UI is drawn (TakeDue from the render hook).
 class StageScreenshots {
   public:
     StageScreenshots(std::filesystem::path folder, std::function<bool()> menuUsable,

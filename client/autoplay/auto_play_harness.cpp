@@ -219,6 +219,11 @@ void AutoPlayHarness::WatchFrame() {
         case Stage::Collecting:
             Collect();
             break;
+        case Stage::Collections:
+            if (collections_.Step())
+                Finish(collections_.Ok() ? 0 : kFailed,
+                       collections_.Ok() ? "" : "the free reward stopped answering");
+            break;
         case Stage::Done:
             break;
     }
@@ -467,6 +472,12 @@ void AutoPlayHarness::CollectFrom(ResultsScreen& results) {
         }
     }
     if (allSettled) {
+        if (options_.collections.Any()) {
+            PrintLines();
+            collections_.SetOptions(options_.collections);
+            stage_ = Stage::Collections;
+            return;
+        }
         Finish(0);
         return;
     }

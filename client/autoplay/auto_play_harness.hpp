@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/autoplay/meta_flows.hpp"
 #include "client/autoplay/tournament_choice.hpp"
 #include "client/autoplay/ui_tapper.hpp"
 #include "client/backend/records/game.hpp"
@@ -47,6 +48,8 @@ struct AutoPlayOptions {
     std::optional<std::string> tournament;
     // When set, a finished run quits only once this holds (e.g. a last screenshot is taken).
     std::function<bool()> quitGate;
+    // Collections after the prizes.
+    MetaFlowOptions collections;
 };
 
 // Plays matches from the menu as a player would: it waits for the menu, taps the game's
@@ -123,6 +126,7 @@ class AutoPlayHarness {
         WaitSave,
         Leaving,
         Collecting,
+        Collections,
         Done
     };
 
@@ -161,6 +165,7 @@ class AutoPlayHarness {
     ::Velmora::Ref<Tournament> chosen_;
     std::vector<MatchFigures> played_;
     int accountUpdates_ = 0;
+    MetaFlows collections_{tapper_, accountUpdates_};
     std::vector<std::string> lines_;
     int exitCode_ = kFailed;
     bool quitPending_ = false;

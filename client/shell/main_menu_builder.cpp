@@ -1,11 +1,14 @@
 #include "client/shell/main_menu_builder.hpp"
 
+#include "client/meta/levels/level_updater_builder.hpp"
+#include "client/meta/quests/quest_screen_builder.hpp"
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation_builder.hpp"
 #include "client/meta/refresh/notification_checker_builder.hpp"
 #include "client/meta/results/results_screen.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
 #include "client/meta/selection/game_selection_screen_builder.hpp"
+#include "client/meta/shop/shop_screen_builder.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/tutorials/onboarding/onboarding_builder.hpp"
 #include "client/ui/menu_navigation_bar.hpp"
@@ -39,12 +42,14 @@ void BuildMainMenu(Engine::Scene&) {
     TournamentSelectionScreen& tournaments = TournamentSelectionScreen::Create(screens, popups);
     games.SetTournamentSelection(&tournaments);
     ResultsScreen& results = ResultsScreen::Create(screens, popups);
+    BuildLevelUpdater(*header.root, popups);
     controller.SetFirstScreen(&games);
 
-    // The shop and the quests bind their slots when their screens come.
     MenuNavigationBar navigation = MenuNavigationBar::Build(canvas);
     navigation.Bind(NavigationState::Results, results);
     navigation.Bind(NavigationState::Game, games);
+    BuildQuestScreen(screens, navigation);
+    BuildShopScreen(screens, navigation);
 
     BuildNotificationChecker(navigation.Slot(NavigationState::Results),
                              navigation.Slot(NavigationState::Quest));

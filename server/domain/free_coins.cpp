@@ -17,9 +17,13 @@ Reply FreeCoins::Redeem(Transaction& tx, const Caller& caller) const {
     int64_t hourly = p->Int("hourly_coin_redemptions");
     int64_t daily_reset = p->IsNull("last_daily_reset_at") ? -1 : p->Int("last_daily_reset_at");
     int64_t hourly_reset = p->IsNull("last_hourly_reset_at") ? -1 : p->Int("last_hourly_reset_at");
+    // A new UTC day opens both windows: the client shows a free button then, and an hourly
+    // window carried over from yesterday would refuse it.
     if (daily_reset < 0 || UtcTime::DayStart(daily_reset) != UtcTime::DayStart(now)) {
         daily = 0;
         daily_reset = now;
+        hourly = 0;
+        hourly_reset = now;
     }
     if (hourly_reset < 0 || now - hourly_reset >= UtcTime::kHour) {
         hourly = 0;

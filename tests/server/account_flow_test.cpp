@@ -310,6 +310,22 @@ TEST(AccountFlow, FreeCoinsFollowTheHourlyAndDailyCaps) {
     EXPECT_EQ(h.AsGuest(guest, "POST", path).status, 200);
 }
 
+TEST(AccountFlow, ANewUtcDayOpensTheHourlyWindowToo) {
+    ServerHarness h;
+    GuestLogin guest = h.NewGuest();
+    std::string path = "/guests/" + std::to_string(guest.id) + "/rewards/shop/redeem";
+    const int64_t dayStart = h.clock().Now() - h.clock().Now() % 86400;
+    h.clock().Set(dayStart + 23 * 3600 + 30 * 60);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(h.AsGuest(guest, "POST", path).status, 200);
+    EXPECT_EQ(h.AsGuest(guest, "POST", path).status, 429);
+    h.clock().Set(dayStart + 86400 + 10 * 60);
+    HttpReply next = h.AsGuest(guest, "POST", path);
+    ASSERT_EQ(next.status, 200) << next.raw;
+    EXPECT_TRUE(next.body["is_free_redeem"].get<bool>());
+    EXPECT_EQ(next.body["hourly_redemptions_remaining"], 2);
+    EXPECT_EQ(next.body["daily_redemptions_remaining"], 9);
+}
+
 TEST(AccountFlow, CosmeticsAreBoughtOnceAndEquippedByType) {
     ServerHarness h;
     AccountLogin account = h.NewAccount("ivy");

@@ -173,16 +173,16 @@ Task<Array<Quest>> DAOAccount::GetActiveQuests() {
     co_return co_await SendRequest<Array<Quest>>("GET", std::move(path), std::nullopt, true);
 }
 
-Task<> DAOAccount::RedeemQuest(int accountID, int questID) {
+Task<Response> DAOAccount::RedeemQuest(int accountID, int questID) {
     std::string path = AccountManager::Instance().AccountPath(accountID) + "/rewards/quests/" +
                        Id(questID) + "/redeem";
-    co_await DatabaseManager::SendRequest("POST", std::move(path), std::nullopt, false);
+    co_return co_await DatabaseManager::SendRequest("POST", std::move(path), std::nullopt, false);
 }
 
-Task<> DAOAccount::RedeemAllQuests(int accountID) {
+Task<Response> DAOAccount::RedeemAllQuests(int accountID) {
     std::string path =
         AccountManager::Instance().AccountPath(accountID) + "/rewards/quests/redeemall";
-    co_await DatabaseManager::SendRequest("POST", std::move(path), std::nullopt, false);
+    co_return co_await DatabaseManager::SendRequest("POST", std::move(path), std::nullopt, false);
 }
 
 }  // namespace Velmora

@@ -38,8 +38,9 @@ class DAOAccount : public DAOBase {
     Engine::Task<Ref<LevelRedeemResponse>> RedeemLevel(int accountID, int levelID);
     Engine::Task<Ref<LevelRedeemResponse>> RedeemAllLevels(int accountID);
     Engine::Task<Array<Quest>> GetActiveQuests();
-    Engine::Task<> RedeemQuest(int accountID, int questID);
-    Engine::Task<> RedeemAllQuests(int accountID);
+    // The outcome as the pipeline ended it: success, and the refusal's body for its message.
+    Engine::Task<Response> RedeemQuest(int accountID, int questID);
+    Engine::Task<Response> RedeemAllQuests(int accountID);
 
   private:
     DAOAccount() = default;

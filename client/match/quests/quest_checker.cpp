@@ -39,8 +39,12 @@ void QuestChecker::UpdateTrackedQuest(std::tuple<QuestType, QuestData, int> prog
     RecoveryPreferences::SaveRunningValues();
 }
 
+// The stored progress goes with the map: a kill before the next report must not credit what
+// was counted before the reset (the in-game tutorial's moves).
 void QuestChecker::ResetTrackers() {
     _questDetails.clear();
+    Engine::PreferenceStore::Main().SetString(RecoveryKeys::LastQuestDetailsSaved, "[]");
+    RecoveryPreferences::SaveNow();
 }
 
 int QuestChecker::ProgressOf(QuestType type, QuestData data) const {

@@ -32,7 +32,7 @@ BalanceHeader BuildBalanceHeader(GameObject& canvas) {
     Text& soft = CreateBalance(header, "SoftCurrency", {0.53f, 0.1f}, {0.96f, 0.9f},
                                UiFactory::Theme().accent);
     header.AddComponent<CurrencyUpdater>().SetTexts(&hard, &soft);
-    return {&hard, &soft};
+    return {&hard, &soft, &header};
 }
 
 }  // namespace Velmora

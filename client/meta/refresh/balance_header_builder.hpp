@@ -12,6 +12,8 @@ class Text;
 struct BalanceHeader {
     Engine::Text* hardCurrency = nullptr;
     Engine::Text* softCurrency = nullptr;
+    // The band itself, where other header widgets go.
+    Engine::GameObject* root = nullptr;
 };
 
 BalanceHeader BuildBalanceHeader(Engine::GameObject& canvas);

@@ -2,6 +2,7 @@
 
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation.hpp"
+#include "client/ui/ui_art.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/prefab_registry.hpp"
 #include "engine/ui/image.hpp"
@@ -18,18 +19,27 @@ namespace {
 constexpr const char* kHardIconPrefab = "CurrencyIconHard";
 constexpr const char* kSoftIconPrefab = "CurrencyIconSoft";
 
-void RegisterCurrencyIcon(const char* name, Color color) {
-    PrefabRegistry::Register(name, [color](GameObject& root) {
+// The drawn coin or gem once the art is loaded; a round token of the currency's colour when
+// nothing draws (headless).
+void RegisterCurrencyIcon(const char* name, Color color, bool premium) {
+    PrefabRegistry::Register(name, [color, premium](GameObject& root) {
         root.AddComponent<RectTransform>().SetSize({64, 64});
-        root.AddComponent<Image>().SetColor(color);
+        Image& image = root.AddComponent<Image>();
+        const Sprite& art = premium ? UiArt::Current().premium : UiArt::Current().coin;
+        if (art.IsValid()) {
+            image.SetSprite(art);
+            return;
+        }
+        image.SetShape(ImageShape::Circle);
+        image.SetColor(color);
     });
 }
 
 }  // namespace
 
 void RegisterCurrencyIconPrefabs() {
-    RegisterCurrencyIcon(kHardIconPrefab, {0.24f, 0.78f, 0.45f, 1});
-    RegisterCurrencyIcon(kSoftIconPrefab, {1.0f, 0.78f, 0.2f, 1});
+    RegisterCurrencyIcon(kHardIconPrefab, {0.24f, 0.78f, 0.45f, 1}, true);
+    RegisterCurrencyIcon(kSoftIconPrefab, {1.0f, 0.78f, 0.2f, 1}, false);
 }
 
 CurrencyAnimation& BuildCurrencyAnimation(GameObject& canvas, const BalanceHeader& header) {

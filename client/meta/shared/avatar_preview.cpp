@@ -26,9 +26,11 @@ std::string LayerPath(const RefList<Cosmetic>& cosmetics, CosmeticType type) {
     return path.empty() ? PathOf(GlobalVariables::DefaultCosmetics(), type) : path;
 }
 
+}  // namespace
+
 // Until cosmetic art is loaded by path, each layer shows a colour drawn from its path, so
 // different looks are told apart on screen.
-Color ColourOf(const std::string& path, float alpha) {
+Color AvatarPreview::StandInColour(const std::string& path, float alpha) {
     std::size_t hash = std::hash<std::string>{}(path);
     auto channel = [&hash] {
         const float value = 0.35f + static_cast<float>(hash % 56) / 100.0f;
@@ -38,8 +40,6 @@ Color ColourOf(const std::string& path, float alpha) {
     const float r = channel(), g = channel(), b = channel();
     return {r, g, b, alpha};
 }
-
-}  // namespace
 
 AvatarPreview& AvatarPreview::Create(GameObject& parent) {
     GameObject& root = UiFactory::CreateRect("AvatarPreview", parent);
@@ -59,9 +59,9 @@ void AvatarPreview::DisplayCosmetics(const RefList<Cosmetic>& cosmetics) {
     backgroundPath_ = LayerPath(cosmetics, CosmeticType::Background);
     avatarPath_ = LayerPath(cosmetics, CosmeticType::Avatar);
     borderPath_ = LayerPath(cosmetics, CosmeticType::Border);
-    if (_background) _background->SetColor(ColourOf(backgroundPath_, 1.0f));
-    if (_avatar) _avatar->SetColor(ColourOf(avatarPath_, 1.0f));
-    if (_border) _border->SetOutline(ColourOf(borderPath_, 1.0f), 6.0f);
+    if (_background) _background->SetColor(StandInColour(backgroundPath_, 1.0f));
+    if (_avatar) _avatar->SetColor(StandInColour(avatarPath_, 1.0f));
+    if (_border) _border->SetOutline(StandInColour(borderPath_, 1.0f), 6.0f);
 }
 
 }  // namespace Velmora

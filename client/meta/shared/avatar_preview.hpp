@@ -4,6 +4,7 @@
 
 #include "client/backend/records/cosmetic.hpp"
 #include "engine/core/component.hpp"
+#include "engine/math/vector.hpp"
 
 namespace Velmora {
 
@@ -21,6 +22,8 @@ class AvatarPreview : public Engine::Component {
     Engine::Image* _border = nullptr;
 
     static AvatarPreview& Create(Engine::GameObject& parent);
+    // The look a layer shows for an image path until art is loaded by path.
+    static Engine::Color StandInColour(const std::string& path, float alpha);
 
     void DisplayCosmetics(const Array<Cosmetic>& cosmetics);
     void DisplayCosmetics(const RefList<Cosmetic>& cosmetics);

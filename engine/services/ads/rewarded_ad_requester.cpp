@@ -91,6 +91,7 @@ void RewardedAdRequester::OnRewardedAdHidden(const AdInfo& ad) {
     if (!IsMine(ad)) return;
     pending_ = false;
     requestId_ = 0;
+    if (onHidden_) onHidden_();
 }
 
 void RewardedAdRequester::OnRewardedAdReceivedReward(const AdInfo& ad, const AdReward&) {

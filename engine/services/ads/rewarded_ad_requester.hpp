@@ -24,6 +24,8 @@ class RewardedAdRequester : public RewardedAdListener {
     // The ad starts playing (the waiting screen can go).
     void SetOnShowing(std::function<void()> call) { onShowing_ = std::move(call); }
     void SetOnRewarded(std::function<void()> call) { onRewarded_ = std::move(call); }
+    // The ad of the pending request was closed (after its reward, or without one).
+    void SetOnHidden(std::function<void()> call) { onHidden_ = std::move(call); }
 
     // Listening to the current service; attaching twice is harmless.
     void Attach();
@@ -55,6 +57,7 @@ class RewardedAdRequester : public RewardedAdListener {
     std::string adUnitId_;
     std::function<void()> onShowing_;
     std::function<void()> onRewarded_;
+    std::function<void()> onHidden_;
     RewardedAds* attachedTo_ = nullptr;
     AdRequestId requestId_ = 0;
     bool pending_ = false;

@@ -293,6 +293,8 @@ TEST_F(QuestCheckerTest, ReportsOfOnePairAddUpAndARestartEmptiesThem) {
               WriteJson(details));
     EventManager::Get<GameEvent::ResetGame>().Invoke();
     EXPECT_TRUE(managers.questChecker->GetQuestDetails().empty());
+    EXPECT_EQ(OnDisk().GetString(RecoveryKeys::LastQuestDetailsSaved), "[]")
+        << "a kill right after the reset credits nothing";
 }
 
 TEST(SaveOutcomeTest, OnlyAnsweredSavesCountAndOnlyUsableRepliesSetTheLevel) {

@@ -87,5 +87,53 @@ TEST_F(AdDispenserTest, CancellingAFailingRequestLowersTheWaitingScreenAndForget
     dispenser.OnDisable();
 }
 
+TEST_F(AdDispenserTest, AnAdThatEndsWithoutItsRewardIsToldToItsOwnRequestOnly) {
+    AdDispenser dispenser;
+    dispenser._loadGiveUpSeconds = 30;
+    dispenser.Awake();
+    dispenser.OnEnable();
+    std::vector<AdDispenser::AdEnd> ends;
+    int rewarded = 0;
+    auto start = [&] {
+        dispenser.InitializeRewardedAds([&] { ++rewarded; },
+                                        [&](AdDispenser::AdEnd end) { ends.push_back(end); });
+    };
+
+    start();
+    Seconds(1.5);  // loaded at 0.5 s, now showing
+    network_.CloseAd();
+    EXPECT_EQ(ends, (std::vector{AdDispenser::AdEnd::HiddenWithoutReward}));
+
+    ends.clear();
+    start();
+    Seconds(4);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_TRUE(ends.empty()) << "a rewarded ad ends well";
+
+    Engine::RewardedAdRequester other("unit");
+    other.Attach();
+    other.Request();
+    Seconds(4);
+    EXPECT_TRUE(other.RewardGiven());
+    EXPECT_TRUE(ends.empty()) << "another requester's ad is not ours";
+
+    Engine::SimulatedAdSettings settings = network_.Settings();
+    settings.fillRate = 0.0;
+    network_.SetSettings(settings);
+    waiting_.clear();
+    start();
+    Seconds(29);
+    EXPECT_TRUE(ends.empty());
+    Seconds(2);
+    EXPECT_EQ(ends, (std::vector{AdDispenser::AdEnd::NeverLoaded}));
+    EXPECT_FALSE(dispenser.Requester().IsPending());
+    EXPECT_EQ(waiting_, (std::vector<bool>{true, false}));
+    settings.fillRate = 1.0;
+    network_.SetSettings(settings);
+    Seconds(70);
+    EXPECT_EQ(rewarded, 1) << "the given-up request is never paid";
+    dispenser.OnDisable();
+}
+
 }  // namespace
 }  // namespace Velmora
