@@ -28,6 +28,8 @@ constexpr float kMatchSeconds = 180.0f;
 constexpr int kMatchSeed = 2024;
 // A match that has not saved after this many frames is reported as broken.
 constexpr int kFrameLimit = 60 * 400;
+// A frame over this CPU time is counted as slow.
+constexpr std::uint64_t kSlowFrameNanos = 500000;
 
 // One whole 180 s match headless on the 60 fps virtual clock: scene ready, count-in,
 // the clock running out, the final screen. Items per second = simulated seconds per
@@ -70,20 +72,24 @@ BENCHMARK(BM_WholeMatchHeadless)->Unit(benchmark::kMillisecond);
 // virtual clock as auto-play plays it (no server, no renderer): the game's scene loaded by
 // name, the bot attached once the scene is ready, until the match's save. x_real_time =
 // simulated seconds per wall second (the multiple of real time); worst_frame_us is the
-// longest frame's thread CPU time from scene ready to the save; score is the saved total
-// (the label; the same on every run: the bot and the deal are seeded).
+// longest frame's thread CPU time from scene ready to the save (frames_over_500us counts
+// the frames over 0.5 ms); the label is the saved score (the same on every run: the bot and
+// the deal are seeded).
 void BM_WholeMatchWithBot(benchmark::State& state, const GameModule* game) {
     BenchPreferences preferences;
     double simulated = 0.0;
     double frames = 0.0;
     std::uint64_t worstNanos = 0;
+    double slowFrames = 0.0;
     int score = 0;
     for (auto _ : state) {
         HeadlessMatch match(*game, kMatchSeed);
         for (int i = 0; i < kFrameLimit && !match.Saved(); ++i) {
             const std::uint64_t before = ThreadCpuNanos();
             match.RunFrame();
-            worstNanos = std::max(worstNanos, ThreadCpuNanos() - before);
+            const std::uint64_t spent = ThreadCpuNanos() - before;
+            worstNanos = std::max(worstNanos, spent);
+            slowFrames += spent > kSlowFrameNanos ? 1.0 : 0.0;
             frames += 1.0;
         }
         if (!match.Saved()) state.SkipWithError("the match never saved");
@@ -93,6 +99,8 @@ void BM_WholeMatchWithBot(benchmark::State& state, const GameModule* game) {
     state.counters["x_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["worst_frame_us"] = static_cast<double>(worstNanos) / 1000.0;
+    state.counters["frames_over_500us"] =
+        benchmark::Counter(slowFrames, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_kb"] = PeakRssKilobytes();
     state.SetLabel("score " + std::to_string(score));
 }
