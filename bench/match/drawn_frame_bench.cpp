@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,12 +27,26 @@ constexpr int kHeight = 960;
 // The in-match picture's time: the playfield full and the bot playing.
 constexpr double kSecondsIntoMatch = 20.0;
 
-void DrawFrame(Engine::SdlRenderer& screen) {
+void DrawWorldAndCanvases(Engine::SdlRenderer& screen) {
     screen.BeginFrame(Engine::Color{0.07f, 0.08f, 0.14f, 1.0f});
     if (const Engine::Camera* camera = Engine::Camera::Main()) {
         Engine::WorldRenderer::Draw(screen, *camera);
     }
     Engine::UiSystem::Main().Draw(screen);
+}
+
+void DrawFrame(Engine::SdlRenderer& screen) {
+    DrawWorldAndCanvases(screen);
+    screen.EndFrame();
+}
+
+// With VELMORA_DRAWN_FRAME_DIR set, the first frame drawn (always the same one: the match is
+// seeded) is kept there as GAME.png, so pictures can be compared before and after a change.
+void SavePicture(Engine::SdlRenderer& screen, const GameModule& game) {
+    const char* folder = std::getenv("VELMORA_DRAWN_FRAME_DIR");
+    if (!folder) return;
+    DrawWorldAndCanvases(screen);
+    screen.SaveScreenshot(std::filesystem::path(folder) / (std::string(game.commandName) + ".png"));
     screen.EndFrame();
 }
 
@@ -46,6 +62,7 @@ void BM_DrawnMatchFrame(benchmark::State& state, const GameModule* game) {
     // The frames run as headless ones; the bench draws each of them itself.
     Engine::UiSystem::Main().SetDrawGate([] { return false; });
     while (match.SecondsPlayed() < kSecondsIntoMatch && !match.Saved()) match.RunFrame();
+    SavePicture(*screen, *game);
     for (auto _ : state) {
         match.RunFrame();
         const std::uint64_t before = ThreadCpuNanos();

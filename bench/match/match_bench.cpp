@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bench/match/headless_match.hpp"
 #include "client/core/events/event_manager.hpp"
@@ -73,15 +75,18 @@ BENCHMARK(BM_WholeMatchHeadless)->Unit(benchmark::kMillisecond);
 // name, the bot attached once the scene is ready, until the match's save. x_real_time =
 // simulated seconds per wall second (the multiple of real time); worst_frame_us is the
 // longest frame's thread CPU time from scene ready to the save (frames_over_500us counts
-// the frames over 0.5 ms); the label is the saved score (the same on every run: the bot and
-// the deal are seeded).
+// the frames over 0.5 ms); the label is the saved score of the game's first match in the
+// process (the same on every run: the bot and the deal are seeded), and says when a later
+// match of the same seed in the process scored otherwise.
 void BM_WholeMatchWithBot(benchmark::State& state, const GameModule* game) {
     BenchPreferences preferences;
     double simulated = 0.0;
     double frames = 0.0;
     std::uint64_t worstNanos = 0;
     double slowFrames = 0.0;
-    int score = 0;
+    // The game's first match in the process is the pinned one.
+    static std::map<std::string_view, int> firstScores;
+    bool differs = false;
     for (auto _ : state) {
         HeadlessMatch match(*game, kMatchSeed);
         for (int i = 0; i < kFrameLimit && !match.Saved(); ++i) {
@@ -94,7 +99,9 @@ void BM_WholeMatchWithBot(benchmark::State& state, const GameModule* game) {
         }
         if (!match.Saved()) state.SkipWithError("the match never saved");
         simulated += match.SecondsPlayed();
-        score = match.SavedScore();
+        const auto [first, isFirst] =
+            firstScores.try_emplace(game->commandName, match.SavedScore());
+        differs = differs || (!isFirst && first->second != match.SavedScore());
     }
     state.counters["x_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
@@ -102,7 +109,8 @@ void BM_WholeMatchWithBot(benchmark::State& state, const GameModule* game) {
     state.counters["frames_over_500us"] =
         benchmark::Counter(slowFrames, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_kb"] = PeakRssKilobytes();
-    state.SetLabel("score " + std::to_string(score));
+    state.SetLabel("score " + std::to_string(firstScores[game->commandName]) +
+                   (differs ? ", a later match of the seed scored otherwise" : ""));
 }
 
 // One benchmark per installed game, so a game added to the registry is benched as it is.
