@@ -27,7 +27,6 @@ class HeadlessMatch {
     HeadlessMatch(const HeadlessMatch&) = delete;
     HeadlessMatch& operator=(const HeadlessMatch&) = delete;
 
-    Engine::Engine& GetEngine() { return *engine_; }
     void RunFrame();
     bool Saved() const;
     int SavedScore() const;
