@@ -9,6 +9,7 @@
 
 #include "client/core/events/event_manager.hpp"
 #include "client/games/runner/player_controller.hpp"
+#include "client/games/runner/runner_auto_player.hpp"
 #include "client/games/runner/runner_scene.hpp"
 #include "client/games/runner/runner_view.hpp"
 #include "client/games/runner/track_manager.hpp"
@@ -56,11 +57,12 @@ class RunningGame {
         MatchInputGate::SetBlockedByPopup(false);
         Engine::SharedRandom::Seed(2024);
         Engine::World::BeginBuild();
-        scene_ = BuildRunnerScene({true});
+        scene_ = BuildRunnerScene();
         Engine::World::EndBuild({scene_.root});
         engine_->RunFrame();
         EventManager::Get<GameEvent::OnStartGame>().Invoke(nullptr);
         for (int i = 0; i < 4 * 60; ++i) engine_->RunFrame();  // the count-in
+        RunnerAutoPlayer::AttachToRunningGame();
     }
     ~RunningGame() {
         Engine::TweenManager::Main().KillAll();

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/log/log.hpp"
@@ -15,16 +16,21 @@ std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-bool InsidePolygon(const std::vector<Vector2>& points, float px, float py) {
-    bool inside = false;
+// Where the polygon's edges cross the row py, in increasing order (even-odd rule: a point of
+// the row is inside when an odd number of crossings lie to its right).
+void RowCrossings(const std::vector<Vector2>& points, float py, std::vector<float>& out) {
+    out.clear();
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const Vector2& a = points[i];
         const Vector2& b = points[j];
-        if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x) {
-            inside = !inside;
-        }
+        if ((a.y > py) != (b.y > py)) out.push_back((b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x);
     }
-    return inside;
+    std::sort(out.begin(), out.end());
+}
+
+bool OddCrossingsRightOf(const std::vector<float>& sortedCrossings, float px) {
+    const auto right = std::upper_bound(sortedCrossings.begin(), sortedCrossings.end(), px);
+    return ((sortedCrossings.end() - right) & 1) != 0;
 }
 
 }  // namespace
@@ -108,14 +114,18 @@ void ImageBuffer::FillPolygon(const std::vector<Vector2>& points, Color color) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
+    // Each sample row's edge crossings are found once, not again for every sample of it.
+    std::array<std::vector<float>, 4> crossings;
     for (int y = static_cast<int>(std::floor(minY)); y <= static_cast<int>(std::ceil(maxY)); ++y) {
+        for (int sy = 0; sy < 4; ++sy) {
+            RowCrossings(points, y + (sy + 0.5f) / 4.0f, crossings[static_cast<std::size_t>(sy)]);
+        }
         for (int x = static_cast<int>(std::floor(minX)); x <= static_cast<int>(std::ceil(maxX));
              ++x) {
             int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
+            for (const std::vector<float>& row : crossings)
                 for (int sx = 0; sx < 4; ++sx)
-                    if (InsidePolygon(points, x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f))
-                        ++hits;
+                    if (OddCrossingsRightOf(row, x + (sx + 0.5f) / 4.0f)) ++hits;
             BlendPixel(x, y, color, hits / 16.0f);
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.hpp"
 
+#include <cstring>
+
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 
@@ -49,8 +51,14 @@ void RectTransform::ApplyLayout(const Rect& parent, const Matrix2D& parentToCanv
     localRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
     const Transform& t = GetTransform();
     Vector3 scale = t.LocalScale();
-    toCanvas_ = parentToCanvas * Matrix2D::Translation(pivotPos) *
-                Matrix2D::Rotation(t.LocalRotation().ZDegrees()) *
+    const Quaternion rotation = t.LocalRotation();
+    // Compared bit by bit, so a rotation of -0 keeps its own matrix.
+    if (!rotationLaidOut_ || std::memcmp(&rotation, &laidOutRotation_, sizeof rotation) != 0) {
+        rotationLaidOut_ = true;
+        laidOutRotation_ = rotation;
+        rotationMatrix_ = Matrix2D::Rotation(rotation.ZDegrees());
+    }
+    toCanvas_ = parentToCanvas * Matrix2D::Translation(pivotPos) * rotationMatrix_ *
                 Matrix2D::Scaling({scale.x, scale.y});
 }
 

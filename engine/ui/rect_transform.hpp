@@ -75,6 +75,11 @@ class RectTransform : public Component {
     Rect parentRect_{};
     Matrix2D parentToCanvas_{};
     Matrix2D toCanvas_{};
+    // The rotation of the last layout and its matrix: most elements never turn, and the
+    // angle costs an atan2 and a sine and cosine each layout.
+    Quaternion laidOutRotation_{};
+    Matrix2D rotationMatrix_{};
+    bool rotationLaidOut_ = false;
 };
 
 }  // namespace Velmora::Engine

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <typeinfo>
 
 #include "engine/core/engine.hpp"
@@ -89,7 +90,8 @@ void UiSystem::Refresh() {
     });
     entries_.clear();
     for (Segment& segment : segments_)
-        entries_.insert(entries_.end(), segment.entries.begin(), segment.entries.end());
+        entries_.insert(entries_.end(), std::make_move_iterator(segment.entries.begin()),
+                        std::make_move_iterator(segment.entries.end()));
 }
 
 void UiSystem::WalkCanvas(Canvas& canvas, const WalkState& inherited, const Rect* parentRect,
@@ -129,8 +131,14 @@ void UiSystem::WalkCanvas(Canvas& canvas, const WalkState& inherited, const Rect
 
 UiSystem::Role UiSystem::RoleOf(Component& component) {
     const std::type_info* type = &typeid(component);
+    RecentRole& recent =
+        recentRoles_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles_.size()];
+    if (recent.type == type) return recent.role;
     auto known = roles_.find(type);
-    if (known != roles_.end()) return known->second;
+    if (known != roles_.end()) {
+        recent = {type, known->second};
+        return known->second;
+    }
     // In the order the walk has always tested them, so a class that is two things keeps the
     // first.
     Role role = Role::None;
@@ -150,6 +158,7 @@ UiSystem::Role UiSystem::RoleOf(Component& component) {
         role = Role::Mask;
     }
     roles_.emplace(type, role);
+    recent = {type, role};
     return role;
 }
 
@@ -158,8 +167,8 @@ void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const
     if (!object.ActiveSelf()) return;
     RectTransform* rect = nullptr;
     Canvas* canvas = nullptr;
-    std::vector<Graphic*> graphics;
-    std::vector<LayoutGroup*> groups;
+    walkGraphics_.clear();
+    walkGroups_.clear();
     bool hasReceiver = false, receiverEnabled = false, masked = false;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
@@ -173,7 +182,7 @@ void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const
             canvas = static_cast<Canvas*>(&c);
         } else if (role == Role::Graphic) {
             auto* g = static_cast<Graphic*>(&c);
-            if (g->Enabled()) graphics.push_back(g);
+            if (g->Enabled()) walkGraphics_.push_back(g);
         } else if (role == Role::OpacityGroup) {
             auto* og = static_cast<OpacityGroup*>(&c);
             if (!og->Enabled()) continue;
@@ -186,7 +195,7 @@ void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const
             }
         } else if (role == Role::LayoutGroup) {
             auto* lg = static_cast<LayoutGroup*>(&c);
-            if (lg->Enabled()) groups.push_back(lg);
+            if (lg->Enabled()) walkGroups_.push_back(lg);
         } else if (role == Role::ClickReceiver) {
             hasReceiver = true;
             receiverEnabled = receiverEnabled || c.Enabled();
@@ -203,7 +212,7 @@ void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const
     Matrix2D ownMatrix = parentMatrix;
     if (rect) {
         rect->ApplyLayout(parentRect, parentMatrix);
-        for (LayoutGroup* group : groups) group->Arrange(*rect);
+        for (LayoutGroup* group : walkGroups_) group->Arrange(*rect);
         ownRect = rect->LocalRect();
         ownMatrix = rect->ToCanvas();
         if (masked) {
@@ -212,7 +221,8 @@ void UiSystem::Walk(GameObject& object, WalkState state, Segment& segment, const
             state.clip = state.clip ? Rect::Intersect(*state.clip, bounds) : bounds;
         }
     }
-    for (Graphic* graphic : graphics) {
+    // Taken before the children's walks, which reuse the lists.
+    for (Graphic* graphic : walkGraphics_) {
         segment.entries.push_back({graphic, graphic->Ref(), state.canvasToScreen, state.alpha,
                                    state.catchesInput && graphic->RaycastTarget(), state.clip});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ class Component;
 class Engine;
 class GameObject;
 class Graphic;
+class LayoutGroup;
 class NullRenderer;
 class RectTransform;
 class Renderer;
@@ -125,6 +127,17 @@ class UiSystem {
     std::vector<Entry> entries_;
     // Keyed by the class's type_info object, unique in one program, so no name compares.
     std::unordered_map<const std::type_info*, Role> roles_;
+    // The roles found last, by a slot of the type_info's address: a walk asks for every
+    // component on every pass, and most lookups end here without hashing.
+    struct RecentRole {
+        const std::type_info* type = nullptr;
+        Role role = Role::None;
+    };
+    std::array<RecentRole, 64> recentRoles_{};
+    // The walk's enabled graphics and layout groups of the object at hand, kept between
+    // walks so no object allocates.
+    std::vector<Graphic*> walkGraphics_;
+    std::vector<LayoutGroup*> walkGroups_;
 };
 
 // Forces the layout of the canvas holding rect to run now (after changing a layout group's

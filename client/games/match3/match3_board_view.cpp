@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/games/match3/gem_art.hpp"
+#include "client/games/match3/model/gem_template.hpp"
 #include "client/games/match3/model/match3_board.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -62,11 +63,21 @@ Engine::Sprite Match3BoardView::SpriteFor(int gemType) {
     return sprite;
 }
 
+// Painted with the board, so the first bonus of a match does not stall its frame painting.
+void Match3BoardView::PaintEveryGemType() {
+    for (const auto* list : {&board_->GemsAvailable(), &board_->BonusAvailable()}) {
+        for (const GemTemplate* gem : *list) {
+            if (gem) SpriteFor(gem->GemType);
+        }
+    }
+}
+
 void Match3BoardView::BoardBuilt() {
     for (Engine::GameObject* tile : tiles_) Engine::World::Destroy(*tile);
     tiles_.clear();
     columnTops_.clear();
     if (!board_) return;
+    PaintEveryGemType();
     for (Cell c : board_->CellOrder()) {
         auto [top, added] = columnTops_.try_emplace(c.x, c.y);
         if (!added) top->second = std::max(top->second, c.y);

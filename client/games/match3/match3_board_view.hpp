@@ -64,6 +64,7 @@ class Match3BoardView : public Engine::Component, public BoardSignals {
     };
 
     Engine::Sprite SpriteFor(int gemType);
+    void PaintEveryGemType();
     void Place(Visual& visual);
     float EntryAlpha(Vector2 position) const;
 

@@ -61,7 +61,8 @@ bool MatchShape::FitInSorted(const std::vector<Cell>& members,
 
     const std::array<const std::vector<Cell>*, 6> lists{&Cells,      &Cell90Rot,   &Cell180Rot,
                                                         &Cell270Rot, &CellHMirror, &CellVMirror};
-    std::array<std::vector<Cell>, 6> recorded;
+    // Kept between calls: a bot's move search fits shapes thousands of times a move.
+    thread_local std::array<std::vector<Cell>, 6> recorded;
     for (int y = minY; y <= minY + height - small + 1; ++y) {
         for (int x = minX; x <= minX + width - small + 1; ++x) {
             for (auto& r : recorded) r.clear();
