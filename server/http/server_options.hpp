@@ -10,9 +10,12 @@ namespace Velmora::Server {
 
 struct ServerOptions {
     std::string bind = "127.0.0.1";
-    int port = 8480;  // 0 picks a free port
-    std::filesystem::path database;
-    std::filesystem::path outbox;  // empty: outbox.jsonl beside the database
+    int port = 8480;                 // 0 picks a free port
+    std::filesystem::path database;  // a SQLite file or a postgresql:// address
+    // The keyed-hash key; empty: `<database>.key` (a server database needs the file named,
+    // the same for every instance).
+    std::filesystem::path key_file;
+    std::filesystem::path outbox;  // empty: outbox.jsonl beside the database (or key)
     SmtpSettings smtp;             // mail goes through SMTP when `smtp.url` is set
     std::filesystem::path tls_cert;
     std::filesystem::path tls_key;

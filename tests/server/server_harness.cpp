@@ -25,11 +25,14 @@ ServerHarness::ServerHarness(int64_t house_wait_seconds, std::string webhook_key
       }) {}
 
 ServerHarness::ServerHarness(const std::function<void(ServerOptions&)>& adjust)
-    : folder_(FreshFolder()), clock_(std::make_shared<ManualClock>(1767225600)) {  // 2026-01-01
-    Log::SetEnabled(false);
+    : folder_(FreshFolder()),
+      store_database_(std::make_unique<TestDatabase>(folder_)),
+      clock_(std::make_shared<ManualClock>(1767225600)) {  // 2026-01-01
+    Log::SetEnabled(std::getenv("VELMORA_TEST_LOG") != nullptr);
     ServerOptions options;
     options.port = 0;
-    options.database = database();
+    options.database = store_database_->Address();
+    options.key_file = folder_ / "server.db.key";
     options.outbox = folder_ / "outbox.jsonl";
     options.sweep_seconds = 0;
     options.threads = 8;
@@ -45,6 +48,7 @@ ServerHarness::ServerHarness(const std::function<void(ServerOptions&)>& adjust)
 
 ServerHarness::~ServerHarness() {
     server_.reset();
+    store_database_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

@@ -9,8 +9,9 @@
 #include <string>
 
 #include "server/http/velmora_server.hpp"
-#include "server/store/sqlite_store.hpp"
+#include "server/store/store.hpp"
 #include "server/support/clock.hpp"
+#include "tests/server/test_database.hpp"
 
 namespace Velmora::Server::Testing {
 
@@ -37,9 +38,9 @@ struct AccountLogin {
     std::string password;
 };
 
-// A real server on a free loopback port, with a real SQLite file in a fresh
-// folder and a clock the test moves. The sweep thread is off: reads and
-// SweepNow() bring matches up to date.
+// A real server on a free loopback port, with a real database (a SQLite file in a fresh
+// folder, or a fresh PostgreSQL database: TestDatabase) and a clock the test moves. The sweep
+// thread is off: reads and SweepNow() bring matches up to date.
 class ServerHarness {
   public:
     explicit ServerHarness(int64_t house_wait_seconds = 20, std::string webhook_key = "");
@@ -70,10 +71,12 @@ class ServerHarness {
     ManualClock& clock() { return *clock_; }
     VelmoraServer& server() { return *server_; }
     const std::filesystem::path& folder() const { return folder_; }
+    // The SQLite file (tests that read it skip on PostgreSQL).
     std::filesystem::path database() const { return folder_ / "server.db"; }
 
   private:
     std::filesystem::path folder_;
+    std::unique_ptr<TestDatabase> store_database_;
     std::shared_ptr<ManualClock> clock_;
     std::unique_ptr<VelmoraServer> server_;
     int devices_ = 0;
