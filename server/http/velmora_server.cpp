@@ -197,6 +197,9 @@ void VelmoraServer::Start() {
 
 void VelmoraServer::SweepNow() {
     store_->Write([this](Transaction& tx) {
+        // Instances sharing a database take turns: the one that cannot claim skips a round.
+        constexpr int64_t kSweepClaim = 0x56454C4D5357;
+        if (!tx.TryClaim(kSweepClaim)) return false;
         services_->matches.Sweep(tx);
         return true;
     });

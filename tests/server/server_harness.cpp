@@ -42,11 +42,18 @@ ServerHarness::ServerHarness(const std::function<void(ServerOptions&)>& adjust)
     // The test clock stands still while a test plays: saves come the moment after the join.
     options.settings.save_allowance_seconds = 86400;
     adjust(options);
+    options_ = options;
     server_ = std::make_unique<VelmoraServer>(options, clock_);
     server_->Start();
 }
 
+void ServerHarness::AddInstance() {
+    instances_.push_back(std::make_unique<VelmoraServer>(options_, clock_));
+    instances_.back()->Start();
+}
+
 ServerHarness::~ServerHarness() {
+    instances_.clear();
     server_.reset();
     store_database_.reset();
     std::error_code ignored;
@@ -62,7 +69,9 @@ Json ServerHarness::ClientBody(Json body, const std::string& device) {
 
 HttpReply ServerHarness::Call(const std::string& method, const std::string& path, const Json& body,
                               const httplib::Headers& headers) {
-    httplib::Client client("127.0.0.1", server_->port());
+    size_t turn = next_instance_++ % (instances_.size() + 1);
+    int port = turn == 0 ? server_->port() : instances_[turn - 1]->port();
+    httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(20, 0);
     httplib::Headers all = headers;
     all.emplace("accept", "application/json");

@@ -2,11 +2,13 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "server/http/velmora_server.hpp"
 #include "server/store/store.hpp"
@@ -48,6 +50,9 @@ class ServerHarness {
     explicit ServerHarness(const std::function<void(ServerOptions&)>& adjust);
     ~ServerHarness();
 
+    // Starts one more server on the same database; requests then go to each in turn.
+    void AddInstance();
+
     HttpReply Call(const std::string& method, const std::string& path, const Json& body = nullptr,
                    const httplib::Headers& headers = {});
     // Adds the two keys every client body carries.
@@ -79,6 +84,9 @@ class ServerHarness {
     std::unique_ptr<TestDatabase> store_database_;
     std::shared_ptr<ManualClock> clock_;
     std::unique_ptr<VelmoraServer> server_;
+    ServerOptions options_;
+    std::vector<std::unique_ptr<VelmoraServer>> instances_;
+    std::atomic<size_t> next_instance_{0};
     int devices_ = 0;
 };
 
