@@ -63,6 +63,9 @@ std::string HelpText() {
            "  --catalogue DIR   seed catalogue for a fresh database (default content/catalogue)\n"
            "  --regions FILE    region boundaries for /reverse (default content/geo/regions.txt)\n"
            "  --threads N       request threads (default 16)\n"
+           "  --trusted-proxy ADDR\n"
+           "                    the reverse proxy's address: its X-Real-IP header names the\n"
+           "                    client (rate limits count clients, not the proxy)\n"
            "  --guests-per-address N\n"
            "                    new guest accounts per peer address and hour (default 5)\n"
            "  --fast-passwords  cheapest password hashing (tests and benchmarks only)\n"
@@ -138,6 +141,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (name == "--save-allowance") o.settings.save_allowance_seconds = number;
         } else if (name == "--bind") {
             if (!value(o.bind)) return line;
+        } else if (name == "--trusted-proxy") {
+            if (!value(o.trusted_proxy)) return line;
         } else if (name == "--db" || name == "--outbox" || name == "--tls-cert" ||
                    name == "--tls-key" || name == "--catalogue" || name == "--regions" ||
                    name == "--key-file") {

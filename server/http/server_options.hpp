@@ -23,6 +23,8 @@ struct ServerOptions {
     std::filesystem::path catalogue;  // empty: the repository's content/catalogue
     std::filesystem::path regions;    // empty: the repository's content/geo/regions.txt
     int threads = 16;
+    // The reverse proxy's address: only its connections may name the client (X-Real-IP).
+    std::string trusted_proxy;
     // Key of the payment provider's signed notices; empty turns POST /payment/webhook off.
     std::string payment_webhook_key;
     // Seconds between sweeps of due matches; 0 turns the sweep thread off (tests drive it).

@@ -98,6 +98,7 @@ int VelmoraServer::Bind() {
     context_->dummy_password_hash = Crypto::HashPassword("not a password", settings.password_cost);
     services_ = std::make_unique<Services>(*context_);
     routes_ = std::make_unique<RouteTable>(*http_, *store_, *services_, stage);
+    routes_->SetClientAddress(ClientAddress(options_.trusted_proxy));
     AddAccountRoutes(*routes_);
     AddMatchRoutes(*routes_);
     AddRewardRoutes(*routes_);
