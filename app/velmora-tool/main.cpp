@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/velmora-tool/board_command.hpp"
+#include "app/velmora-tool/load/load_command.hpp"
 #include "app/velmora-tool/ui_gallery.hpp"
 #include "app/velmora/option_parser.hpp"
 #include "client/games/installed/installed_games.hpp"
@@ -41,7 +42,9 @@ std::string Usage(const GameRegistry& games) {
            games.CommandNames() +
            "\n"
            "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
-           "--help)\n";
+           "--help)\n"
+           "  load         scripted players against a server: velmora-tool load --players N\n"
+           "               --minutes M --server URL (see velmora-tool load --help)\n";
 }
 
 int Fail(const std::string& message, const char* advice) {
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
     try {
         if (command == "ui-gallery") return RunUiGallery(rest);
         if (command == "board") return App::RunBoardCommand(rest, games);
+        if (command == "load") return Load::RunLoadCommand(rest);
     } catch (const std::exception& failure) {
         std::cerr << "velmora-tool: stopped by an error: " << failure.what() << "\n";
         return kFailed;
