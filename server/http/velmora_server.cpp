@@ -23,7 +23,7 @@
 namespace Velmora::Server {
 namespace {
 
-// The key for keyed hashes (device ids, codes) lives beside the database, never in it.
+// The key for keyed hashes (device ids, codes) lives in its own file, never in the database.
 std::string LoadOrCreateKey(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string key;
