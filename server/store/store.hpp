@@ -22,14 +22,14 @@ class Transaction {
     // First column of the first row, or `fallback` when there is no row or it is NULL.
     int64_t QueryInt(std::string_view sql, const Params& params = {}, int64_t fallback = 0);
     // Claims `key` until the transaction ends, against every instance that shares the
-    // database; false when another transaction holds it. One store's writes already run
-    // one at a time, so the default always succeeds.
+    // database; false when another transaction holds it. A store whose writes run one at a
+    // time needs no claim: the default always succeeds.
     virtual bool TryClaim(int64_t /*key*/) { return true; }
 };
 
-// The storage behind the server. Write transactions run one at a time (a repeat
-// of a request therefore always sees the first attempt's outcome); reads run
-// beside them on a snapshot.
+// The storage behind the server. Write transactions behave as if they ran one at a
+// time (a repeat of a request therefore always sees the first attempt's outcome), and
+// `work` may run more than once before its commit; reads run beside them on a snapshot.
 class Store {
   public:
     virtual ~Store() = default;

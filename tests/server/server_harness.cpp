@@ -1,5 +1,6 @@
 #include "tests/server/server_harness.hpp"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
