@@ -10,6 +10,8 @@ PACKAGES=(
   libbox2d-dev libbullet-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 libsodium-dev libssl-dev
+  libpqxx-dev postgresql  # the PostgreSQL store and its tests
+  nginx-light             # scripts/cluster.sh
   xvfb xauth
   clang-format  # scripts/check-format.sh
   libsecret-1-dev

@@ -34,7 +34,11 @@ std::string HelpText() {
            "\n"
            "  --port P          port to listen on (default 8480; 0 picks a free port)\n"
            "  --bind ADDR       address to bind (default 127.0.0.1)\n"
-           "  --db FILE         SQLite database (default <data folder>/server.db)\n"
+           "  --db FILE|URL     SQLite database (default <data folder>/server.db), or a\n"
+           "                    postgresql://USER@HOST:PORT/NAME address shared by several\n"
+           "                    instances (password from PGPASSWORD or ~/.pgpass)\n"
+           "  --key-file FILE   key for keyed hashes (default <db>.key; required, and the same\n"
+           "                    for every instance, with PostgreSQL)\n"
            "  --outbox FILE     where verification mails are appended as JSON lines\n"
            "                    (default outbox.jsonl beside the database)\n"
            "  --smtp-url URL    send mail through SMTP instead (smtp://host:587; credentials\n"
@@ -58,6 +62,9 @@ std::string HelpText() {
            "                    play and tests only; refused with VELMORA_PAYMENT_WEBHOOK_KEY)\n"
            "  --catalogue DIR   seed catalogue for a fresh database (default content/catalogue)\n"
            "  --regions FILE    region boundaries for /reverse (default content/geo/regions.txt)\n"
+           "  --trusted-proxy ADDR\n"
+           "                    the reverse proxy's address: its X-Real-IP header names the\n"
+           "                    client (rate limits count clients, not the proxy)\n"
            "  --guests-per-address N\n"
            "                    new guest accounts per peer address and hour (default 5)\n"
            "  --threads N       request threads; each open connection holds one (default 256)\n"
@@ -140,8 +147,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
         } else if (name == "--bind") {
             if (!value(o.bind)) return line;
+        } else if (name == "--trusted-proxy") {
+            if (!value(o.trusted_proxy)) return line;
         } else if (name == "--db" || name == "--outbox" || name == "--tls-cert" ||
-                   name == "--tls-key" || name == "--catalogue" || name == "--regions") {
+                   name == "--tls-key" || name == "--catalogue" || name == "--regions" ||
+                   name == "--key-file") {
             if (!value(text)) return line;
             if (name == "--db") o.database = text;
             if (name == "--outbox") o.outbox = text;
@@ -149,6 +159,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (name == "--tls-key") o.tls_key = text;
             if (name == "--catalogue") o.catalogue = text;
             if (name == "--regions") o.regions = text;
+            if (name == "--key-file") o.key_file = text;
         } else if (name == "--smtp-url") {
             if (!value(o.smtp.url)) return line;
         } else if (name == "--smtp-from") {

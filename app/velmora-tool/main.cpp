@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/velmora-tool/board_command.hpp"
+#include "app/velmora-tool/load/load_command.hpp"
 #include "app/velmora-tool/ui_gallery.hpp"
 #include "app/velmora/option_parser.hpp"
 #include "client/games/installed/installed_games.hpp"
@@ -42,7 +43,9 @@ std::string Usage(const GameRegistry& games) {
            "\n"
            "  games        prints the command name of every installed game, one a line\n"
            "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
-           "--help)\n";
+           "--help)\n"
+           "  load         scripted players against a server: velmora-tool load --players N\n"
+           "               --minutes M --server URL (see velmora-tool load --help)\n";
 }
 
 int Fail(const std::string& message, const char* advice) {
@@ -178,6 +181,7 @@ int main(int argc, char** argv) {
             for (const GameModule* game : games) std::cout << game->commandName << "\n";
             return 0;
         }
+        if (command == "load") return Load::RunLoadCommand(rest);
     } catch (const std::exception& failure) {
         std::cerr << "velmora-tool: stopped by an error: " << failure.what() << "\n";
         return kFailed;

@@ -13,9 +13,9 @@ int64_t HousePlayers::NextSaveSeq(Transaction& tx, int64_t match_id) {
 std::string HousePlayers::SeatsCondition(const std::string& template_column) const {
     switch (context_.settings.house_players) {
         case HouseSeats::All:
-            return "1";
+            return "1 = 1";
         case HouseSeats::None:
-            return "0";
+            return "1 = 0";
         case HouseSeats::CoinPrizes:
             break;
     }

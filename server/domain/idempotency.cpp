@@ -30,8 +30,10 @@ void Idempotency::Keep(Transaction& tx, const std::string& route, const std::str
     if (reply.status >= 500) return;
     bool credential = !reply.outcome.empty();
     tx.Execute(
-        "INSERT OR REPLACE INTO idempotency (route, key_hash, caller, status, body, outcome,"
-        " created_at, body_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        "INSERT INTO idempotency (route, key_hash, caller, status, body, outcome, created_at,"
+        " body_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (route, key_hash, caller) DO"
+        " UPDATE SET status = excluded.status, body = excluded.body, outcome = excluded.outcome,"
+        " created_at = excluded.created_at, body_hash = excluded.body_hash",
         {route, Crypto::Sha256Hex(key), caller, int64_t{reply.status},
          credential ? Value() : Value(reply.body.dump()),
          credential ? Value(reply.outcome) : Value(), context_.Now(), body_hash});

@@ -122,10 +122,10 @@ void Quests::ApplyProgress(Transaction& tx, int64_t player_id, int64_t game_id,
             }
             int64_t max = quest.Int("max_progression");
             tx.Execute(
-                "UPDATE player_quests SET progress = MIN(?, progress + ?),"
-                " is_completed = CASE WHEN progress + ? >= ? THEN 1 ELSE 0 END"
-                " WHERE id = ? AND is_completed = 0",
-                {max, std::min(amount, max), std::min(amount, max), max, quest.Int("id")});
+                "UPDATE player_quests SET progress = CASE WHEN progress + ?2 >= ?1 THEN ?1 ELSE"
+                " progress + ?2 END, is_completed = CASE WHEN progress + ?2 >= ?1 THEN 1 ELSE 0 END"
+                " WHERE id = ?3 AND is_completed = 0",
+                {max, std::min(amount, max), quest.Int("id")});
         }
     }
 }

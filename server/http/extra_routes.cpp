@@ -9,8 +9,8 @@ void AddExtraRoutes(RouteTable& routes, const Geocoder& geocoder) {
     // The client looks up its own address before every change it sends.
     routes.AddRaw(
         "GET", "/",
-        [](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(request.remote_addr, "text/plain");
+        [&routes](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(routes.PeerOf(request), "text/plain");
         },
         false);
     routes.AddRaw(

@@ -2,8 +2,8 @@
 
 namespace Velmora::Server {
 
-RequestContext::RequestContext(const httplib::Request& request)
-    : request(request), peer(request.remote_addr) {}
+RequestContext::RequestContext(const httplib::Request& request, std::string peer)
+    : request(request), peer(std::move(peer)) {}
 
 std::string RequestContext::PathText(size_t index) const {
     if (index >= request.matches.size()) return {};

@@ -14,7 +14,7 @@ namespace Velmora::Server {
 // the socket's peer address (never the client's own `ip_address`).
 class RequestContext {
   public:
-    explicit RequestContext(const httplib::Request& request);
+    RequestContext(const httplib::Request& request, std::string peer);
 
     const httplib::Request& request;
     Json body = Json::object();

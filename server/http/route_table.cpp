@@ -184,7 +184,7 @@ void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request
     int64_t player_id = 0;
     Reply reply;
     try {
-        RequestContext context(request);
+        RequestContext context(request, PeerOf(request));
         if (request.method != "GET" && !request.body.empty()) {
             context.body = Json::parse(request.body, nullptr, false);
             if (context.body.is_discarded() || !context.body.is_object()) {

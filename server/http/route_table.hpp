@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/domain/services.hpp"
+#include "server/http/client_address.hpp"
 #include "server/http/request_context.hpp"
 #include "server/store/store.hpp"
 
@@ -58,6 +59,11 @@ class RouteTable {
     Store& store() { return store_; }
     Services& services() { return services_; }
     const std::string& prefix() const { return prefix_; }
+    // Where requests come from (X-Real-IP from the reverse proxy only).
+    void SetClientAddress(ClientAddress address) { client_address_ = std::move(address); }
+    std::string PeerOf(const httplib::Request& request) const {
+        return client_address_.Of(request);
+    }
 
     static void WriteJson(httplib::Response& response, int status, const Json& body);
     static void LogLine(const std::string& method, const std::string& pattern, int status,
@@ -81,6 +87,7 @@ class RouteTable {
     Store& store_;
     Services& services_;
     std::string prefix_;
+    ClientAddress client_address_;
 };
 
 }  // namespace Velmora::Server

@@ -11,9 +11,12 @@ namespace Velmora::Server {
 
 struct ServerOptions {
     std::string bind = "127.0.0.1";
-    int port = 8480;  // 0 picks a free port
-    std::filesystem::path database;
-    std::filesystem::path outbox;  // empty: outbox.jsonl beside the database
+    int port = 8480;                 // 0 picks a free port
+    std::filesystem::path database;  // a SQLite file or a postgresql:// address
+    // The keyed-hash key; empty: `<database>.key` (a server database needs the file named,
+    // the same for every instance).
+    std::filesystem::path key_file;
+    std::filesystem::path outbox;  // empty: outbox.jsonl beside the database (or key)
     SmtpSettings smtp;             // mail goes through SMTP when `smtp.url` is set
     std::filesystem::path tls_cert;
     std::filesystem::path tls_key;
@@ -23,6 +26,8 @@ struct ServerOptions {
     // Request threads: each open connection holds one, idle or not.
     int threads = 256;
     ConnectionLimits connections;
+    // The reverse proxy's address: only its connections may name the client (X-Real-IP).
+    std::string trusted_proxy;
     // Key of the payment provider's signed notices; empty turns POST /payment/webhook off.
     std::string payment_webhook_key;
     // Seconds between sweeps of due matches; 0 turns the sweep thread off (tests drive it).

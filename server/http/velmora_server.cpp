@@ -18,17 +18,15 @@
 #include "server/http/guarded_server.hpp"
 #include "server/http/routes.hpp"
 #include "server/store/migrations.hpp"
-#include "server/store/sqlite_store.hpp"
+#include "server/store/store_factory.hpp"
 #include "server/support/crypto.hpp"
 #include "server/support/log.hpp"
 
 namespace Velmora::Server {
 namespace {
 
-// The key for keyed hashes (device ids, codes) lives beside the database, never in it.
-std::string LoadOrCreateKey(const std::filesystem::path& database) {
-    std::filesystem::path file = database;
-    file += ".key";
+// The key for keyed hashes (device ids, codes) lives in its own file, never in the database.
+std::string LoadOrCreateKey(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string key;
     if (in && std::getline(in, key) && key.size() >= 32) return key;
@@ -51,7 +49,7 @@ VelmoraServer::~VelmoraServer() {
     Stop();
 }
 
-SqliteStore& VelmoraServer::store() {
+Store& VelmoraServer::store() {
     return *store_;
 }
 
@@ -61,17 +59,7 @@ int VelmoraServer::Bind() {
         throw std::runtime_error(
             "--sandbox-payments pays without money: it cannot run beside a payment webhook key");
     }
-    std::error_code error;
-    if (options_.database.has_parent_path()) {
-        std::filesystem::create_directories(options_.database.parent_path(), error);
-    }
-    // The database holds e-mail addresses: readable by its owner only (SQLite gives the
-    // journal files the same mode).
-    if (!std::filesystem::exists(options_.database)) {
-        int fd = ::open(options_.database.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd >= 0) ::close(fd);
-    }
-    store_ = std::make_unique<SqliteStore>(options_.database);
+    OpenStore();
     Migrations::Apply(*store_);
     CatalogueLoader::LoadIfEmpty(*store_, options_.catalogue.empty()
                                               ? CatalogueLoader::DefaultFolder()
@@ -84,7 +72,7 @@ int VelmoraServer::Bind() {
     }
     geocoder_ = std::make_unique<Geocoder>(regions);
     std::filesystem::path outbox = options_.outbox;
-    if (outbox.empty()) outbox = options_.database.parent_path() / "outbox.jsonl";
+    if (outbox.empty()) outbox = options_.key_file.parent_path() / "outbox.jsonl";
     if (options_.smtp.url.empty()) {
         mailer_ = std::make_unique<OutboxMailer>(outbox);
     } else {
@@ -101,10 +89,11 @@ int VelmoraServer::Bind() {
     DomainSettings settings = options_.settings;
     std::string stage = options_.stage.empty() ? std::string() : "/" + options_.stage;
     context_ = std::make_unique<DomainContext>(
-        DomainContext{*clock_, *mailer_, settings, LoadOrCreateKey(options_.database), {}});
+        DomainContext{*clock_, *mailer_, settings, LoadOrCreateKey(options_.key_file), {}});
     context_->dummy_password_hash = Crypto::HashPassword("not a password", settings.password_cost);
     services_ = std::make_unique<Services>(*context_);
     routes_ = std::make_unique<RouteTable>(*http_, *store_, *services_, stage);
+    routes_->SetClientAddress(ClientAddress(options_.trusted_proxy));
     AddAccountRoutes(*routes_);
     AddMatchRoutes(*routes_);
     AddRewardRoutes(*routes_);
@@ -163,6 +152,29 @@ int VelmoraServer::Bind() {
     return port_;
 }
 
+void VelmoraServer::OpenStore() {
+    std::string database = options_.database.string();
+    bool server_database = StoreFactory::IsServerAddress(database);
+    if (server_database && options_.key_file.empty()) {
+        throw std::runtime_error(
+            "a PostgreSQL database needs --key-file (the same file for every instance)");
+    }
+    if (options_.key_file.empty()) options_.key_file = database + ".key";
+    if (!server_database) {
+        std::error_code error;
+        if (options_.database.has_parent_path()) {
+            std::filesystem::create_directories(options_.database.parent_path(), error);
+        }
+        // The database holds e-mail addresses: readable by its owner only (SQLite gives the
+        // journal files the same mode).
+        if (!std::filesystem::exists(options_.database)) {
+            int fd = ::open(options_.database.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    store_ = StoreFactory::Open(database, static_cast<size_t>(std::max(1, options_.threads)) + 1);
+}
+
 std::string VelmoraServer::RootAddress() const {
     bool tls = !options_.tls_cert.empty();
     std::string host = options_.bind == "0.0.0.0" ? "127.0.0.1" : options_.bind;
@@ -187,6 +199,9 @@ void VelmoraServer::Start() {
 
 void VelmoraServer::SweepNow() {
     store_->Write([this](Transaction& tx) {
+        // Instances sharing a database take turns: the one that cannot claim skips a round.
+        constexpr int64_t kSweepClaim = 0x56454C4D5357;
+        if (!tx.TryClaim(kSweepClaim)) return false;
         services_->matches.Sweep(tx);
         return true;
     });

@@ -16,7 +16,7 @@ class Server;
 
 namespace Velmora::Server {
 
-class SqliteStore;
+class Store;
 class Mailer;
 class Geocoder;
 struct Services;
@@ -47,14 +47,15 @@ class VelmoraServer {
     // The server root, where the IP echo and the geocoder live.
     std::string RootAddress() const;
     int port() const { return port_; }
-    SqliteStore& store();
+    Store& store();
 
   private:
+    void OpenStore();
     void SweepLoop();
 
     ServerOptions options_;
     std::shared_ptr<const Clock> clock_;
-    std::unique_ptr<SqliteStore> store_;
+    std::unique_ptr<Store> store_;
     std::unique_ptr<Mailer> mailer_;
     std::unique_ptr<Geocoder> geocoder_;
     std::unique_ptr<DomainContext> context_;

@@ -206,6 +206,11 @@ int Migrations::Apply(Store& store) {
     for (const Migration& migration : AllMigrations()) {
         if (migration.version <= version) continue;
         store.Write([&](Transaction& tx) {
+            // Another instance starting at the same time may have applied it meanwhile.
+            if (tx.QueryInt("SELECT MAX(version) FROM schema_version", {}, 0) >=
+                migration.version) {
+                return false;
+            }
             for (size_t i = 0; i < migration.count; ++i) tx.Execute(migration.statements[i]);
             tx.Execute("INSERT INTO schema_version (version) VALUES (?)",
                        {int64_t{migration.version}});

@@ -21,7 +21,7 @@ class SqliteStore : public Store {
     void Write(const std::function<bool(Transaction&)>& work) override;
     void Read(const std::function<void(Transaction&)>& work) override;
     // Flushes the write-ahead log into the main file (on a clean shutdown).
-    void Checkpoint();
+    void Checkpoint() override;
 
   private:
     std::unique_ptr<SqliteConnection> TakeReader();

@@ -21,17 +21,23 @@ class Transaction {
     std::optional<Row> QueryOne(std::string_view sql, const Params& params = {});
     // First column of the first row, or `fallback` when there is no row or it is NULL.
     int64_t QueryInt(std::string_view sql, const Params& params = {}, int64_t fallback = 0);
+    // Claims `key` until the transaction ends, against every instance that shares the
+    // database; false when another transaction holds it. A store whose writes run one at a
+    // time needs no claim: the default always succeeds.
+    virtual bool TryClaim(int64_t /*key*/) { return true; }
 };
 
-// The storage behind the server. Write transactions run one at a time (a repeat
-// of a request therefore always sees the first attempt's outcome); reads run
-// beside them on a snapshot.
+// The storage behind the server. Write transactions behave as if they ran one at a
+// time (a repeat of a request therefore always sees the first attempt's outcome), and
+// `work` may run more than once before its commit; reads run beside them on a snapshot.
 class Store {
   public:
     virtual ~Store() = default;
     // Commits when `work` returns true, rolls back when it returns false or throws.
     virtual void Write(const std::function<bool(Transaction&)>& work) = 0;
     virtual void Read(const std::function<void(Transaction&)>& work) = 0;
+    // Makes every commit durable in the main file on a clean shutdown, where that applies.
+    virtual void Checkpoint() {}
 };
 
 }  // namespace Velmora::Server

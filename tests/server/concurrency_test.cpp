@@ -18,8 +18,8 @@ void AllAtOnce(int count, Work work) {
     for (auto& thread : threads) thread.join();
 }
 
-TEST(Concurrency, ManyClientsJoiningSavingAndRedeemingNeverLoseOrDuplicateACoin) {
-    ServerHarness h(20);
+// Joins, saves, redemptions and free coins, each sent several times at once.
+void PlayEveryRequestAtOnceAndCheckTheBooks(ServerHarness& h) {
     std::vector<GuestLogin> guests(kPlayers);
     AllAtOnce(kPlayers, [&](int i) { guests[i] = h.NewGuest("device-" + std::to_string(i)); });
     for (const GuestLogin& guest : guests) ASSERT_NE(guest.id, 0);
@@ -84,6 +84,19 @@ TEST(Concurrency, ManyClientsJoiningSavingAndRedeemingNeverLoseOrDuplicateACoin)
         h.QueryInt("SELECT SUM(prize_soft_cents) FROM match_players WHERE is_house = 0");
     EXPECT_EQ(total + held, kPlayers * 10000 + credited);
     EXPECT_EQ(credited - kPlayers * 3 * 5000, prizes);
+}
+
+TEST(Concurrency, ManyClientsJoiningSavingAndRedeemingNeverLoseOrDuplicateACoin) {
+    ServerHarness h(20);
+    PlayEveryRequestAtOnceAndCheckTheBooks(h);
+}
+
+// Several stateless instances over one database: requests alternate between them, so the
+// copies of one request race in different processes' transactions.
+TEST(Concurrency, TwoInstancesOverOneDatabaseNeverLoseOrDuplicateACoin) {
+    ServerHarness h(20);
+    h.AddInstance();
+    PlayEveryRequestAtOnceAndCheckTheBooks(h);
 }
 
 }  // namespace

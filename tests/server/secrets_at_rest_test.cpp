@@ -17,15 +17,18 @@ std::string FileBytes(const std::filesystem::path& file) {
 
 // Every value stored in any column of any table, as text.
 std::set<std::string> AllStoredValues(ServerHarness& h) {
+    const char* columns =
+        TestDatabase::OnPostgres()
+            ? "SELECT table_name AS t, column_name AS c FROM information_schema.columns"
+              " WHERE table_schema = 'public'"
+            : "SELECT m.name AS t, p.name AS c FROM sqlite_master m, pragma_table_info(m.name) p"
+              " WHERE m.type = 'table'";
     std::set<std::string> values;
     h.server().store().Read([&](Transaction& tx) {
-        for (const Row& table : tx.Query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
-            std::string name = table.Text("name");
-            for (const Row& column : tx.Query("SELECT name FROM pragma_table_info(?)", {name})) {
-                for (const Row& row : tx.Query("SELECT \"" + column.Text("name") +
-                                               "\" AS v FROM \"" + name + "\"")) {
-                    values.insert(row.Text("v"));
-                }
+        for (const Row& column : tx.Query(columns)) {
+            for (const Row& row : tx.Query("SELECT \"" + column.Text("c") + "\" AS v FROM \"" +
+                                           column.Text("t") + "\"")) {
+                values.insert(row.Text("v"));
             }
         }
     });
@@ -67,6 +70,13 @@ TEST(SecretsAtRest, TheDatabaseHoldsNoPasswordTokenCodeOrDeviceIdInTheClear) {
     secrets.push_back("Newer#2024x");
 
     std::set<std::string> stored = AllStoredValues(h);
+    for (const std::string& secret : secrets) {
+        ASSERT_FALSE(secret.empty());
+        EXPECT_EQ(stored.count(secret), 0u) << secret;
+    }
+    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM players WHERE password_hash LIKE '$argon2id$%'"), 1);
+    if (TestDatabase::OnPostgres()) return;  // the rest reads the SQLite file
+
     h.server().store().Checkpoint();
     std::string bytes = FileBytes(h.database());
     std::filesystem::path wal = h.database();
@@ -74,15 +84,12 @@ TEST(SecretsAtRest, TheDatabaseHoldsNoPasswordTokenCodeOrDeviceIdInTheClear) {
     bytes += FileBytes(wal);
     ASSERT_FALSE(bytes.empty());
     for (const std::string& secret : secrets) {
-        ASSERT_FALSE(secret.empty());
-        EXPECT_EQ(stored.count(secret), 0u) << secret;
         // Codes are six digits and may turn up inside hex by chance; the rest must not appear at
         // all.
         if (secret.size() > 6) {
             EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
         }
     }
-    EXPECT_EQ(h.QueryInt("SELECT COUNT(*) FROM players WHERE password_hash LIKE '$argon2id$%'"), 1);
     auto mode = std::filesystem::status(h.database()).permissions();
     EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);

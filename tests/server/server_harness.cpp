@@ -1,5 +1,6 @@
 #include "tests/server/server_harness.hpp"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -25,11 +26,14 @@ ServerHarness::ServerHarness(int64_t house_wait_seconds, std::string webhook_key
       }) {}
 
 ServerHarness::ServerHarness(const std::function<void(ServerOptions&)>& adjust)
-    : folder_(FreshFolder()), clock_(std::make_shared<ManualClock>(1767225600)) {  // 2026-01-01
-    Log::SetEnabled(false);
+    : folder_(FreshFolder()),
+      store_database_(std::make_unique<TestDatabase>(folder_)),
+      clock_(std::make_shared<ManualClock>(1767225600)) {  // 2026-01-01
+    Log::SetEnabled(std::getenv("VELMORA_TEST_LOG") != nullptr);
     ServerOptions options;
     options.port = 0;
-    options.database = database();
+    options.database = store_database_->Address();
+    options.key_file = folder_ / "server.db.key";
     options.outbox = folder_ / "outbox.jsonl";
     options.sweep_seconds = 0;
     options.threads = 8;
@@ -39,12 +43,20 @@ ServerHarness::ServerHarness(const std::function<void(ServerOptions&)>& adjust)
     // The test clock stands still while a test plays: saves come the moment after the join.
     options.settings.save_allowance_seconds = 86400;
     adjust(options);
+    options_ = options;
     server_ = std::make_unique<VelmoraServer>(options, clock_);
     server_->Start();
 }
 
+void ServerHarness::AddInstance() {
+    instances_.push_back(std::make_unique<VelmoraServer>(options_, clock_));
+    instances_.back()->Start();
+}
+
 ServerHarness::~ServerHarness() {
+    instances_.clear();
     server_.reset();
+    store_database_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
@@ -58,7 +70,9 @@ Json ServerHarness::ClientBody(Json body, const std::string& device) {
 
 HttpReply ServerHarness::Call(const std::string& method, const std::string& path, const Json& body,
                               const httplib::Headers& headers) {
-    httplib::Client client("127.0.0.1", server_->port());
+    size_t turn = next_instance_++ % (instances_.size() + 1);
+    int port = turn == 0 ? server_->port() : instances_[turn - 1]->port();
+    httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(20, 0);
     httplib::Headers all = headers;
     all.emplace("accept", "application/json");

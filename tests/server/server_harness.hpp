@@ -2,15 +2,18 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "server/http/velmora_server.hpp"
-#include "server/store/sqlite_store.hpp"
+#include "server/store/store.hpp"
 #include "server/support/clock.hpp"
+#include "tests/server/test_database.hpp"
 
 namespace Velmora::Server::Testing {
 
@@ -37,15 +40,18 @@ struct AccountLogin {
     std::string password;
 };
 
-// A real server on a free loopback port, with a real SQLite file in a fresh
-// folder and a clock the test moves. The sweep thread is off: reads and
-// SweepNow() bring matches up to date.
+// A real server on a free loopback port, with a real database (a SQLite file in a fresh
+// folder, or a fresh PostgreSQL database: TestDatabase) and a clock the test moves. The sweep
+// thread is off: reads and SweepNow() bring matches up to date.
 class ServerHarness {
   public:
     explicit ServerHarness(int64_t house_wait_seconds = 20, std::string webhook_key = "");
     // The defaults above, then `adjust` (e.g. the sandbox checkout for tests that buy).
     explicit ServerHarness(const std::function<void(ServerOptions&)>& adjust);
     ~ServerHarness();
+
+    // Starts one more server on the same database; requests then go to each in turn.
+    void AddInstance();
 
     HttpReply Call(const std::string& method, const std::string& path, const Json& body = nullptr,
                    const httplib::Headers& headers = {});
@@ -70,12 +76,17 @@ class ServerHarness {
     ManualClock& clock() { return *clock_; }
     VelmoraServer& server() { return *server_; }
     const std::filesystem::path& folder() const { return folder_; }
+    // The SQLite file (tests that read it skip on PostgreSQL).
     std::filesystem::path database() const { return folder_ / "server.db"; }
 
   private:
     std::filesystem::path folder_;
+    std::unique_ptr<TestDatabase> store_database_;
     std::shared_ptr<ManualClock> clock_;
     std::unique_ptr<VelmoraServer> server_;
+    ServerOptions options_;
+    std::vector<std::unique_ptr<VelmoraServer>> instances_;
+    std::atomic<size_t> next_instance_{0};
     int devices_ = 0;
 };
 

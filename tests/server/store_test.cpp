@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "server/domain/catalogue_loader.hpp"
 #include "server/store/migrations.hpp"
 #include "server/store/sqlite_store.hpp"
+#include "server/store/store_factory.hpp"
+#include "tests/server/test_database.hpp"
 
 namespace Velmora::Server {
 namespace {
@@ -89,6 +92,34 @@ TEST_F(StoreTest, AMissingCatalogueIsReportedByName) {
         EXPECT_NE(std::string(error.what()).find("games.json"), std::string::npos);
     }
     store.Read([](Transaction& tx) { EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM games"), 0); });
+}
+
+// "table.column" for every column the migrations made.
+std::set<std::string> Columns(Store& store, const char* listing) {
+    std::set<std::string> columns;
+    store.Read([&](Transaction& tx) {
+        for (const Row& row : tx.Query(listing))
+            columns.insert(row.Text("t") + "." + row.Text("c"));
+    });
+    return columns;
+}
+
+// One migration history serves both stores; the dialect must not lose or add a column.
+TEST_F(StoreTest, BothStoresMigrateToTheSameTablesAndColumns) {
+    if (!Testing::TestDatabase::OnPostgres()) GTEST_SKIP() << "needs PostgreSQL";
+    Testing::TestDatabase database(folder_);
+    auto postgres = StoreFactory::Open(database.Address(), 2);
+    SqliteStore sqlite(File());
+    EXPECT_EQ(Migrations::Apply(*postgres), Migrations::LatestVersion());
+    EXPECT_EQ(Migrations::Apply(sqlite), Migrations::LatestVersion());
+    auto on_sqlite = Columns(sqlite,
+                             "SELECT m.name AS t, p.name AS c FROM sqlite_master m,"
+                             " pragma_table_info(m.name) p WHERE m.type = 'table'");
+    auto on_postgres = Columns(*postgres,
+                               "SELECT table_name AS t, column_name AS c FROM"
+                               " information_schema.columns WHERE table_schema = 'public'");
+    EXPECT_GT(on_sqlite.size(), 100u);
+    EXPECT_EQ(on_postgres, on_sqlite);
 }
 
 }  // namespace
