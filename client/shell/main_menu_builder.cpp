@@ -1,5 +1,6 @@
 #include "client/shell/main_menu_builder.hpp"
 
+#include "client/meta/account/account_popups_builder.hpp"
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation_builder.hpp"
 #include "client/meta/refresh/notification_checker_builder.hpp"
@@ -37,6 +38,7 @@ void BuildMainMenu(Engine::Scene&) {
     GameObject& popups = UiFactory::CreateCanvas("MenuPopupCanvas", kMenuPopupOrder);
     games.SetTournamentSelection(&TournamentSelectionScreen::Create(screens, popups));
     ResultsScreen& results = ResultsScreen::Create(screens, popups);
+    BuildAccountPopups(popups, *header.root);
     controller.SetFirstScreen(&games);
 
     // The shop and the quests bind their slots when their screens come.

@@ -24,6 +24,9 @@ AccountManager& AccountManager::Instance() {
 void AccountManager::SetAccount(Ref<Account> account) {
     if (!account) return;
     Log::Info("<color=lime>Account ready</color>");
+    const bool same = CurrentAccount && CurrentAccount->id == account->id &&
+                      CurrentAccount->IsGuestAccount == account->IsGuestAccount;
+    if (!same) ++switches_;
     CurrentAccount = std::move(account);
     EventManager::Get<GameEvent::OnAccountUpdated>().Invoke(CurrentAccount.get());
 }
@@ -32,14 +35,17 @@ Engine::Task<> AccountManager::UpdateAccount(bool triggerEvent) {
     if (!CurrentAccount) co_return;
     const int id = CurrentAccount->id;
     const bool isGuest = CurrentAccount->IsGuestAccount;
+    const std::uint64_t switches = switches_;
     auto account = co_await DAOAccount::Instance().GetAccountFromID(id, isGuest);
-    if (!account) co_return;
+    // After a log-in or log-out meanwhile, the reply would bring the previous account back.
+    if (!account || switches != switches_) co_return;
     CurrentAccount = std::move(account);
     if (triggerEvent) EventManager::Get<GameEvent::OnAccountUpdated>().Invoke(CurrentAccount.get());
     Log::Info("<color=lime>Account updated successfully</color>");
 }
 
 void AccountManager::Logout() {
+    ++switches_;
     CurrentAccount.reset();
     // The token would otherwise go on being sent after the session ended.
     AccessToken.clear();

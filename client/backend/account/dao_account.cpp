@@ -107,8 +107,9 @@ Task<Ref<StandardLogin>> DAOAccount::Login(std::string email, std::string passwo
 }
 
 Task<Ref<StandardResponse>> DAOAccount::Logout() {
+    // One attempt and no wait for the network: the device signs out whatever the answer.
     co_return co_await SendRequest<Ref<StandardResponse>>("POST", "/accounts/logout", std::nullopt,
-                                                          false);
+                                                          false, RequestKind::SingleAttempt);
 }
 
 Task<Ref<StandardResponse>> DAOAccount::DeleteAccount(int accountID) {

@@ -10,6 +10,8 @@ class Text;
 // The menu's top band: the premium and the coin balance, each in its box, kept up to date by
 // a CurrencyUpdater.
 struct BalanceHeader {
+    // The band itself; its left slot (before the premium box) is free for the profile button.
+    Engine::GameObject* root = nullptr;
     Engine::Text* hardCurrency = nullptr;
     Engine::Text* softCurrency = nullptr;
 };
