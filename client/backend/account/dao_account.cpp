@@ -67,6 +67,14 @@ Task<Ref<Account>> DAOAccount::GetAccountFromID(int accountID, bool isGuestAccou
     co_return account;
 }
 
+Task<DAOAccount::GuestReply> DAOAccount::GetGuest(int guestID) {
+    std::string path = "/guests/" + Id(guestID);
+    Response r = co_await DatabaseManager::SendRequest("GET", path, std::nullopt, false);
+    GuestReply reply{ParseReply<Ref<Account>>(r, path, false), r.responseData ? r.status : 0};
+    if (reply.account) reply.account->IsGuestAccount = true;
+    co_return reply;
+}
+
 Task<Ref<StandardLogin>> DAOAccount::CreateAccountFromGuest(int guestID, std::string username,
                                                             std::string email, std::string password,
                                                             std::string referral) {

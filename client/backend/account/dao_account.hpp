@@ -13,12 +13,20 @@ namespace Velmora {
 // operation completes with the reply record, or absent when the request failed.
 class DAOAccount : public DAOBase {
   public:
+    // A guest fetched with the reply's status: 403 or 404 mean the guest is gone for good
+    // (its credential refused, or the guest converted), 0 that no reply came.
+    struct GuestReply {
+        Ref<Account> account;
+        long status = 0;
+    };
+
     static DAOAccount& Instance();
 
     // Failure replies are read too; the record's `status` tells them apart.
     Engine::Task<Ref<StartupData>> GetStartUpInfo(int accountID);
     Engine::Task<Ref<Account>> CreateGuestAccount();
     Engine::Task<Ref<Account>> GetAccountFromID(int accountID, bool isGuestAccount);
+    Engine::Task<GuestReply> GetGuest(int guestID);
     Engine::Task<Ref<StandardLogin>> CreateAccountFromGuest(int guestID, std::string username,
                                                             std::string email, std::string password,
                                                             std::string referral);

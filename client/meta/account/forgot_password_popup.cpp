@@ -36,13 +36,18 @@ Engine::Task<> ForgotPasswordPopup::AskForReset() {
         co_return;
     }
     busy_ = true;
+    // A named local: a temporary inside a co_await expression does not survive the suspension.
+    std::string email = _email->GetText();
     auto reply = co_await DAOAccount::Instance().AskForPasswordReset(accounts.CurrentAccount->id,
-                                                                     _email->GetText());
+                                                                     std::move(email));
     busy_ = false;
     if (!reply) {
         AccountFeedback::Error(AccountFeedback::kUnreachable);
     } else if (reply->error && !reply->error->empty()) {
         AccountFeedback::Error(*reply->error);
+    } else if (reply->verification_id <= 0) {
+        // A refusal without the form's own text (a lost guest credential, a server fault).
+        AccountFeedback::Error(AccountFeedback::kUnreachable);
     } else {
         if (_resetVerificationPopup) _resetVerificationPopup->Show(reply->verification_id);
         Hide();

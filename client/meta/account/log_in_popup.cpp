@@ -34,7 +34,10 @@ void LogInPopup::LogIn() {
 
 Engine::Task<> LogInPopup::SendLogIn() {
     busy_ = true;
-    auto reply = co_await DAOAccount::Instance().Login(_email->GetText(), _password->GetText());
+    // Named locals: a temporary inside a co_await expression does not survive the suspension.
+    std::string email = _email->GetText();
+    std::string password = _password->GetText();
+    auto reply = co_await DAOAccount::Instance().Login(std::move(email), std::move(password));
     busy_ = false;
     if (!reply || !reply->state || !reply->user_account) {
         AccountFeedback::Error(UserError());

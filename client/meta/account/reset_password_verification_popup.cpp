@@ -44,8 +44,10 @@ Engine::Task<> ResetPasswordVerificationPopup::SendReset(int code) {
         co_return;
     }
     busy_ = true;
+    // A named local: a temporary inside a co_await expression does not survive the suspension.
+    std::string password = _newPassword->GetText();
     auto reply = co_await DAOAccount::Instance().CheckPasswordReset(
-        accounts.CurrentAccount->id, _verificationID, code, _newPassword->GetText());
+        accounts.CurrentAccount->id, _verificationID, code, std::move(password));
     busy_ = false;
     if (!reply) {
         AccountFeedback::Error(AccountFeedback::kUnreachable);

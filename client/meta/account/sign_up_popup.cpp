@@ -92,13 +92,18 @@ Engine::Task<> SignUpPopup::AskForCode() {
         co_return;
     }
     busy_ = true;
+    // Named locals: a temporary inside a co_await expression does not survive the suspension.
+    std::string email = _email->GetText();
     auto reply = co_await DAOAccount::Instance().AskForVerification(accounts.CurrentAccount->id,
-                                                                    _email->GetText());
+                                                                    std::move(email));
     busy_ = false;
     if (!reply) {
         AccountFeedback::Error(AccountFeedback::kUnreachable);
     } else if (reply->error && !reply->error->empty()) {
         AccountFeedback::Error(*reply->error);
+    } else if (reply->verification_id <= 0) {
+        // A refusal without the form's own text (a lost guest credential, a server fault).
+        AccountFeedback::Error(AccountFeedback::kUnreachable);
     } else if (_verificationPopup) {
         _verificationPopup->Show(reply->verification_id);
     }
@@ -117,9 +122,13 @@ Engine::Task<> SignUpPopup::CreateAccount() {
         co_return;
     }
     busy_ = true;
+    std::string username = _username->GetText();
+    std::string email = _email->GetText();
+    std::string password = _password->GetText();
+    std::string referral = _referral ? _referral->GetText() : std::string();
     auto reply = co_await DAOAccount::Instance().CreateAccountFromGuest(
-        accounts.CurrentAccount->id, _username->GetText(), _email->GetText(), _password->GetText(),
-        _referral ? _referral->GetText() : "");
+        accounts.CurrentAccount->id, std::move(username), std::move(email), std::move(password),
+        std::move(referral));
     busy_ = false;
     if (!reply || !reply->state || !reply->user_account) {
         AccountFeedback::Error(AccountFeedback::kSignUpFailed);
