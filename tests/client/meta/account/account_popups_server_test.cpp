@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include "client/meta/account/delete_account_popup.hpp"
 #include "client/meta/account/forgot_password_popup.hpp"
 #include "client/meta/account/log_in_popup.hpp"
+#include "client/meta/account/password_requirements_ui.hpp"
 #include "client/meta/account/profile_popup.hpp"
 #include "client/meta/account/reset_password_verification_popup.hpp"
 #include "client/meta/account/sign_up_popup.hpp"
@@ -26,6 +28,7 @@
 #include "engine/tween/tween_phase.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -48,6 +51,7 @@ class AccountPopupsTest : public Testing::AccountTest {
   protected:
     void SetUp() override {
         AccountTest::SetUp();
+        Engine::Log::SetFile(folder / "client.log");
         backend = std::make_unique<Testing::ServerProcess>(folder / "server");
         ASSERT_TRUE(backend->IsRunning());
         Testing::UseFreshDeviceUid();
@@ -96,9 +100,19 @@ class AccountPopupsTest : public Testing::AccountTest {
             Engine::UiSystem::Main().SetRenderer(nullptr);
         }
         backend.reset();
+        ExpectNoSecretInTheLog();
+        Engine::Log::SetFile({});
         AccountTest::TearDown();
     }
     void Waiting(bool shown) { waiting = shown; }
+    // Neither a password nor a mailed code ever reaches the log, popup lines included.
+    void ExpectNoSecretInTheLog() {
+        std::ifstream in(folder / "client.log");
+        std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(log.empty());
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(log.find(secret), std::string::npos) << "the log holds a secret";
+    }
     // In the menu the refresh that follows a sign-in or a log-out releases the waiting screen.
     void SignedIn() {
         ++signIns;
@@ -135,7 +149,7 @@ class AccountPopupsTest : public Testing::AccountTest {
         if (InformationPopup* info = InformationPopup::Instance()) info->Hide();
         Frames(30);
     }
-    // The newest code mailed to the address.
+    // The newest code mailed to the address (kept to be looked for in the log).
     std::optional<int> MailedCode(const std::string& address) {
         std::ifstream in(folder / "server" / "outbox.jsonl");
         std::optional<int> code;
@@ -145,6 +159,7 @@ class AccountPopupsTest : public Testing::AccountTest {
                 code = mail["code"].is_number() ? mail["code"].get<int>()
                                                 : std::stoi(mail["code"].get<std::string>());
         }
+        if (code) secrets.push_back(std::to_string(*code));
         return code;
     }
     void FillSignUp(const std::string& email, const std::string& username,
@@ -190,6 +205,7 @@ class AccountPopupsTest : public Testing::AccountTest {
     std::atomic<bool> failDeletions{false};
     bool waiting = false;
     int signIns = 0;
+    std::vector<std::string> secrets{kPassword, "N3w!passw0rd", "Wrong!pass1"};
 };
 
 TEST_F(AccountPopupsTest, SignUpChecksRunInOrderAndSendNothingUntilTheFormIsRight) {
@@ -412,6 +428,69 @@ TEST_F(AccountPopupsTest, ForgotAndResetCheckInOrderThenTheNewPasswordWorks) {
     CloseError();
     LogInAs("d.player@example.com", good);
     EXPECT_FALSE(AccountManager::Instance().IsGuest()) << ErrorShown();
+}
+
+TEST_F(AccountPopupsTest, TheReferralCodeLocksSignUpUntilTheBackendHasAnswered) {
+    SignUpPopup& popup = *popups.signUp;
+    popup.Show();
+    Frames(30);
+    struct Row {
+        std::string code;
+        bool usable;
+        int requests;
+    };
+    // No code is seeded on this server: a ten-character code is refused by the backend.
+    for (const Row& row : std::vector<Row>{{"ABCDE1234", false, 0},
+                                           {"", true, 0},
+                                           {"ABCDE12345", false, 1},
+                                           {"\u00c9BCDE12345", false, 2},
+                                           {"", true, 2}}) {
+        popup._referral->SetText(row.code);
+        if (AccountRules::HasReferralLength(row.code)) {
+            EXPECT_TRUE(popup._referral->ReadOnly()) << "locked while the backend is asked";
+        }
+        FramesUntil([&] { return !popup._referral->ReadOnly(); });
+        Frames(2);
+        EXPECT_EQ(popup._signupButton->Interactable(), row.usable) << row.code;
+        EXPECT_EQ(Sent("/referral_code"), row.requests) << row.code;
+    }
+}
+
+TEST_F(AccountPopupsTest, PasswordsAreMaskedOnEveryOpeningAndTheirRulesFollowTheText) {
+    SignUpPopup& popup = *popups.signUp;
+    popup.Show();
+    Frames(30);
+    Engine::InputField& password = *popup._password;
+    EXPECT_TRUE(password.PasswordMask());
+    Engine::Button* show = password.GetGameObject()
+                               .Parent()
+                               ->FindChild("PasswordShow")
+                               ->GetComponent<Engine::Button>();
+    show->Click();
+    EXPECT_FALSE(password.PasswordMask());
+    popup.Hide();
+    Frames(30);
+    popup.Show();
+    Frames(30);
+    EXPECT_TRUE(password.PasswordMask()) << "reopening masks again";
+
+    Engine::GameObject* rules =
+        popup.GetGameObject().FindChild("Window")->FindChild("PasswordRequirements");
+    ASSERT_NE(rules, nullptr);
+    password.ActivateInputField();
+    Frames(30);
+    EXPECT_TRUE(rules->ActiveSelf());
+    password.SetText("Abc def1!");
+    auto* ui = rules->GetComponent<PasswordRequirementsUI>();
+    for (Engine::Image* indicator : {ui->_lengthIndicator, ui->_lowerIndicator, ui->_upperIndicator,
+                                     ui->_numberIndicator, ui->_specialIndicator}) {
+        EXPECT_EQ(indicator->GetColor(), ui->_validSprite) << "no indicator for the space";
+    }
+    password.SetText("abc");
+    EXPECT_EQ(ui->_upperIndicator->GetColor(), ui->_wrongSprite);
+    password.DeactivateInputField();
+    Frames(30);
+    EXPECT_FALSE(rules->ActiveSelf());
 }
 
 }  // namespace
