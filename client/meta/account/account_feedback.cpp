@@ -1,5 +1,6 @@
 #include "client/meta/account/account_feedback.hpp"
 
+#include "client/backend/account/secure_storage_manager.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/ui/information_popup.hpp"
 #include "engine/i18n/localization.hpp"
@@ -25,6 +26,16 @@ void AccountFeedback::Information(const std::string& message) {
     } else {
         Engine::Log::Info("No information popup for: " + message);
     }
+}
+
+void AccountFeedback::CheckSessionKept() {
+    static bool told = false;
+    const bool kept = !SecureStorageManager::GetToken(kRefreshToken).value_or("").empty() &&
+                      !SecureStorageManager::GetToken(kAccessToken).value_or("").empty();
+    if (kept || told) return;
+    told = true;
+    Engine::Log::Error("The key store did not keep the session tokens");
+    Information(kSessionNotKept);
 }
 
 std::string AccountFeedback::Localized(const char* key, const char* english) {

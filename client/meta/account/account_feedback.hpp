@@ -24,7 +24,13 @@ class AccountFeedback {
         "Your password does not meet the minimum security criteria.";
     static constexpr const char* kResetMismatch = "The 2 passwords needs to be the same.";
 
+    static constexpr const char* kSessionNotKept =
+        "This device could not keep your session; you will need to log in again next time.";
+
     static void Waiting(bool shown);
+    // After a sign-up or log-in: reads the session back from the key store, and says once a
+    // run when the device could not keep it (the player stays signed in for this run).
+    static void CheckSessionKept();
     static void Error(const std::string& message);
     static void Information(const std::string& message);
     // The localised text of a Menu_General key, or the English one when no table has it.

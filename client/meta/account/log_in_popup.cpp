@@ -52,6 +52,7 @@ Engine::Task<> LogInPopup::SendLogIn() {
     EventManager::Get<GameEvent::OnUpdateAvatar>().Invoke();
     EventManager::Get<GameEvent::OnSignin>().Invoke();
     AttributionManager::TrackEvent(AttributionEventName::LoginEvent);
+    AccountFeedback::CheckSessionKept();
     _password->SetTextWithoutNotify("");
     Hide();
 }

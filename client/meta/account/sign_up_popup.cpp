@@ -144,6 +144,7 @@ Engine::Task<> SignUpPopup::CreateAccount() {
     accounts.DeleteStoredGuest();
     EventManager::Get<GameEvent::OnSignin>().Invoke();
     AttributionManager::TrackEvent(AttributionEventName::RegisterUserEvent);
+    AccountFeedback::CheckSessionKept();
     // The passwords are not kept once they are used.
     _password->SetTextWithoutNotify("");
     _confirmPassword->SetTextWithoutNotify("");

@@ -2,10 +2,12 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "client/backend/account/account_rules.hpp"
+#include "client/backend/account/keystore_manager.hpp"
 #include "client/core/session/session_manager.hpp"
 #include "client/meta/account/account_feedback.hpp"
 #include "client/meta/account/account_popups_builder.hpp"
@@ -25,6 +27,7 @@
 #include "engine/core/virtual_clock.hpp"
 #include "engine/net/http_client.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/services/secure_store/key_store.hpp"
 #include "engine/tween/tween_phase.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -44,6 +47,27 @@ using Testing::ReceivedRequest;
 using Testing::ScriptedReply;
 
 constexpr const char* kPassword = "Velm0ra!pass";
+
+// A key store that cannot keep the refresh token (a full disk, a locked keyring).
+class ForgetfulKeyStore : public Engine::KeyStore {
+  public:
+    bool Save(std::string_view, std::string_view tokenKey, std::string_view value) override {
+        if (tokenKey == kRefreshToken.tokenKey) return false;
+        values_[std::string(tokenKey)] = std::string(value);
+        return true;
+    }
+    std::optional<std::string> Get(std::string_view, std::string_view tokenKey) override {
+        auto found = values_.find(std::string(tokenKey));
+        if (found == values_.end()) return std::nullopt;
+        return found->second;
+    }
+    bool Delete(std::string_view tokenKey) override {
+        return values_.erase(std::string(tokenKey)) > 0;
+    }
+
+  private:
+    std::map<std::string, std::string> values_;
+};
 
 // The account popups as the menu builds them, against a real server; mailed codes come
 // from its outbox.
@@ -428,6 +452,13 @@ TEST_F(AccountPopupsTest, ForgotAndResetCheckInOrderThenTheNewPasswordWorks) {
     CloseError();
     LogInAs("d.player@example.com", good);
     EXPECT_FALSE(AccountManager::Instance().IsGuest()) << ErrorShown();
+}
+
+TEST_F(AccountPopupsTest, AKeyStoreThatCannotKeepTheSessionSaysSo) {
+    KeystoreManager::SetStore(std::make_unique<ForgetfulKeyStore>());
+    SignUpAs("e.player@example.com", "eplayer");
+    EXPECT_FALSE(AccountManager::Instance().IsGuest()) << "signed in for this run";
+    EXPECT_EQ(ErrorShown(), AccountFeedback::kSessionNotKept);
 }
 
 TEST_F(AccountPopupsTest, TheReferralCodeLocksSignUpUntilTheBackendHasAnswered) {
