@@ -1,3 +1,5 @@
+#include <httplib.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "client/shell/startup_manager.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/information_popup_builder.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/virtual_clock.hpp"
@@ -452,6 +455,30 @@ TEST_F(AccountPopupsTest, ForgotAndResetCheckInOrderThenTheNewPasswordWorks) {
     CloseError();
     LogInAs("d.player@example.com", good);
     EXPECT_FALSE(AccountManager::Instance().IsGuest()) << ErrorShown();
+}
+
+TEST_F(AccountPopupsTest, TheAgreementLinksOpenTheServersPages) {
+    std::vector<std::string> opened;
+    Engine::Application::SetOpenUrlHandler(
+        [&opened](std::string_view url) { opened.emplace_back(url); });
+    popups.signUp->Show();
+    Frames(30);
+    Engine::GameObject& window = *popups.signUp->GetGameObject().FindChild("Window");
+    for (const char* link :
+         {"TermsOfServiceRow/TermsOfServiceLink", "PrivacyPolicyRow/PrivacyPolicyLink"})
+        window.FindChild(link)->GetComponent<Engine::Button>()->Click();
+    Engine::Application::SetOpenUrlHandler(nullptr);
+    ASSERT_EQ(opened.size(), 2u);
+    httplib::Client http(backend->BaseUrl());
+    for (const std::string& url : opened) {
+        std::string path = url.substr(server.BaseUrl().size());
+        auto page = http.Get(path);
+        ASSERT_TRUE(page) << path;
+        EXPECT_EQ(page->status, 200) << path;
+        EXPECT_NE(page->get_header_value("Content-Type").find("text/html"), std::string::npos);
+    }
+    EXPECT_EQ(opened[0], server.BaseUrl() + "/pages/terms");
+    EXPECT_EQ(opened[1], server.BaseUrl() + "/pages/privacy");
 }
 
 TEST_F(AccountPopupsTest, AKeyStoreThatCannotKeepTheSessionSaysSo) {
