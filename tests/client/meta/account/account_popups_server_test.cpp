@@ -86,9 +86,9 @@ class AccountPopupsTest : public Testing::AccountTest {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 sent.push_back(request.method + " " + request.path);
+                if (!dropped.empty() && request.path.ends_with(dropped))
+                    return ScriptedReply{0, "", 0, true};
             }
-            if (dropLogOuts && request.path == "/accounts/logout")
-                return ScriptedReply{0, "", 0, true};
             if (failDeletions && request.method == "DELETE") return ScriptedReply{500, "{}"};
             return Testing::ForwardToServer(backend->BaseUrl(), request);
         });
@@ -132,6 +132,10 @@ class AccountPopupsTest : public Testing::AccountTest {
         AccountTest::TearDown();
     }
     void Waiting(bool shown) { waiting = shown; }
+    void Drop(const std::string& suffix) {
+        std::lock_guard<std::mutex> lock(mutex);
+        dropped = suffix;
+    }
     // Neither a password nor a mailed code ever reaches the log, popup lines included.
     void ExpectNoSecretInTheLog() {
         std::ifstream in(folder / "client.log");
@@ -228,7 +232,8 @@ class AccountPopupsTest : public Testing::AccountTest {
     ::Velmora::Ref<Account> guest;
     std::mutex mutex;
     std::vector<std::string> sent;
-    std::atomic<bool> dropLogOuts{false};
+    // Requests whose path ends so get no answer.
+    std::string dropped;
     std::atomic<bool> failDeletions{false};
     bool waiting = false;
     int signIns = 0;
@@ -352,13 +357,55 @@ TEST_F(AccountPopupsTest, LogInRefusedKeepsTheTokensThenLogOutAndLogInSwitchClea
     EXPECT_EQ(Engine::PreferenceStore::Main().GetInt("GuestID"), newGuest) << "the guest stays";
 
     // With no answer to the log-out the device still signs out, back to its guest.
-    dropLogOuts = true;
+    Drop("/accounts/logout");
     popups.profile->Logout();
     Settle();
     ASSERT_TRUE(accounts.IsGuest());
     EXPECT_EQ(accounts.CurrentAccount->id, newGuest);
     EXPECT_TRUE(accounts.AccessToken.empty());
     EXPECT_EQ(Sent("/accounts/logout"), 2) << "one attempt each";
+}
+
+// No answer is a refusal: the player is told, the waiting screen goes, the popup stays.
+TEST_F(AccountPopupsTest, AStepWithoutAnAnswerSaysSoAndKeepsThePopup) {
+    popups.signUp->Show();
+    FillSignUp("f.player@example.com", "fplayer", kPassword, kPassword, true, true);
+    Drop("/verification");
+    popups.signUp->_signupButton->Click();
+    Settle();
+    EXPECT_EQ(ErrorShown(), AccountFeedback::kUnreachable);
+    EXPECT_FALSE(waiting);
+    EXPECT_TRUE(popups.signUp->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(popups.verification->GetGameObject().ActiveSelf());
+    CloseError();
+
+    Drop("");
+    popups.signUp->_signupButton->Click();
+    Settle();
+    ASSERT_TRUE(popups.verification->GetGameObject().ActiveSelf());
+    std::optional<int> code = MailedCode("f.player@example.com");
+    ASSERT_TRUE(code.has_value());
+    popups.verification->_code->SetText(std::to_string(*code));
+    const std::string check =
+        "/verification/" + std::to_string(popups.verification->VerificationID());
+    Drop(check);
+    popups.verification->_confirmButton->Click();
+    Settle();
+    EXPECT_EQ(ErrorShown(), AccountFeedback::kUnreachable);
+    EXPECT_FALSE(waiting);
+    EXPECT_TRUE(popups.verification->GetGameObject().ActiveSelf());
+    EXPECT_EQ(popups.verification->_code->GetText(), std::to_string(*code)) << "the code stays";
+    CloseError();
+
+    Drop("/passwordreset");
+    popups.forgotPassword->Show();
+    popups.forgotPassword->_email->SetText("f.player@example.com");
+    popups.forgotPassword->_sendButton->Click();
+    Settle();
+    EXPECT_EQ(ErrorShown(), AccountFeedback::kUnreachable);
+    EXPECT_FALSE(waiting);
+    EXPECT_TRUE(popups.forgotPassword->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(AccountManager::Instance().IsGuest());
 }
 
 TEST_F(AccountPopupsTest, DeletionNeedsTheToggleSendsOneRequestAndSignsOutOnlyWhenConfirmed) {
