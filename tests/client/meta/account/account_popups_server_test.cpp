@@ -95,7 +95,7 @@ class AccountPopupsTest : public Testing::AccountTest {
         EventManager::Get<GameEvent::OnToggleWaitingScreen>().Subscribe(
             this, &AccountPopupsTest::Waiting);
         EventManager::Get<GameEvent::OnSignin>().Subscribe(this, &AccountPopupsTest::SignedIn);
-        EventManager::Get<GameEvent::OnLogout>().Subscribe(this, &AccountPopupsTest::Refreshed);
+        EventManager::Get<GameEvent::OnLogout>().Subscribe(this, &AccountPopupsTest::LoggedOut);
 
         Engine::UiSystem::Main().SetRenderer(&renderer);
         engine = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
@@ -120,7 +120,7 @@ class AccountPopupsTest : public Testing::AccountTest {
         EventManager::Get<GameEvent::OnToggleWaitingScreen>().Unsubscribe(
             this, &AccountPopupsTest::Waiting);
         EventManager::Get<GameEvent::OnSignin>().Unsubscribe(this, &AccountPopupsTest::SignedIn);
-        EventManager::Get<GameEvent::OnLogout>().Unsubscribe(this, &AccountPopupsTest::Refreshed);
+        EventManager::Get<GameEvent::OnLogout>().Unsubscribe(this, &AccountPopupsTest::LoggedOut);
         if (engine) {
             engine->Shutdown();
             engine.reset();
@@ -150,6 +150,10 @@ class AccountPopupsTest : public Testing::AccountTest {
         Refreshed();
     }
     void Refreshed() { waiting = false; }
+    void LoggedOut() {
+        ++logOuts;
+        Refreshed();
+    }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine->RunFrame();
@@ -237,6 +241,7 @@ class AccountPopupsTest : public Testing::AccountTest {
     std::atomic<bool> failDeletions{false};
     bool waiting = false;
     int signIns = 0;
+    int logOuts = 0;
     std::vector<std::string> secrets{kPassword, "N3w!passw0rd", "Wrong!pass1"};
 };
 
@@ -364,6 +369,45 @@ TEST_F(AccountPopupsTest, LogInRefusedKeepsTheTokensThenLogOutAndLogInSwitchClea
     EXPECT_EQ(accounts.CurrentAccount->id, newGuest);
     EXPECT_TRUE(accounts.AccessToken.empty());
     EXPECT_EQ(Sent("/accounts/logout"), 2) << "one attempt each";
+}
+
+TEST_F(AccountPopupsTest, LogOutsRestoreOneGuestAtATimeAndReplaceARefusedOne) {
+    SignUpAs("g.player@example.com", "gplayer");
+    AccountManager& accounts = AccountManager::Instance();
+    ASSERT_FALSE(accounts.IsGuest());
+    const int guestsBefore = Sent("POST /guests");
+    accounts.Logout();
+    accounts.Logout();  // a second sign-out before the first guest came back
+    FramesUntil([&] { return accounts.IsGuest(); });
+    Settle();
+    ASSERT_TRUE(accounts.IsGuest());
+    EXPECT_EQ(Sent("POST /guests") - guestsBefore, 1) << "no orphaned guest";
+    EXPECT_EQ(logOuts, 1);
+    const int stored = accounts.CurrentAccount->id;
+
+    LogInAs("g.player@example.com", kPassword);
+    ASSERT_FALSE(accounts.IsGuest());
+    accounts.SetGuestToken("not-the-guests-credential");
+    popups.profile->Logout();
+    Settle();
+    ASSERT_TRUE(accounts.IsGuest()) << "a refused stored guest gives a new one, not a retry";
+    EXPECT_NE(accounts.CurrentAccount->id, stored);
+    EXPECT_EQ(Engine::PreferenceStore::Main().GetInt("GuestID"), accounts.CurrentAccount->id);
+    EXPECT_EQ(ErrorShown(), "");
+}
+
+TEST_F(AccountPopupsTest, AConfirmedCodeThatNoSignUpAwaitsReleasesTheWaitingScreen) {
+    auto asked = Run(DAOAccount::Instance().AskForVerification(guest->id, "h.player@example.com"));
+    ASSERT_TRUE(asked && asked->verification_id > 0);
+    std::optional<int> code = MailedCode("h.player@example.com");
+    ASSERT_TRUE(code.has_value());
+    popups.verification->Show(asked->verification_id);
+    popups.verification->_code->SetText(std::to_string(*code));
+    popups.verification->_confirmButton->Click();
+    Settle();
+    EXPECT_FALSE(waiting);
+    EXPECT_FALSE(popups.verification->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(AccountManager::Instance().IsGuest()) << "the closed sign-up form created nothing";
 }
 
 // No answer is a refusal: the player is told, the waiting screen goes, the popup stays.
