@@ -91,7 +91,7 @@ VerificationPopup& BuildVerification(GameObject& canvas) {
     return popup;
 }
 
-SignUpPopup& BuildSignUp(GameObject& canvas, VerificationPopup& verification) {
+SignUpPopup& BuildSignUp(GameObject& canvas) {
     AccountPopupLayout layout(canvas, "SignUpPopup", 110);
     auto& popup = layout.Root().AddComponent<SignUpPopup>();
     layout.Title("Sign up");
@@ -116,7 +116,6 @@ SignUpPopup& BuildSignUp(GameObject& canvas, VerificationPopup& verification) {
     referral._checkIcon = &icon;
     referral._signupButton = popup._signupButton;
     referral.Bind();
-    popup._verificationPopup = &verification;
     InputField::LinkInOrder(
         {popup._email, popup._username, popup._password, popup._confirmPassword, popup._referral},
         popup._signupButton);
@@ -140,20 +139,19 @@ ResetPasswordVerificationPopup& BuildReset(GameObject& canvas) {
     return popup;
 }
 
-ForgotPasswordPopup& BuildForgot(GameObject& canvas, ResetPasswordVerificationPopup& reset) {
+ForgotPasswordPopup& BuildForgot(GameObject& canvas) {
     AccountPopupLayout layout(canvas, "ForgotPasswordPopup", 620);
     auto& popup = layout.Root().AddComponent<ForgotPasswordPopup>();
     layout.Title("Forgot password?");
     popup._email = &layout.Field("Email", "E-mail", ContentType::Email);
     popup._sendButton = &layout.Action("Send", "Send me a code", UiFactory::Theme().success);
     popup._sendButton->OnClick().AddListener([&popup] { popup.SendEmail(); });
-    popup._resetVerificationPopup = &reset;
     InputField::LinkInOrder({popup._email}, popup._sendButton);
     layout.Finish(popup);
     return popup;
 }
 
-LogInPopup& BuildLogIn(GameObject& canvas, ForgotPasswordPopup& forgot) {
+LogInPopup& BuildLogIn(GameObject& canvas) {
     AccountPopupLayout layout(canvas, "LogInPopup", 480);
     auto& popup = layout.Root().AddComponent<LogInPopup>();
     layout.Title("Log in");
@@ -163,7 +161,6 @@ LogInPopup& BuildLogIn(GameObject& canvas, ForgotPasswordPopup& forgot) {
     popup._loginButton->OnClick().AddListener([&popup] { popup.LogIn(); });
     Button& forgotButton = layout.Action("Forgot", "Forgot password?", UiFactory::Theme().track);
     forgotButton.OnClick().AddListener([&popup] { popup.ForgotPassword(); });
-    popup._forgotPasswordPopup = &forgot;
     InputField::LinkInOrder({popup._email, popup._password}, popup._loginButton);
     layout.Finish(popup);
     return popup;
@@ -199,7 +196,7 @@ Button& GroupButton(GameObject& group, const std::string& name, const std::strin
     return button;
 }
 
-ProfilePopup& BuildProfile(GameObject& canvas, const AccountPopups& popups) {
+ProfilePopup& BuildProfile(GameObject& canvas) {
     const UiTheme& theme = UiFactory::Theme();
     AccountPopupLayout layout(canvas, "ProfilePopup", 420);
     auto& popup = layout.Root().AddComponent<ProfilePopup>();
@@ -215,9 +212,6 @@ ProfilePopup& BuildProfile(GameObject& canvas, const AccountPopups& popups) {
     Button& remove =
         GroupButton(*popup._signUpAccountButtons, "DeleteAccount", "Delete account", theme.danger);
     popup._customizationButton = &layout.Action("Customization", "Customise", theme.accent);
-    popup._signUpPopup = popups.signUp;
-    popup._logInPopup = popups.logIn;
-    popup._deleteAccountPopup = popups.deleteAccount;
     signUp.OnClick().AddListener([&popup] { popup._signUpPopup->Show(); });
     logIn.OnClick().AddListener([&popup] { popup._logInPopup->Show(); });
     logOut.OnClick().AddListener([&popup] { popup.Logout(); });
@@ -238,14 +232,21 @@ Button& BuildProfileButton(GameObject& header, ProfilePopup& profile) {
 }  // namespace
 
 AccountPopups BuildAccountPopups(GameObject& popupCanvas, GameObject& header) {
+    // Later siblings draw over earlier ones: each popup comes after the one that opens it.
     AccountPopups popups;
+    popups.profile = &BuildProfile(popupCanvas);
+    popups.signUp = &BuildSignUp(popupCanvas);
     popups.verification = &BuildVerification(popupCanvas);
-    popups.signUp = &BuildSignUp(popupCanvas, *popups.verification);
+    popups.logIn = &BuildLogIn(popupCanvas);
+    popups.forgotPassword = &BuildForgot(popupCanvas);
     popups.resetPassword = &BuildReset(popupCanvas);
-    popups.forgotPassword = &BuildForgot(popupCanvas, *popups.resetPassword);
-    popups.logIn = &BuildLogIn(popupCanvas, *popups.forgotPassword);
     popups.deleteAccount = &BuildDeletion(popupCanvas);
-    popups.profile = &BuildProfile(popupCanvas, popups);
+    popups.signUp->_verificationPopup = popups.verification;
+    popups.logIn->_forgotPasswordPopup = popups.forgotPassword;
+    popups.forgotPassword->_resetVerificationPopup = popups.resetPassword;
+    popups.profile->_signUpPopup = popups.signUp;
+    popups.profile->_logInPopup = popups.logIn;
+    popups.profile->_deleteAccountPopup = popups.deleteAccount;
     popups.profileButton = &BuildProfileButton(header, *popups.profile);
     return popups;
 }
