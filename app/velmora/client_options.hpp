@@ -44,6 +44,17 @@ struct ClientOptions {
     int adSeconds = 5;
     // A picture of the screen once the menu is usable.
     std::optional<std::filesystem::path> screenshot;
+    // Account steps, after the matches of --autoplay or alone from the menu, in this order:
+    // sign-up, log-out, log-in, deletion.
+    std::optional<std::string> signUp;
+    std::optional<std::string> username;
+    std::optional<std::string> password;
+    std::optional<std::string> referral;
+    bool logOut = false;
+    std::optional<std::string> logIn;
+    bool deleteAccount = false;
+    std::optional<std::filesystem::path> outbox;
+    bool HasAccountSteps() const { return signUp || logOut || logIn || deleteAccount; }
     // With --autoplay: one picture at each stage of the run.
     std::optional<std::filesystem::path> screenshotDir;
 
