@@ -74,6 +74,8 @@ bool ReadAccountSteps(const OptionParser& parser, ClientOptions& options, std::s
     options.referral = parser.Value("referral");
     options.logOut = parser.Has("log-out");
     options.logIn = parser.Value("log-in");
+    options.accountErrors = parser.Has("account-errors");
+    options.resetPassword = parser.Value("reset-password");
     options.deleteAccount = parser.Has("delete-account");
     if (auto outbox = parser.Value("outbox")) options.outbox = std::filesystem::path(*outbox);
     if ((options.username || options.referral) && !options.signUp) {
@@ -84,8 +86,13 @@ bool ReadAccountSteps(const OptionParser& parser, ClientOptions& options, std::s
         error = "--password goes with --sign-up or --log-in";
         return false;
     }
-    if (options.signUp && !options.outbox) {
-        error = "--sign-up needs --outbox FILE to read the mailed code";
+    const bool needsCodes = options.signUp || options.accountErrors || options.resetPassword;
+    if (needsCodes && !options.outbox) {
+        error = "--sign-up, --account-errors and --reset-password need --outbox FILE";
+        return false;
+    }
+    if ((options.accountErrors || options.resetPassword) && !options.logIn && !options.signUp) {
+        error = "--account-errors and --reset-password need the address of --log-in or --sign-up";
         return false;
     }
     if (options.HasAccountSteps() && options.quitWhenReady) {
@@ -147,7 +154,13 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
                   "With --sign-up or --log-in: the password (default Velm0ra!pass).")
         .AddValue("referral", "CODE", "With --sign-up: a referral code.")
         .AddFlag("log-out", "Account step: log out from the profile.")
+        .AddFlag("account-errors",
+                 "Account step: bad inputs in every account form, one JSON line per case (needs "
+                 "--log-in or --sign-up for the registered address).")
         .AddValue("log-in", "EMAIL", "Account step: log in with EMAIL from the profile.")
+        .AddValue("reset-password", "NEW_PASSWORD",
+                  "Account step: reset the password through \"Forgot password?\" (logged out "
+                  "first), check the old one is refused, then log in with the new one.")
         .AddFlag("delete-account", "Account step: delete the registered account.")
         .AddValue("outbox", "FILE", "The server's outbox, where the account steps read codes.")
         .AddValue("ad-fill-rate", "R",

@@ -96,6 +96,8 @@ void InstallAccountSteps(Engine::Engine& engine, const App::ClientOptions& optio
     account.referral = options.referral;
     account.logOut = options.logOut;
     account.logInEmail = options.logIn;
+    account.accountErrors = options.accountErrors;
+    account.resetPassword = options.resetPassword;
     account.deleteAccount = options.deleteAccount;
     account.outbox = options.outbox.value_or(std::filesystem::path());
     account.timeoutSeconds = options.timeoutSeconds;

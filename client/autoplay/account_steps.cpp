@@ -8,12 +8,16 @@
 
 #include "client/backend/account/account_manager.hpp"
 #include "client/backend/account/account_rules.hpp"
+#include "client/core/events/event_manager.hpp"
 #include "client/core/session/session_manager.hpp"
 #include "client/meta/account/delete_account_popup.hpp"
+#include "client/meta/account/forgot_password_popup.hpp"
 #include "client/meta/account/log_in_popup.hpp"
 #include "client/meta/account/profile_popup.hpp"
+#include "client/meta/account/reset_password_verification_popup.hpp"
 #include "client/meta/account/sign_up_popup.hpp"
 #include "client/meta/account/verification_popup.hpp"
+#include "client/ui/information_popup.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -83,6 +87,20 @@ std::optional<int> AccountSteps::CodeFor(const std::filesystem::path& outbox,
     return code;
 }
 
+AccountSteps::AccountSteps() {
+    EventManager::Get<GameEvent::OnToggleWaitingScreen>().Subscribe(
+        this, &AccountSteps::OnToggleWaitingScreen);
+}
+
+AccountSteps::~AccountSteps() {
+    EventManager::Get<GameEvent::OnToggleWaitingScreen>().Unsubscribe(
+        this, &AccountSteps::OnToggleWaitingScreen);
+}
+
+void AccountSteps::OnToggleWaitingScreen(bool shown) {
+    if (!shown) ++waitingReleases_;
+}
+
 void AccountSteps::Install(Engine::Engine& engine, AccountStepOptions options) {
     options_ = std::move(options);
     Plan();
@@ -95,7 +113,9 @@ void AccountSteps::Install(Engine::Engine& engine, AccountStepOptions options) {
 void AccountSteps::Plan() {
     if (options_.signUpEmail) PlanSignUp();
     if (options_.logOut) PlanLogOut();
+    if (options_.accountErrors) PlanErrors();
     if (options_.logInEmail) PlanLogIn();
+    if (options_.resetPassword) PlanReset();
     if (options_.deleteAccount) PlanDeletion();
 }
 
@@ -221,15 +241,19 @@ void AccountSteps::PlanSignUp() {
                       }});
 }
 
-void AccountSteps::PlanLogOut() {
-    WaitFor("a registered account", [] {
-        return AccountManager::Instance().CurrentAccount && !AccountManager::Instance().IsGuest();
-    });
+void AccountSteps::PlanLogOutSteps() {
     OpenProfile();
     TapButton("tap Log out", [] {
         return ButtonIn(&Profile()->GetGameObject(), "Window/SignUpAccountButtons/LogOut");
     });
     WaitFor("the guest back", [] { return AccountManager::Instance().IsGuest(); });
+}
+
+void AccountSteps::PlanLogOut() {
+    WaitFor("a registered account", [] {
+        return AccountManager::Instance().CurrentAccount && !AccountManager::Instance().IsGuest();
+    });
+    PlanLogOutSteps();
     steps_.push_back({"report", [this] {
                           Report("log-out");
                           return true;
@@ -237,23 +261,376 @@ void AccountSteps::PlanLogOut() {
 }
 
 void AccountSteps::PlanLogIn() {
-    const std::string email = *options_.logInEmail;
     const std::string password = options_.password;
+    PlanLogInWith(
+        *options_.logInEmail, [password] { return password; }, false);
+    steps_.push_back({"report", [this] {
+                          Report("log-in");
+                          return true;
+                      }});
+}
+
+void AccountSteps::PlanLogInWith(const std::string& email, std::function<std::string()> password,
+                                 bool expectRefusal) {
+    auto form = [] { return Profile()->_logInPopup; };
+    steps_.push_back({"open the log-in form", [this, form] {
+                          if (Shown(form())) return true;
+                          if (!AccountManager::Instance().IsGuest()) return false;
+                          if (!Shown(Profile())) {
+                              if (Button* button = UiTapper::ShownButton("ProfileButton"))
+                                  tapper_.TapWhenSettled(*button);
+                              return false;
+                          }
+                          if (Button* logIn = ButtonIn(&Profile()->GetGameObject(),
+                                                       "Window/GuestAccountButtons/LogIn"))
+                              tapper_.TapWhenSettled(*logIn);
+                          return false;
+                      }});
+    Type(
+        "type the e-mail", [form] { return form()->_email; }, email);
+    auto secret = std::make_shared<std::string>();
+    steps_.push_back({"choose the password", [secret, password] {
+                          *secret = password();
+                          return true;
+                      }});
+    TypeShared(
+        "type the password", [form] { return form()->_password; }, secret);
+    if (expectRefusal) {
+        TapAndSettle("tap Log in", [form] { return form()->_loginButton; });
+        WaitFor("the refusal", [this] { return !ShownMessage().empty(); });
+        CloseMessage();
+        return;
+    }
+    TapButton("tap Log in", [form] { return form()->_loginButton; });
+    WaitFor("the account signed in", [] { return !AccountManager::Instance().IsGuest(); });
+}
+
+void AccountSteps::PlanReset() {
+    const std::string email = options_.logInEmail.value_or(options_.signUpEmail.value_or(""));
+    const std::string oldPassword = options_.password;
+    const std::string newPassword = *options_.resetPassword;
+    // The reset runs as the device's guest: a signed-in device logs out first.
+    steps_.push_back({"sign out first", [this] {
+                          AccountManager& accounts = AccountManager::Instance();
+                          if (!accounts.CurrentAccount) return false;
+                          if (accounts.IsGuest()) return true;
+                          if (!Shown(Profile())) {
+                              if (Button* button = UiTapper::ShownButton("ProfileButton"))
+                                  tapper_.TapWhenSettled(*button);
+                              return false;
+                          }
+                          if (Button* out = ButtonIn(&Profile()->GetGameObject(),
+                                                     "Window/SignUpAccountButtons/LogOut"))
+                              tapper_.TapWhenSettled(*out);
+                          return false;
+                      }});
+    auto login = [] { return Profile()->_logInPopup; };
+    steps_.push_back({"open the log-in form", [this, login] {
+                          if (Shown(login())) return true;
+                          if (!AccountManager::Instance().IsGuest()) return false;
+                          if (!Shown(Profile())) {
+                              if (Button* button = UiTapper::ShownButton("ProfileButton"))
+                                  tapper_.TapWhenSettled(*button);
+                              return false;
+                          }
+                          if (Button* logIn = ButtonIn(&Profile()->GetGameObject(),
+                                                       "Window/GuestAccountButtons/LogIn"))
+                              tapper_.TapWhenSettled(*logIn);
+                          return false;
+                      }});
+    TapButton("tap Forgot password?",
+              [login] { return ButtonIn(&login()->GetGameObject(), "Window/Forgot"); });
+    auto forgot = [login] { return login()->_forgotPasswordPopup; };
+    WaitFor("the forgot form", [forgot] { return Shown(forgot()); });
+    Type(
+        "type the e-mail", [forgot] { return forgot()->_email; }, email);
+    NoteOutbox();
+    TapButton("tap Send", [forgot] { return forgot()->_sendButton; });
+    auto reset = [forgot] { return forgot()->_resetVerificationPopup; };
+    WaitFor("the reset form", [reset] { return Shown(reset()); });
+    auto code = std::make_shared<std::string>();
+    ReadCode(email, code);
+    TypeShared(
+        "type the code", [reset] { return reset()->_code; }, code);
+    Type(
+        "type the new password", [reset] { return reset()->_newPassword; }, newPassword);
+    Type(
+        "type the confirmation", [reset] { return reset()->_newPasswordConfirm; }, newPassword);
+    TapButton("tap Change password", [reset] { return reset()->_confirmButton; });
+    WaitFor("the change confirmed", [this] { return !ShownMessage().empty(); });
+    CloseMessage();
+    PlanLogInWith(
+        email, [oldPassword] { return oldPassword; }, true);
+    PlanLogInWith(
+        email, [newPassword] { return newPassword; }, false);
+    steps_.push_back({"report", [this] {
+                          Report("reset-password");
+                          return true;
+                      }});
+}
+
+void AccountSteps::PlanErrors() {
+    const std::string taken = options_.logInEmail.value_or(options_.signUpEmail.value_or(""));
+    const std::string second = "second." + taken;
+    const std::string good = options_.password;
+    auto signUp = [] { return SignUpPopup::Instance(); };
     WaitFor("a guest", [] { return AccountManager::Instance().IsGuest(); });
     OpenProfile();
+    TapButton("tap Sign up", [] {
+        return ButtonIn(&Profile()->GetGameObject(), "Window/GuestAccountButtons/SignUp");
+    });
+    WaitFor("the sign-up form", [signUp] { return Shown(signUp()); });
+    struct Form {
+        const char* name;
+        std::string email, username, password, confirm;
+        bool tos, pp;
+        const char* request;
+    };
+    const std::vector<Form> forms = {
+        {"all fields empty", "", "", "", "", false, false, nullptr},
+        {"e-mail a@b.com", "a@b.com", "player", good, good, true, true, nullptr},
+        {"password abcdefgh", "ab@b.com", "player", "abcdefgh", "abcdefgh", true, true, nullptr},
+        {"password with a space", "ab@b.com", "player", "Abc def1!", "Abc def1!", true, true,
+         nullptr},
+        {"confirmation mismatch", "ab@b.com", "player", good, good + "x", true, true, nullptr},
+        {"terms off", "ab@b.com", "player", good, good, false, true, nullptr},
+        {"privacy off", "ab@b.com", "player", good, good, true, false, nullptr},
+        {"taken address", taken, "player2", good, good, true, true, "/verification"},
+    };
+    for (const Form& form : forms) {
+        Type(
+            "type the e-mail", [signUp] { return signUp()->_email; }, form.email);
+        Type(
+            "type the username", [signUp] { return signUp()->_username; }, form.username);
+        Type(
+            "type the password", [signUp] { return signUp()->_password; }, form.password);
+        Type(
+            "type the confirmation", [signUp] { return signUp()->_confirmPassword; }, form.confirm);
+        for (auto [path, on] :
+             {std::pair<std::string, bool>{"TermsOfServiceRow/TermsOfService", form.tos},
+              {"PrivacyPolicyRow/PrivacyPolicy", form.pp}}) {
+            steps_.push_back({"set " + path, [this, signUp, path, on] {
+                                  Engine::GameObject* toggle =
+                                      signUp()->GetGameObject().FindChild("Window/" + path);
+                                  if (!toggle) return false;
+                                  if (toggle->GetComponent<Engine::Toggle>()->IsOn() == on)
+                                      return true;
+                                  tapper_.TapWhenSettled(*toggle);
+                                  return false;
+                              }});
+        }
+        TapAndSettle("tap Sign up", [signUp] { return signUp()->_signupButton; });
+        ReportCase(form.name, form.request ? form.request : "");
+    }
+    // Five wrong codes for a second address: no message, the code kept; then the right code,
+    // which the server has voided meanwhile.
+    Type(
+        "type the e-mail", [signUp] { return signUp()->_email; }, second);
+    Type(
+        "type the username", [signUp] { return signUp()->_username; }, "second_player");
+    NoteOutbox();
+    TapAndSettle("tap Sign up", [signUp] { return signUp()->_signupButton; });
+    auto verification = [signUp] { return signUp()->_verificationPopup; };
+    WaitFor("the code popup", [verification] { return Shown(verification()); });
+    auto code = std::make_shared<std::string>();
+    ReadCode(second, code);
+    auto wrong = std::make_shared<std::string>();
+    steps_.push_back({"choose a wrong code", [code, wrong] {
+                          int right = std::atoi(code->c_str());
+                          *wrong = std::to_string(right == 999999 ? 100000 : right + 1);
+                          return true;
+                      }});
+    TypeShared(
+        "type a wrong code", [verification] { return verification()->_code; }, wrong);
+    for (int miss = 1; miss <= 5; ++miss) {
+        TapAndSettle("confirm a wrong code",
+                     [verification] { return verification()->_confirmButton; });
+        ReportCase("wrong code " + std::to_string(miss), "/verification/");
+    }
+    TypeShared(
+        "type the right code", [verification] { return verification()->_code; }, code);
+    TapAndSettle("confirm the voided code",
+                 [verification] { return verification()->_confirmButton; });
+    ReportCase("right code after five misses", "/verification/");
+    ClosePopup("close the code popup", [verification] { return verification(); });
+    ClosePopup("close the sign-up form", [signUp] { return signUp(); });
+
+    // A wrong log-in password.
+    auto login = [] { return Profile()->_logInPopup; };
     TapButton("tap Log in", [] {
         return ButtonIn(&Profile()->GetGameObject(), "Window/GuestAccountButtons/LogIn");
     });
-    auto form = [] { return Profile()->_logInPopup; };
-    WaitFor("the log-in form", [form] { return Shown(form()); });
+    WaitFor("the log-in form", [login] { return Shown(login()); });
     Type(
-        "type the e-mail", [form] { return form()->_email; }, email);
+        "type the e-mail", [login] { return login()->_email; }, taken);
     Type(
-        "type the password", [form] { return form()->_password; }, password);
-    TapButton("tap Log in", [form] { return form()->_loginButton; });
-    WaitFor("the account signed in", [] { return !AccountManager::Instance().IsGuest(); });
-    steps_.push_back({"report", [this] {
-                          Report("log-in");
+        "type a wrong password", [login] { return login()->_password; }, good + "x");
+    TapAndSettle("tap Log in", [login] { return login()->_loginButton; });
+    ReportCase("wrong log-in password", "/accounts/login");
+
+    // Forgot and reset.
+    TapButton("tap Forgot password?",
+              [login] { return ButtonIn(&login()->GetGameObject(), "Window/Forgot"); });
+    auto forgot = [login] { return login()->_forgotPasswordPopup; };
+    WaitFor("the forgot form", [forgot] { return Shown(forgot()); });
+    Type(
+        "type a bad e-mail", [forgot] { return forgot()->_email; }, "ab@b");
+    TapAndSettle("tap Send", [forgot] { return forgot()->_sendButton; });
+    ReportCase("forgot with ab@b", "/passwordreset");
+    Type(
+        "type the e-mail", [forgot] { return forgot()->_email; }, taken);
+    NoteOutbox();
+    TapAndSettle("tap Send", [forgot] { return forgot()->_sendButton; });
+    auto reset = [forgot] { return forgot()->_resetVerificationPopup; };
+    WaitFor("the reset form", [reset] { return Shown(reset()); });
+    auto resetCode = std::make_shared<std::string>();
+    ReadCode(taken, resetCode);
+    auto badCode = std::make_shared<std::string>();
+    steps_.push_back({"choose codes", [resetCode, badCode] {
+                          int right = std::atoi(resetCode->c_str());
+                          *badCode = std::to_string(right == 999999 ? 100000 : right + 1);
+                          return true;
+                      }});
+    auto fiveDigits = std::make_shared<std::string>("12345");
+    struct ResetCase {
+        const char* name;
+        std::shared_ptr<std::string> code;
+        std::string password, confirm;
+        const char* request;
+    };
+    const std::string fresh = "N3w!passw0rd";
+    for (const ResetCase& c : std::vector<ResetCase>{
+             {"reset with a 5-digit code", fiveDigits, fresh, fresh, nullptr},
+             {"reset with a weak password", resetCode, "weakpass", "weakpass", nullptr},
+             {"reset with a mismatch", resetCode, fresh, fresh + "x", nullptr},
+             {"reset with an empty field", resetCode, fresh, "", nullptr},
+             {"reset with a wrong code", badCode, fresh, fresh, "/passwordreset/"}}) {
+        TypeShared(
+            "type the code", [reset] { return reset()->_code; }, c.code);
+        Type(
+            "type the new password", [reset] { return reset()->_newPassword; }, c.password);
+        Type(
+            "type the confirmation", [reset] { return reset()->_newPasswordConfirm; }, c.confirm);
+        TapAndSettle("tap Change password", [reset] { return reset()->_confirmButton; });
+        ReportCase(c.name, c.request ? c.request : "");
+    }
+    ClosePopup("close the reset form", [reset] { return reset(); });
+    ClosePopup("close the log-in form", [login] { return login(); });
+}
+
+void AccountSteps::TapAndSettle(const std::string& what, std::function<Button*()> button) {
+    steps_.push_back({"note " + what, [this] {
+                          releasesBeforeTap_ = waitingReleases_;
+                          std::error_code ignored;
+                          auto size = std::filesystem::file_size(
+                              Engine::Application::PersistentDataPath() / "velmora.log", ignored);
+                          logOffset_ = ignored ? 0 : size;
+                          return true;
+                      }});
+    TapButton(what, std::move(button));
+    WaitFor("the check answered", [this] { return waitingReleases_ > releasesBeforeTap_; });
+}
+
+std::string AccountSteps::ShownMessage() const {
+    InformationPopup* info = InformationPopup::Instance();
+    if (!info || !Shown(info)) return "";
+    return info->Description();
+}
+
+void AccountSteps::ReportCase(const std::string& name, const std::string& pathPiece) {
+    steps_.push_back({"report " + name, [this, name, pathPiece] {
+                          nlohmann::ordered_json line{
+                              {"step", "account-errors"},
+                              {"case", name},
+                              {"popup", ShownMessage()},
+                              {"request", !pathPiece.empty() && RequestsSince(pathPiece) > 0}};
+                          std::cout << line.dump() << std::endl;
+                          return true;
+                      }});
+    steps_.push_back({"close the message", [this] {
+                          if (ShownMessage().empty()) return true;
+                          Button* close = ButtonIn(&InformationPopup::Instance()->GetGameObject(),
+                                                   "Window/CloseButton");
+                          if (close) tapper_.TapWhenSettled(*close);
+                          return false;
+                      }});
+}
+
+void AccountSteps::CloseMessage() {
+    steps_.push_back({"close the message", [this] {
+                          if (ShownMessage().empty()) return true;
+                          Button* close = ButtonIn(&InformationPopup::Instance()->GetGameObject(),
+                                                   "Window/CloseButton");
+                          if (close) tapper_.TapWhenSettled(*close);
+                          return false;
+                      }});
+}
+
+void AccountSteps::ClosePopup(const std::string& what, std::function<Popup*()> popup) {
+    steps_.push_back({what, [this, popup] {
+                          Popup* target = popup();
+                          if (!Shown(target)) return true;
+                          if (Button* close = ButtonIn(&target->GetGameObject(), "Window/Close"))
+                              tapper_.TapWhenSettled(*close);
+                          return false;
+                      }});
+}
+
+int AccountSteps::RequestsSince(const std::string& pathPiece) const {
+    std::ifstream in(Engine::Application::PersistentDataPath() / "velmora.log");
+    if (!in) return 0;
+    in.seekg(static_cast<std::streamoff>(logOffset_));
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        bool request = line.find("<color=cyan>GET http") != std::string::npos ||
+                       line.find("<color=cyan>POST http") != std::string::npos ||
+                       line.find("<color=cyan>DELETE http") != std::string::npos;
+        if (request && line.find(pathPiece) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+void AccountSteps::NoteOutbox() {
+    steps_.push_back({"note the outbox", [this] {
+                          std::error_code ignored;
+                          auto size = std::filesystem::file_size(options_.outbox, ignored);
+                          outboxOffset_ = ignored ? 0 : size;
+                          return true;
+                      }});
+}
+
+void AccountSteps::ReadCode(const std::string& email, std::shared_ptr<std::string> code) {
+    steps_.push_back({"read the mailed code", [this, email, code] {
+                          if (auto found = CodeFor(options_.outbox, email, outboxOffset_)) {
+                              *code = std::to_string(*found);
+                              return true;
+                          }
+                          auto waited = std::chrono::steady_clock::now() - actionSince_;
+                          if (waited > std::chrono::duration<double>(kCodeWaitSeconds))
+                              Finish(kFailed, "no mailed code in the outbox");
+                          return false;
+                      }});
+}
+
+void AccountSteps::TypeShared(const std::string& what, std::function<InputField*()> field,
+                              std::shared_ptr<std::string> text) {
+    steps_.push_back({what, [this, field = std::move(field), text] {
+                          InputField* target = field();
+                          if (!target || !target->GetGameObject().ActiveInHierarchy()) return false;
+                          if (!target->IsFocused()) {
+                              tapper_.TapWhenSettled(target->GetGameObject());
+                              return false;
+                          }
+                          if (!typed_) {
+                              injector_.PressKey(Engine::TextKey::A, Engine::kCtrlModifier);
+                              injector_.PressBackspace();
+                              injector_.TypeText(*text);
+                              typed_ = true;
+                              return false;
+                          }
+                          if (target->GetText() != *text) return false;
+                          typed_ = false;
+                          target->DeactivateInputField();
                           return true;
                       }});
 }
@@ -291,11 +668,11 @@ void AccountSteps::Report(const std::string& step) {
         matches = list ? static_cast<int>(list->size()) : 0;
     }
     nlohmann::ordered_json line{{"step", step},
-                        {"account_id", account ? account->id : 0},
-                        {"is_guest", accounts.IsGuest()},
-                        {"soft", account ? account->soft_currency_amount : 0.0f},
-                        {"hard", account ? account->hard_currency_amount : 0.0f},
-                        {"matches", matches}};
+                                {"account_id", account ? account->id : 0},
+                                {"is_guest", accounts.IsGuest()},
+                                {"soft", account ? account->soft_currency_amount : 0.0f},
+                                {"hard", account ? account->hard_currency_amount : 0.0f},
+                                {"matches", matches}};
     std::cout << line.dump() << std::endl;
 }
 
