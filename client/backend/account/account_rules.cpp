@@ -58,6 +58,10 @@ struct Patterns {
         L"^(?![gG][uU][eE][sS][tT]_|[hH][oO][uU][sS][eE]_)[A-Za-z0-9_.\\-]{3,20}$"};
 };
 
+#undef VELMORA_WHITE_SPACE
+#undef VELMORA_SPECIALS
+#undef VELMORA_ANY
+
 const Patterns& Compiled() {
     static const Patterns patterns;
     return patterns;
