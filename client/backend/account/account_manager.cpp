@@ -27,6 +27,7 @@ void AccountManager::SetAccount(Ref<Account> account) {
     const bool same = CurrentAccount && CurrentAccount->id == account->id &&
                       CurrentAccount->IsGuestAccount == account->IsGuestAccount;
     if (!same) ++switches_;
+    if (!account->IsGuestAccount) sessionEndTold_ = false;
     CurrentAccount = std::move(account);
     EventManager::Get<GameEvent::OnAccountUpdated>().Invoke(CurrentAccount.get());
 }
@@ -97,9 +98,22 @@ std::string AccountManager::AccountPath(int accountID) const {
 
 Engine::Task<bool> AccountManager::RenewAccessToken() {
     // At start-up there is no account yet: the backend finds it from the refresh token.
-    const int id = CurrentAccount && !CurrentAccount->IsGuestAccount ? CurrentAccount->id : -1;
-    auto reply = co_await DAOAccount::Instance().RefreshToken(id);
-    co_return reply && reply->auth && reply->auth->access_token;
+    const bool registered = CurrentAccount && !CurrentAccount->IsGuestAccount;
+    const int id = registered ? CurrentAccount->id : -1;
+    const std::uint64_t switches = switches_;
+    DAOAccount::RenewalReply renewal = co_await DAOAccount::Instance().RenewToken(id);
+    const auto& reply = renewal.reply;
+    const bool renewed = reply && reply->auth && reply->auth->access_token;
+    // Refused by the server (not a lost connection): the session was ended elsewhere (a reset,
+    // a deletion, the refresh token used on another device). Every later call would fail too.
+    const bool refused = renewal.status >= 400 && renewal.status < 500;
+    if (!renewed && refused && registered && switches == switches_ && !sessionEndTold_) {
+        sessionEndTold_ = true;
+        Log::Warning("The server ended the session; signing out to the device's guest");
+        if (onSessionEnded) onSessionEnded();
+        Logout();
+    }
+    co_return renewed;
 }
 
 void AccountManager::Reset() {
@@ -108,6 +122,9 @@ void AccountManager::Reset() {
     guestToken_.reset();
     guestTokenUnreadable_ = false;
     onLogout = nullptr;
+    onSessionEnded = nullptr;
+    sessionEndTold_ = false;
+    switches_ = 0;
     DatabaseManager::SetCredentials(this);
 }
 

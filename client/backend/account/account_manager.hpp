@@ -54,6 +54,9 @@ class AccountManager : public SessionCredentials {
     // Called by Logout before the guest is requested (the session state empties its
     // cosmetic lists there).
     std::function<void()> onLogout;
+    // Called once when the server ends a registered session (its renewal refused), just before
+    // the device signs out to its guest: the menu tells the player.
+    std::function<void()> onSessionEnded;
 
     // SessionCredentials
     std::optional<std::string> CurrentAccessToken() const override { return AccessToken; }
@@ -69,6 +72,7 @@ class AccountManager : public SessionCredentials {
     mutable std::optional<std::optional<std::string>> guestToken_;  // outer: read yet
     mutable bool guestTokenUnreadable_ = false;
     std::uint64_t switches_ = 0;
+    bool sessionEndTold_ = false;
 };
 
 }  // namespace Velmora

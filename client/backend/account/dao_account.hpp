@@ -38,6 +38,13 @@ class DAOAccount : public DAOBase {
     Engine::Task<Ref<StandardResponse>> Logout();
     Engine::Task<Ref<StandardResponse>> DeleteAccount(int accountID);
     Engine::Task<Ref<StandardRefreshToken>> RefreshToken(int accountID);
+    // The renewal with the reply's status: 0 when no reply came, so a refusal (the server ended
+    // the session) is told apart from a lost connection.
+    struct RenewalReply {
+        Ref<StandardRefreshToken> reply;
+        long status = 0;
+    };
+    Engine::Task<RenewalReply> RenewToken(int accountID);
     Engine::Task<Ref<StandardVerification>> AskForPasswordReset(int guestID, std::string email);
     Engine::Task<Ref<StandardResponse>> CheckPasswordReset(int guestID, int verificationID,
                                                            int verificationCode,

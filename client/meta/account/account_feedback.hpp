@@ -24,6 +24,7 @@ class AccountFeedback {
         "Your password does not meet the minimum security criteria.";
     static constexpr const char* kResetMismatch = "The 2 passwords needs to be the same.";
 
+    static constexpr const char* kSessionEnded = "Session ended, please log in again.";
     static constexpr const char* kSessionNotKept =
         "This device could not keep your session; you will need to log in again next time.";
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "client/backend/account/account_manager.hpp"
+#include "client/meta/account/account_feedback.hpp"
 #include "client/meta/account/account_popup_layout.hpp"
 #include "client/meta/account/delete_account_popup.hpp"
 #include "client/meta/account/forgot_password_popup.hpp"
@@ -43,7 +45,7 @@ InputField& PasswordField(AccountPopupLayout& layout, const std::string& name,
     UiFactory::Span(toggle.GetGameObject(), {0.8f, 0.0f}, {1.0f, 1.0f});
     auto& show = toggle.GetGameObject().AddComponent<ShowPasswordButton>();
     show._input = &field;
-    show._image = toggle.GetGameObject().GetComponentInChildren<Text>();
+    show._image = toggle.GetGameObject().GetComponentInChildren<Engine::Text>();
     toggle.OnClick().AddListener([&show] { show.SwitchInputType(); });
     return field;
 }
@@ -248,6 +250,9 @@ AccountPopups BuildAccountPopups(GameObject& popupCanvas, GameObject& header) {
     popups.profile->_logInPopup = popups.logIn;
     popups.profile->_deleteAccountPopup = popups.deleteAccount;
     popups.profileButton = &BuildProfileButton(header, *popups.profile);
+    AccountManager::Instance().onSessionEnded = [] {
+        AccountFeedback::Error(AccountFeedback::kSessionEnded);
+    };
     return popups;
 }
 
