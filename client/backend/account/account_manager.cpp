@@ -104,9 +104,10 @@ Engine::Task<bool> AccountManager::RenewAccessToken() {
     DAOAccount::RenewalReply renewal = co_await DAOAccount::Instance().RenewToken(id);
     const auto& reply = renewal.reply;
     const bool renewed = reply && reply->auth && reply->auth->access_token;
-    // Refused by the server (not a lost connection): the session was ended elsewhere (a reset,
-    // a deletion, the refresh token used on another device). Every later call would fail too.
-    const bool refused = renewal.status >= 400 && renewal.status < 500;
+    // The server's answer for an ended session (not a lost connection): it was ended elsewhere
+    // (a reset, a deletion, the refresh token used on another device), and every later call
+    // would fail too.
+    const bool refused = renewal.status == 401;
     if (!renewed && refused && registered && switches == switches_ && !sessionEndTold_) {
         sessionEndTold_ = true;
         Log::Warning("The server ended the session; signing out to the device's guest");
