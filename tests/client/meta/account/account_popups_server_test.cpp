@@ -452,6 +452,27 @@ TEST_F(AccountPopupsTest, AStepWithoutAnAnswerSaysSoAndKeepsThePopup) {
     EXPECT_TRUE(AccountManager::Instance().IsGuest());
 }
 
+TEST_F(AccountPopupsTest, LogInChecksForEmptyFieldsOnlyAndNeverShowsTheServersWords) {
+    struct Row {
+        const char* email;
+        const char* password;
+        int requests;
+    };
+    for (const Row& row : std::vector<Row>{{"", kPassword, 0},
+                                           {"nobody@example.com", "", 0},
+                                           {"not an address", "x", 1},
+                                           {"nobody@example.com", kPassword, 2}}) {
+        LogInAs(row.email, row.password);
+        EXPECT_EQ(ErrorShown(),
+                  row.requests == 0 ? SignUpPopup::FieldError() : LogInPopup::UserError())
+            << row.email;
+        EXPECT_EQ(Sent("/accounts/login"), row.requests) << "no format check: " << row.email;
+        EXPECT_FALSE(waiting);
+        EXPECT_TRUE(AccountManager::Instance().IsGuest());
+        CloseError();
+    }
+}
+
 TEST_F(AccountPopupsTest, DeletionNeedsTheToggleSendsOneRequestAndSignsOutOnlyWhenConfirmed) {
     SignUpAs("c.player@example.com", "cplayer");
     AccountManager& accounts = AccountManager::Instance();
