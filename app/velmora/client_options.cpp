@@ -68,6 +68,41 @@ bool ReadAdSettings(const OptionParser& parser, ClientOptions& options, std::str
     return true;
 }
 
+bool ReadAccountSteps(const OptionParser& parser, ClientOptions& options, std::string& error) {
+    options.signUp = parser.Value("sign-up");
+    options.username = parser.Value("username");
+    options.password = parser.Value("password");
+    options.referral = parser.Value("referral");
+    options.logOut = parser.Has("log-out");
+    options.logIn = parser.Value("log-in");
+    options.accountErrors = parser.Has("account-errors");
+    options.resetPassword = parser.Value("reset-password");
+    options.deleteAccount = parser.Has("delete-account");
+    if (auto outbox = parser.Value("outbox")) options.outbox = std::filesystem::path(*outbox);
+    if ((options.username || options.referral) && !options.signUp) {
+        error = "--username and --referral go with --sign-up";
+        return false;
+    }
+    if (options.password && !options.signUp && !options.logIn) {
+        error = "--password goes with --sign-up or --log-in";
+        return false;
+    }
+    const bool needsCodes = options.signUp || options.accountErrors || options.resetPassword;
+    if (needsCodes && !options.outbox) {
+        error = "--sign-up, --account-errors and --reset-password need --outbox FILE";
+        return false;
+    }
+    if ((options.accountErrors || options.resetPassword) && !options.logIn && !options.signUp) {
+        error = "--account-errors and --reset-password need the address of --log-in or --sign-up";
+        return false;
+    }
+    if (options.HasAccountSteps() && options.quitWhenReady) {
+        error = "account steps and --quit-when-ready cannot be used together";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
@@ -122,6 +157,24 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
                   "With --autoplay: save a PNG at each stage (menu, 20 s into the match, final "
                   "score, menu after the match, tournament list, confirmation, leaderboard after "
                   "the match, results; with the collections: quests, levels popup, free reward).")
+        .AddValue("sign-up", "EMAIL",
+                  "Account step: sign the guest up with EMAIL through the profile, the code read "
+                  "from --outbox.")
+        .AddValue("username", "NAME",
+                  "With --sign-up: the username (default: the e-mail's local part).")
+        .AddValue("password", "PASSWORD",
+                  "With --sign-up or --log-in: the password (default Velm0ra!pass).")
+        .AddValue("referral", "CODE", "With --sign-up: a referral code.")
+        .AddFlag("log-out", "Account step: log out from the profile.")
+        .AddFlag("account-errors",
+                 "Account step: bad inputs in every account form, one JSON line per case (needs "
+                 "--log-in or --sign-up for the registered address).")
+        .AddValue("log-in", "EMAIL", "Account step: log in with EMAIL from the profile.")
+        .AddValue("reset-password", "NEW_PASSWORD",
+                  "Account step: reset the password through \"Forgot password?\" (logged out "
+                  "first), check the old one is refused, then log in with the new one.")
+        .AddFlag("delete-account", "Account step: delete the registered account.")
+        .AddValue("outbox", "FILE", "The server's outbox, where the account steps read codes.")
         .AddValue("ad-fill-rate", "R",
                   "Share of advert loads that find an advert, 0 to 1 (default 1; or "
                   "VELMORA_AD_FILL_RATE).")
@@ -211,6 +264,7 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
         return std::nullopt;
     }
     if (!ReadAdSettings(parser, options, error)) return std::nullopt;
+    if (!ReadAccountSteps(parser, options, error)) return std::nullopt;
     if (options.autoplay && !parser.Value("timeout")) options.timeoutSeconds = 600.0;
     if (auto dir = parser.Value("data-dir")) {
         if (dir->empty()) {

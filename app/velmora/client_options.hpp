@@ -48,6 +48,21 @@ struct ClientOptions {
     int adSeconds = 5;
     // A picture of the screen once the menu is usable.
     std::optional<std::filesystem::path> screenshot;
+    // Account steps, after the matches of --autoplay or alone from the menu, in this order:
+    // sign-up, log-out, the bad-input run, log-in, password reset, deletion.
+    std::optional<std::string> signUp;
+    std::optional<std::string> username;
+    std::optional<std::string> password;
+    std::optional<std::string> referral;
+    bool logOut = false;
+    bool accountErrors = false;
+    std::optional<std::string> logIn;
+    std::optional<std::string> resetPassword;
+    bool deleteAccount = false;
+    std::optional<std::filesystem::path> outbox;
+    bool HasAccountSteps() const {
+        return signUp || logOut || accountErrors || logIn || resetPassword || deleteAccount;
+    }
     // With --autoplay: one picture at each stage of the run.
     std::optional<std::filesystem::path> screenshotDir;
     // At exit: the frames' CPU time and the peak resident size, one JSON line on stderr.

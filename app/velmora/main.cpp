@@ -13,6 +13,7 @@
 #include "app/velmora/quit_signals.hpp"
 #include "app/velmora/sdl_window.hpp"
 #include "app/velmora/stage_screenshots.hpp"
+#include "client/autoplay/account_steps.hpp"
 #include "client/autoplay/auto_play_harness.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/games/installed/installed_games.hpp"
@@ -110,6 +111,29 @@ void ForwardWindowInput(App::SdlWindow& window, Engine::SdlRenderer& renderer,
             }
         }
     });
+}
+
+// The account steps start once the menu is usable and the matches (if any) are played.
+void InstallAccountSteps(Engine::Engine& engine, const App::ClientOptions& options,
+                         ClientStartup& startup, const AutoPlayHarness& autoPlay,
+                         AccountSteps& steps) {
+    AccountStepOptions account;
+    account.signUpEmail = options.signUp;
+    account.username = options.username;
+    if (options.password) account.password = *options.password;
+    account.referral = options.referral;
+    account.logOut = options.logOut;
+    account.logInEmail = options.logIn;
+    account.accountErrors = options.accountErrors;
+    account.resetPassword = options.resetPassword;
+    account.deleteAccount = options.deleteAccount;
+    account.outbox = options.outbox.value_or(std::filesystem::path());
+    account.timeoutSeconds = options.timeoutSeconds;
+    const bool afterMatches = options.autoplay.has_value();
+    account.ready = [&startup, &autoPlay, afterMatches] {
+        return startup.IsMenuUsable() && (!afterMatches || autoPlay.IsSettled());
+    };
+    steps.Install(engine, std::move(account));
 }
 
 int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
@@ -220,6 +244,9 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     Engine::SimulatedAdHost::SetDefaultSettings(ads);
     RegisterGameScenes(games);
     AutoPlayHarness autoPlay;
+    AccountSteps accountSteps;
+    if (options.HasAccountSteps())
+        InstallAccountSteps(engine, options, startup, autoPlay, accountSteps);
     if (options.autoplay) {
         AutoPlayOptions play;
         play.game = *AutoPlayHarness::FindGame(*options.autoplay, games);
@@ -228,7 +255,12 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         play.matches = static_cast<int>(options.matches);
         play.tournament = options.tournament;
         play.collections = {options.collectQuests, options.collectLevels, options.freeCoins};
-        if (stageShots) play.quitGate = [&stageShots] { return stageShots->IsDone(); };
+        if (stageShots || options.HasAccountSteps()) {
+            play.quitGate = [&stageShots, &accountSteps, &options] {
+                return (!stageShots || stageShots->IsDone()) &&
+                       (!options.HasAccountSteps() || accountSteps.IsDone());
+            };
+        }
         autoPlay.Install(engine, std::move(play));
     }
 
@@ -249,8 +281,9 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     if (options.autoplay) {
         if (!autoPlay.IsSettled())
             std::cerr << "velmora: auto-play: the run ended before the match was saved\n";
-        return autoPlay.ExitCode();
+        if (autoPlay.ExitCode() != 0 || !options.HasAccountSteps()) return autoPlay.ExitCode();
     }
+    if (options.HasAccountSteps()) return accountSteps.ExitCode();
     return startup.ExitCode();
 }
 

@@ -1,5 +1,6 @@
 #include "client/shell/main_menu_builder.hpp"
 
+#include "client/meta/account/account_popups_builder.hpp"
 #include "client/meta/levels/level_updater_builder.hpp"
 #include "client/meta/quests/quest_screen_builder.hpp"
 #include "client/meta/refresh/balance_header_builder.hpp"
@@ -43,6 +44,7 @@ void BuildMainMenu(Engine::Scene&) {
     games.SetTournamentSelection(&tournaments);
     ResultsScreen& results = ResultsScreen::Create(screens, popups);
     BuildLevelUpdater(*header.root, popups);
+    BuildAccountPopups(popups, *header.root);
     controller.SetFirstScreen(&games);
 
     MenuNavigationBar navigation = MenuNavigationBar::Build(canvas);

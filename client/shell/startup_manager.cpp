@@ -161,8 +161,16 @@ Engine::Task<> StartupManager::CreateGuestAccount(std::function<void()> retry) {
     PreferenceStore& prefs = PreferenceStore::Main();
     ::Velmora::Ref<Account> account;
     if (prefs.HasKey(GlobalVariables::GuestIDKey)) {
-        account = co_await DAOAccount::Instance().GetAccountFromID(
-            prefs.GetInt(GlobalVariables::GuestIDKey), true);
+        const int storedID = prefs.GetInt(GlobalVariables::GuestIDKey);
+        DAOAccount::GuestReply stored = co_await DAOAccount::Instance().GetGuest(storedID);
+        account = stored.account;
+        // Refused for good: a new guest, instead of a retry that can never succeed.
+        if (!account && (stored.status == 403 || stored.status == 404)) {
+            Log::Warning("<b>Stored guest " + std::to_string(storedID) +
+                         " was refused; it is forgotten and a new guest made</b>");
+            AccountManager::Instance().DeleteStoredGuest();
+            account = co_await DAOAccount::Instance().CreateGuestAccount();
+        }
     } else {
         account = co_await DAOAccount::Instance().CreateGuestAccount();
     }
@@ -244,13 +252,22 @@ void StartupManager::CheckAppTutorial() {
 }
 
 void StartupManager::OnNewGuestAccountHandler() {
+    // Two log-outs in a row must not restore (or create) two guests.
+    if (restoringGuest_) return;
     StartCoroutine(RestoreGuestAfterLogout());
 }
 
 Engine::Task<> StartupManager::RestoreGuestAfterLogout() {
+    restoringGuest_ = true;
+    if (SessionManager* session = SessionManager::Instance()) {
+        session->ClearCosmetics();
+        session->ResetMatchData();  // the previous account's match is not this guest's
+    }
     // A failed restore retries the restore itself: start-up has long finished.
     co_await CreateGuestAccount([this] { OnNewGuestAccountHandler(); });
-    if (SessionManager* session = SessionManager::Instance()) session->ClearCosmetics();
+    restoringGuest_ = false;
+    // Without a guest the refresh would ask for no account at all.
+    if (!AccountManager::Instance().IsGuest()) co_return;
     EventManager::Get<GameEvent::OnUpdateAvatar>().Invoke();
     EventManager::Get<GameEvent::OnLogout>().Invoke();
 }

@@ -57,6 +57,7 @@ class StartupManager : public Engine::Component {
 
     GeoChecker* _geoChecker = nullptr;
     bool _startupFinished = false;
+    bool restoringGuest_ = false;
 };
 
 }  // namespace Velmora

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/input/text_input.hpp"
+#include "engine/input/clipboard.hpp"
 #include "engine/render/camera.hpp"
 
 namespace Velmora::Engine {
@@ -42,15 +42,28 @@ void InputInjector::Swipe(Vector2 from, Vector2 to, int frames) {
 }
 
 void InputInjector::TypeText(const std::string& text) {
-    TextInput::Main().Enqueue({TextEvent::Kind::Insert, text});
+    TextInput::Main().Enqueue(TextEvent::Typed(text));
 }
 
 void InputInjector::PressBackspace() {
-    TextInput::Main().Enqueue({TextEvent::Kind::Backspace, {}});
+    PressKey(TextKey::Backspace);
 }
 
 void InputInjector::Submit() {
-    TextInput::Main().Enqueue({TextEvent::Kind::Submit, {}});
+    PressKey(TextKey::Enter);
+}
+
+void InputInjector::PressKey(TextKey key, unsigned modifiers) {
+    TextInput::Main().Enqueue(TextEvent::Pressed(key, modifiers));
+}
+
+void InputInjector::Compose(const std::string& text, int cursor) {
+    TextInput::Main().Enqueue(TextEvent::Composing(text, cursor));
+}
+
+void InputInjector::Paste(const std::string& text) {
+    Clipboard::Current().SetText(text);
+    PressKey(TextKey::V, kCtrlModifier);
 }
 
 void InputInjector::TapWorld(const Camera& camera, Vector3 world) {

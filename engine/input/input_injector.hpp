@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/input/input_system.hpp"
+#include "engine/input/text_input.hpp"
 
 namespace Velmora::Engine {
 
@@ -30,7 +31,14 @@ class InputInjector {
     // Keyboard text for the focused input field, applied at the next frame.
     void TypeText(const std::string& text);
     void PressBackspace();
+    // Enter.
     void Submit();
+    // An editing key with TextModifier bits (Ctrl+V pastes the current clipboard).
+    void PressKey(TextKey key, unsigned modifiers = kNoModifier);
+    // The input method's uncommitted text; an empty text ends the composition.
+    void Compose(const std::string& text, int cursor);
+    // Puts the text on the clipboard and presses Ctrl+V.
+    void Paste(const std::string& text);
 
     // Nothing left to apply and the pointer is up.
     bool IsIdle() const { return !system_.HasPending() && !system_.IsPointerDown(); }

@@ -2,9 +2,67 @@
 
 #include <SDL.h>
 
+#include <optional>
+
+#include "engine/input/sdl_text_services.hpp"
 #include "engine/input/text_input.hpp"
 
 namespace Velmora::Engine {
+namespace {
+
+std::optional<TextKey> EditingKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return TextKey::Left;
+        case SDLK_RIGHT:
+            return TextKey::Right;
+        case SDLK_HOME:
+            return TextKey::Home;
+        case SDLK_END:
+            return TextKey::End;
+        case SDLK_BACKSPACE:
+            return TextKey::Backspace;
+        case SDLK_DELETE:
+            return TextKey::Delete;
+        case SDLK_TAB:
+            return TextKey::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return TextKey::Enter;
+        case SDLK_ESCAPE:
+            return TextKey::Escape;
+        case SDLK_a:
+            return TextKey::A;
+        case SDLK_c:
+            return TextKey::C;
+        case SDLK_x:
+            return TextKey::X;
+        case SDLK_v:
+            return TextKey::V;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Letters are editing keys only with Ctrl (select all, copy, cut, paste); typed letters
+// arrive as text events.
+bool HandleKey(SDL_Keycode sym, Uint16 mod) {
+    std::optional<TextKey> key = EditingKey(sym);
+    if (!key) return false;
+    unsigned modifiers = ((mod & KMOD_SHIFT) ? kShiftModifier : 0u) |
+                         ((mod & (KMOD_CTRL | KMOD_GUI)) ? kCtrlModifier : 0u);
+    bool letter =
+        *key == TextKey::A || *key == TextKey::C || *key == TextKey::X || *key == TextKey::V;
+    if (letter && !(modifiers & kCtrlModifier)) return false;
+    TextInput::Main().Enqueue(TextEvent::Pressed(*key, modifiers));
+    return true;
+}
+
+}  // namespace
+
+SdlInputSource::SdlInputSource(InputSystem& system) : system_(system) {
+    InstallSdlTextServices();
+}
 
 void SdlInputSource::SyncWithWindow(SDL_Window* window, Vector2 framePixels) {
     if (!window) return;
@@ -47,18 +105,13 @@ bool SdlInputSource::Handle(const SDL_Event& event) {
             system_.Enqueue({PointerEvent::Kind::Up, touch(event.tfinger.x, event.tfinger.y)});
             return true;
         case SDL_TEXTINPUT:
-            TextInput::Main().Enqueue({TextEvent::Kind::Insert, event.text.text});
+            TextInput::Main().Enqueue(TextEvent::Typed(event.text.text));
+            return true;
+        case SDL_TEXTEDITING:
+            TextInput::Main().Enqueue(TextEvent::Composing(event.edit.text, event.edit.start));
             return true;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_BACKSPACE) {
-                TextInput::Main().Enqueue({TextEvent::Kind::Backspace, {}});
-                return true;
-            }
-            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
-                TextInput::Main().Enqueue({TextEvent::Kind::Submit, {}});
-                return true;
-            }
-            return false;
+            return HandleKey(event.key.keysym.sym, event.key.keysym.mod);
         default:
             return false;
     }

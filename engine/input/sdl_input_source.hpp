@@ -8,11 +8,12 @@ struct SDL_Window;
 namespace Velmora::Engine {
 
 // Turns SDL mouse (left button) and touch (first finger) events into pointer events, and text
-// input, backspace and enter into text events. Touch also produces synthetic mouse events;
+// input, input-method composition and the editing keys into text events; making one installs
+// the SDL clipboard and text input for the process. Touch also produces synthetic mouse events;
 // those are skipped so a finger counts once.
 class SdlInputSource {
   public:
-    explicit SdlInputSource(InputSystem& system = InputSystem::Main()) : system_(system) {}
+    explicit SdlInputSource(InputSystem& system = InputSystem::Main());
 
     // Window coordinates times scale give screen pixels (high-density displays).
     void SetScale(Vector2 windowToScreen) { scale_ = windowToScreen; }

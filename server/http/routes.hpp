@@ -14,6 +14,8 @@ void AddRewardRoutes(RouteTable& routes);
 // local checkout that pays without money.
 void AddShopRoutes(RouteTable& routes, const std::string& webhook_key, bool sandbox_payments);
 void AddCosmeticRoutes(RouteTable& routes);
+// The terms of service and the privacy policy, the pages the sign-up form links to.
+void AddPageRoutes(RouteTable& routes);
 // The IP echo and the geocoder sit at the server root, outside any stage prefix.
 void AddExtraRoutes(RouteTable& routes, const Geocoder& geocoder);
 

@@ -99,6 +99,7 @@ int VelmoraServer::Bind() {
     AddRewardRoutes(*routes_);
     AddShopRoutes(*routes_, options_.payment_webhook_key, settings.sandbox_payments);
     AddCosmeticRoutes(*routes_);
+    AddPageRoutes(*routes_);
     AddExtraRoutes(*routes_, *geocoder_);
 
     // Unknown routes and anything else without a body still answer JSON.

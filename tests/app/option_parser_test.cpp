@@ -128,6 +128,39 @@ TEST(ClientOptionsTest, AdSettingsComeFromTheCommandLineElseTheEnvironment) {
     EXPECT_DOUBLE_EQ(overridden->adFillRate, 0.0);
 }
 
+TEST(ClientOptionsTest, AccountStepsNeedTheirAddressesAndTheOutbox) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--sign-up", "a.player@example.com"},
+         "--sign-up, --account-errors and --reset-password need --outbox"},
+        {{"--username", "ann"}, "--username and --referral go with --sign-up"},
+        {{"--password", "Velm0ra!pass"}, "--password goes with --sign-up or --log-in"},
+        {{"--account-errors", "--outbox", "o"},
+         "--account-errors and --reset-password need the address"},
+        {{"--log-out", "--quit-when-ready"}, "account steps and --quit-when-ready"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseWords(c.words, error)) << c.error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    std::string error;
+    auto steps = ParseWords(
+        {"--autoplay", "match3", "--log-out", "--log-in", "a.player@example.com",
+         "--reset-password", "N3w!passw0rd", "--outbox", "out.jsonl", "--delete-account"},
+        error);
+    ASSERT_TRUE(steps) << error;
+    EXPECT_TRUE(steps->HasAccountSteps());
+    EXPECT_TRUE(steps->logOut);
+    EXPECT_TRUE(steps->deleteAccount);
+    EXPECT_EQ(steps->logIn, "a.player@example.com");
+    EXPECT_EQ(steps->resetPassword, "N3w!passw0rd");
+    EXPECT_FALSE(ParseWords({}, error)->HasAccountSteps());
+}
+
 TEST(ClientOptionsTest, RefusesUnusableAdAndTournamentOptions) {
     struct Case {
         std::vector<std::string> words;

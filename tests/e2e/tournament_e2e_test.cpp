@@ -59,6 +59,15 @@ class TournamentRoad : public testing::Test {
         server = std::make_unique<ServerProcess>(folder / "server",
                                                  std::vector<std::string>{"--house-wait", "1"});
         ASSERT_TRUE(server->Started());
+        // House players score low here, so the bot's prize does not hang on how well it plays
+        // the seed it is dealt.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(server->Database().c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE games SET house_score_min = 0, house_score_max = 10",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
     }
 
     ClientRun Play(std::vector<std::string> extra, const std::string& timeout = "120",

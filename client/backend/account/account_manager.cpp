@@ -24,6 +24,10 @@ AccountManager& AccountManager::Instance() {
 void AccountManager::SetAccount(Ref<Account> account) {
     if (!account) return;
     Log::Info("<color=lime>Account ready</color>");
+    const bool same = CurrentAccount && CurrentAccount->id == account->id &&
+                      CurrentAccount->IsGuestAccount == account->IsGuestAccount;
+    if (!same) ++switches_;
+    if (!account->IsGuestAccount) sessionEndTold_ = false;
     CurrentAccount = std::move(account);
     EventManager::Get<GameEvent::OnAccountUpdated>().Invoke(CurrentAccount.get());
 }
@@ -32,14 +36,17 @@ Engine::Task<> AccountManager::UpdateAccount(bool triggerEvent) {
     if (!CurrentAccount) co_return;
     const int id = CurrentAccount->id;
     const bool isGuest = CurrentAccount->IsGuestAccount;
+    const std::uint64_t switches = switches_;
     auto account = co_await DAOAccount::Instance().GetAccountFromID(id, isGuest);
-    if (!account) co_return;
+    // After a log-in or log-out meanwhile, the reply would bring the previous account back.
+    if (!account || switches != switches_) co_return;
     CurrentAccount = std::move(account);
     if (triggerEvent) EventManager::Get<GameEvent::OnAccountUpdated>().Invoke(CurrentAccount.get());
     Log::Info("<color=lime>Account updated successfully</color>");
 }
 
 void AccountManager::Logout() {
+    ++switches_;
     CurrentAccount.reset();
     // The token would otherwise go on being sent after the session ended.
     AccessToken.clear();
@@ -91,9 +98,23 @@ std::string AccountManager::AccountPath(int accountID) const {
 
 Engine::Task<bool> AccountManager::RenewAccessToken() {
     // At start-up there is no account yet: the backend finds it from the refresh token.
-    const int id = CurrentAccount && !CurrentAccount->IsGuestAccount ? CurrentAccount->id : -1;
-    auto reply = co_await DAOAccount::Instance().RefreshToken(id);
-    co_return reply && reply->auth && reply->auth->access_token;
+    const bool registered = CurrentAccount && !CurrentAccount->IsGuestAccount;
+    const int id = registered ? CurrentAccount->id : -1;
+    const std::uint64_t switches = switches_;
+    DAOAccount::RenewalReply renewal = co_await DAOAccount::Instance().RenewToken(id);
+    const auto& reply = renewal.reply;
+    const bool renewed = reply && reply->auth && reply->auth->access_token;
+    // The server's answer for an ended session (not a lost connection): it was ended elsewhere
+    // (a reset, a deletion, the refresh token used on another device), and every later call
+    // would fail too.
+    const bool refused = renewal.status == 401;
+    if (!renewed && refused && registered && switches == switches_ && !sessionEndTold_) {
+        sessionEndTold_ = true;
+        Log::Warning("The server ended the session; signing out to the device's guest");
+        if (onSessionEnded) onSessionEnded();
+        Logout();
+    }
+    co_return renewed;
 }
 
 void AccountManager::Reset() {
@@ -102,6 +123,9 @@ void AccountManager::Reset() {
     guestToken_.reset();
     guestTokenUnreadable_ = false;
     onLogout = nullptr;
+    onSessionEnded = nullptr;
+    sessionEndTold_ = false;
+    switches_ = 0;
     DatabaseManager::SetCredentials(this);
 }
 

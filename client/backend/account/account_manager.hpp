@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ class AccountManager : public SessionCredentials {
     // next time): an absent credential then does not mean a lost one.
     bool GuestTokenUnreadable() const { return guestTokenUnreadable_; }
 
+    // Grows at every change of account (another id or kind, or a log-out): a reply asked for
+    // under an earlier count is about an account that is no longer current.
+    std::uint64_t SwitchCount() const { return switches_; }
+
     // "/guests/{id}" for a guest account, "/accounts/{id}" otherwise.
     std::string AccountPath(int accountID) const;
     bool IsGuest() const { return CurrentAccount && CurrentAccount->IsGuestAccount; }
@@ -49,6 +54,9 @@ class AccountManager : public SessionCredentials {
     // Called by Logout before the guest is requested (the session state empties its
     // cosmetic lists there).
     std::function<void()> onLogout;
+    // Called once when the server ends a registered session (its renewal refused), just before
+    // the device signs out to its guest: the menu tells the player.
+    std::function<void()> onSessionEnded;
 
     // SessionCredentials
     std::optional<std::string> CurrentAccessToken() const override { return AccessToken; }
@@ -63,6 +71,8 @@ class AccountManager : public SessionCredentials {
 
     mutable std::optional<std::optional<std::string>> guestToken_;  // outer: read yet
     mutable bool guestTokenUnreadable_ = false;
+    std::uint64_t switches_ = 0;
+    bool sessionEndTold_ = false;
 };
 
 }  // namespace Velmora

@@ -67,6 +67,14 @@ Task<Ref<Account>> DAOAccount::GetAccountFromID(int accountID, bool isGuestAccou
     co_return account;
 }
 
+Task<DAOAccount::GuestReply> DAOAccount::GetGuest(int guestID) {
+    std::string path = "/guests/" + Id(guestID);
+    Response r = co_await DatabaseManager::SendRequest("GET", path, std::nullopt, false);
+    GuestReply reply{ParseReply<Ref<Account>>(r, path, false), r.responseData ? r.status : 0};
+    if (reply.account) reply.account->IsGuestAccount = true;
+    co_return reply;
+}
+
 Task<Ref<StandardLogin>> DAOAccount::CreateAccountFromGuest(int guestID, std::string username,
                                                             std::string email, std::string password,
                                                             std::string referral) {
@@ -107,8 +115,9 @@ Task<Ref<StandardLogin>> DAOAccount::Login(std::string email, std::string passwo
 }
 
 Task<Ref<StandardResponse>> DAOAccount::Logout() {
+    // One attempt and no wait for the network: the device signs out whatever the answer.
     co_return co_await SendRequest<Ref<StandardResponse>>("POST", "/accounts/logout", std::nullopt,
-                                                          false);
+                                                          false, RequestKind::SingleAttempt);
 }
 
 Task<Ref<StandardResponse>> DAOAccount::DeleteAccount(int accountID) {
@@ -118,19 +127,27 @@ Task<Ref<StandardResponse>> DAOAccount::DeleteAccount(int accountID) {
 }
 
 Task<Ref<StandardRefreshToken>> DAOAccount::RefreshToken(int accountID) {
+    RenewalReply renewal = co_await RenewToken(accountID);
+    co_return renewal.reply;
+}
+
+Task<DAOAccount::RenewalReply> DAOAccount::RenewToken(int accountID) {
     RefreshTokenBody body{SecureStorageManager::GetToken(kRefreshToken),
                           SecureStorageManager::GetToken(kAccessToken)};
     std::string path = "/accounts/" + Id(accountID) + "/refresh-token";
-    auto reply = co_await SendRequestWith<Ref<StandardRefreshToken>>(
-        "POST", std::move(path), body, false, RequestKind::TokenRenewal);
+    std::optional<std::string> text = WriteJson(body);
+    Response r = co_await DatabaseManager::SendRequest("POST", path, std::move(text), false,
+                                                       RequestKind::TokenRenewal);
+    RenewalReply renewal{ParseReply<Ref<StandardRefreshToken>>(r, path, false), r.status};
+    const auto& reply = renewal.reply;
     if (!reply || !reply->auth || !reply->auth->access_token) {
         Engine::Log::Error("Access token renewal failed");
-        co_return reply;
+        co_return renewal;
     }
     SecureStorageManager::SaveToken(kAccessToken, *reply->auth->access_token);
     SecureStorageManager::SaveToken(kIdToken, reply->auth->id_token.value_or(""));
     AccountManager::Instance().SetAccessToken(*reply->auth->access_token);
-    co_return reply;
+    co_return renewal;
 }
 
 Task<Ref<StandardVerification>> DAOAccount::AskForPasswordReset(int guestID, std::string email) {

@@ -13,12 +13,20 @@ namespace Velmora {
 // operation completes with the reply record, or absent when the request failed.
 class DAOAccount : public DAOBase {
   public:
+    // A guest fetched with the reply's status: 403 or 404 mean the guest is gone for good
+    // (its credential refused, or the guest converted), 0 that no reply came.
+    struct GuestReply {
+        Ref<Account> account;
+        long status = 0;
+    };
+
     static DAOAccount& Instance();
 
     // Failure replies are read too; the record's `status` tells them apart.
     Engine::Task<Ref<StartupData>> GetStartUpInfo(int accountID);
     Engine::Task<Ref<Account>> CreateGuestAccount();
     Engine::Task<Ref<Account>> GetAccountFromID(int accountID, bool isGuestAccount);
+    Engine::Task<GuestReply> GetGuest(int guestID);
     Engine::Task<Ref<StandardLogin>> CreateAccountFromGuest(int guestID, std::string username,
                                                             std::string email, std::string password,
                                                             std::string referral);
@@ -30,6 +38,13 @@ class DAOAccount : public DAOBase {
     Engine::Task<Ref<StandardResponse>> Logout();
     Engine::Task<Ref<StandardResponse>> DeleteAccount(int accountID);
     Engine::Task<Ref<StandardRefreshToken>> RefreshToken(int accountID);
+    // The renewal with the reply's status: 0 when no reply came, so a refusal (the server ended
+    // the session) is told apart from a lost connection.
+    struct RenewalReply {
+        Ref<StandardRefreshToken> reply;
+        long status = 0;
+    };
+    Engine::Task<RenewalReply> RenewToken(int accountID);
     Engine::Task<Ref<StandardVerification>> AskForPasswordReset(int guestID, std::string email);
     Engine::Task<Ref<StandardResponse>> CheckPasswordReset(int guestID, int verificationID,
                                                            int verificationCode,

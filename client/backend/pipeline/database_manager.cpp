@@ -155,8 +155,9 @@ Engine::Task<Response> FetchRequest(std::string method, std::string path,
 
     Response result;
     result.responseData = std::string();
-    for (int attempt = 1; attempt <= DatabaseManager::_numberOfRetries; ++attempt) {
-        const bool last = attempt == DatabaseManager::_numberOfRetries;
+    const int attempts = kind == RequestKind::SingleAttempt ? 1 : DatabaseManager::_numberOfRetries;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        const bool last = attempt == attempts;
         HttpResponse reply = co_await Engine::HttpClient::Main().Send(
             BuildAttempt(method, url, path, body, idempotencyKey));
 
@@ -181,7 +182,7 @@ Engine::Task<Response> FetchRequest(std::string method, std::string path,
             Log::Error("HTTP Request Error : <b>" + reply.errorMessage + "</b>");
             if (MentionsExpiry(reply.errorMessage)) {
                 if (kind == RequestKind::Normal) co_await Renew();
-            } else {
+            } else if (kind != RequestKind::SingleAttempt) {
                 co_await Waiter().CheckForInternet();
             }
         } else if (reply.error == HttpError::Timeout || reply.error == HttpError::Cancelled) {

@@ -13,7 +13,8 @@ class SessionCredentials;
 
 // Whether a request is the token renewal itself: a renewal never starts a
 // renewal of its own, so it can never wait on itself or nest.
-enum class RequestKind { Normal, TokenRenewal };
+// SingleAttempt: one try, no wait for the network and no renewal (a log-out must never hang).
+enum class RequestKind { Normal, TokenRenewal, SingleAttempt };
 
 // The one road to the backend: builds each attempt (base address + path, the
 // default headers, the JSON body with the device fields), sends it, retries once,

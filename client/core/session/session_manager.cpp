@@ -81,6 +81,11 @@ void SessionManager::ClearCosmetics() {
     _equippedCosmetics.clear();
 }
 
+void SessionManager::SetCosmetics(const Array<Cosmetic>& owned, const Array<Cosmetic>& equipped) {
+    _ownedCosmetics = owned.value_or(RefList<Cosmetic>{});
+    _equippedCosmetics = equipped.value_or(RefList<Cosmetic>{});
+}
+
 void SessionManager::JoinMatch(::Velmora::Ref<::Velmora::JoinMatch> joinMatch) {
     _matchData = std::move(joinMatch);
     _isMatchSaved = false;

@@ -32,6 +32,8 @@ class SessionManager : public Engine::Component {
     void AddOwnedCosmetic(::Velmora::Ref<Cosmetic> cosmetic);
     void AddOwnedCosmetics(const RefList<Cosmetic>& cosmetics);
     void ClearCosmetics();
+    // A sign-up or log-in reply's lists replace the session's (an absent list is empty).
+    void SetCosmetics(const Array<Cosmetic>& owned, const Array<Cosmetic>& equipped);
 
     void JoinMatch(::Velmora::Ref<::Velmora::JoinMatch> joinMatch);
     // The joined match's seed, else a fresh draw from 0 to 999.

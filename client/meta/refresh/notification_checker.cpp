@@ -1,5 +1,6 @@
 #include "client/meta/refresh/notification_checker.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "client/backend/account/account_manager.hpp"
@@ -28,6 +29,12 @@ bool SessionReady() {
 int CurrentAccountId() {
     auto& account = AccountManager::Instance().CurrentAccount;
     return account ? account->id : 0;
+}
+
+// A reply asked for before an account switch is about the previous account: the refresh the
+// switch starts brings the new account's lists.
+bool SwitchedSince(std::uint64_t switches) {
+    return AccountManager::Instance().SwitchCount() != switches;
 }
 
 bool RewardTutorialCompleted() {
@@ -81,7 +88,12 @@ Engine::Task<> NotificationChecker::FullRefresh() {
 }
 
 Engine::Task<> NotificationChecker::CheckRedeemableMatches() {
+    const std::uint64_t switches = AccountManager::Instance().SwitchCount();
     Array<MatchResult> matches = co_await MatchRequests::GetAccountMatches(CurrentAccountId());
+    if (SwitchedSince(switches)) {
+        _matchCheckReady = true;
+        co_return;
+    }
     int count = 0;
     if (matches) {
         for (const auto& match : *matches) {
@@ -99,7 +111,12 @@ Engine::Task<> NotificationChecker::CheckRedeemableMatches() {
 }
 
 Engine::Task<> NotificationChecker::CheckRedeemableQuests() {
+    const std::uint64_t switches = AccountManager::Instance().SwitchCount();
     Array<Quest> quests = co_await DAOAccount::Instance().GetActiveQuests();
+    if (SwitchedSince(switches)) {
+        _questCheckReady = true;
+        co_return;
+    }
     int count = 0;
     if (quests) {
         for (const auto& quest : *quests) {
@@ -113,7 +130,12 @@ Engine::Task<> NotificationChecker::CheckRedeemableQuests() {
 }
 
 Engine::Task<> NotificationChecker::CheckUpdatedTemplates() {
+    const std::uint64_t switches = AccountManager::Instance().SwitchCount();
     Array<Game> games = co_await MatchRequests::GetGameTournaments(CurrentAccountId());
+    if (SwitchedSince(switches)) {
+        _updatedTemplatesReady = true;
+        co_return;
+    }
     if (SessionManager* session = SessionManager::Instance())
         session->SetUpdatedGames(std::move(games));
     co_await Engine::Until([this] { return _matchCheckReady; });

@@ -96,4 +96,32 @@ TEST_F(AccountTest, TokensSurviveARestartAndNeverReachTheLog) {
 }
 
 }  // namespace
+// A renewal the server refuses means the session was ended elsewhere: the device signs out to
+// its guest once, and says so. A renewal that got no answer changes nothing.
+TEST_F(AccountTest, ASessionTheServerEndedSignsOutOnceAndALostRenewalDoesNot) {
+    const std::string expired = R"({"state":false,"message":"Token is expired"})";
+    int told = 0;
+    AccountManager& accounts = AccountManager::Instance();
+    accounts.onSessionEnded = [&told] { ++told; };
+    SecureStorageManager::SaveToken(kRefreshToken, "ref-1");
+
+    BecomeRegistered(6);
+    server.Script("GET", "/accounts/6", {{401, expired}, {401, expired}});
+    server.Script("POST", "/accounts/6/refresh-token",
+                  {{0, "", 0, true}, {0, "", 0, true}, {0, "", 0, true}, {0, "", 0, true}});
+    Run(accounts.UpdateAccount(true));
+    EXPECT_EQ(told, 0) << "no answer is not a refusal";
+    ASSERT_TRUE(accounts.CurrentAccount);
+    EXPECT_EQ(events.guestRequested, 0);
+
+    BecomeRegistered(5);
+    server.Script("GET", "/accounts/5", {{401, expired}, {401, expired}});
+    server.Script("POST", "/accounts/5/refresh-token", {{401, expired}, {401, expired}});
+    Run(accounts.UpdateAccount(true));
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(accounts.CurrentAccount) << "signed out";
+    EXPECT_EQ(events.guestRequested, 1) << "the device's guest is asked for";
+    EXPECT_FALSE(SecureStorageManager::GetToken(kRefreshToken).has_value());
+}
+
 }  // namespace Velmora

@@ -168,4 +168,22 @@ TEST_F(NotificationCheckerTest, ARedemptionRechecksItsListAndReleasesTheWaitingS
 }
 
 }  // namespace
+// A refresh asked for before a log-in or log-out lands after it: its lists are the previous
+// account's and change nothing.
+TEST_F(NotificationCheckerTest, ARefreshFromBeforeAnAccountSwitchInstallsNothing) {
+    backend_.Script("GET", "/guests/31/matches",
+                    {ScriptedReply{200, "[" + MatchResultJson("finished", false, 50) + "]", 0.3}});
+    backend_.Script("GET", "/guests/31/quests", {ScriptedReply{200, "[]", 0.3}});
+    session_->SetSessionReady();
+    checker_->CheckCommonNotificationsEntry(nullptr);
+    ASSERT_TRUE(loop_.RunUntil([this] { return backend_.Received().size() >= 2; }));
+    auto other = std::make_shared<Account>();
+    other->id = 32;
+    other->IsGuestAccount = true;
+    AccountManager::Instance().SetAccount(other);
+    ASSERT_TRUE(loop_.RunUntil([] { return LoadingBarClosings() > 0; }));
+    EXPECT_FALSE(session_->CurrentAccountMatches().has_value());
+    EXPECT_EQ(rewardValue_->GetText(), "") << "no badge from the previous account";
+}
+
 }  // namespace Velmora
