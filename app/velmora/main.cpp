@@ -15,6 +15,7 @@
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/games/installed/installed_games.hpp"
 #include "client/match/scene/game_scenes.hpp"
+#include "client/shell/client_audio.hpp"
 #include "client/shell/client_startup.hpp"
 #include "client/ui/ui_art.hpp"
 #include "engine/core/application.hpp"
@@ -161,6 +162,8 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         if (options.screenshot) startup.SetQuitGate([&screenshotTaken] { return screenshotTaken; });
     }
     InstallEngineServices(engine, dataDir);
+    ClientAudio audio;
+    audio.Install(engine, options.headless);
     engine.SetFrameLimiter(!options.headless || options.realtime);
 
     ClientStartupOptions startupOptions;
