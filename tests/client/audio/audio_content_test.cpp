@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "client/audio/audio_cue_library.hpp"
+#include "client/audio/synth/clip_recipes.hpp"
+#include "engine/audio/null_audio_device.hpp"
+#include "engine/settings/content_root.hpp"
+
+namespace Velmora {
+namespace {
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Cue names the code fills its slots with, beside the games' music named in content.
+const char* const kCuesNamedInCode[] = {
+    "Menu_Music",         "Button_Click",          "Match_Countdown",        "Match_GameOver",
+    "Match_ScoreCounter", "Match3_Match3",         "Match3_Match4",          "Match3_Match5",
+    "Match3_WrongMove",   "Match3_LineActivation", "Match3_ColorActivation", "Currency_Soft",
+    "Currency_Hard",
+};
+
+TEST(AudioContentTest, EveryNamedCueExistsWithClips) {
+    Engine::NullAudioDevice device;
+    AudioCueLibrary library;
+    ASSERT_TRUE(library.Load(Engine::ContentRoot::Get() / AudioCueLibrary::kManifest, device));
+    std::vector<std::string> names(std::begin(kCuesNamedInCode), std::end(kCuesNamedInCode));
+    for (const auto& game :
+         std::filesystem::directory_iterator(Engine::ContentRoot::Get() / "games")) {
+        nlohmann::json asset = ReadJson(game.path());
+        if (asset.is_object() && asset.contains("musicLoop")) names.push_back(asset["musicLoop"]);
+    }
+    for (const std::string& name : names) {
+        AudioCueSO* cue = library.Find(name);
+        ASSERT_NE(cue, nullptr) << name;
+        EXPECT_FALSE(cue->_audioClipGroups.empty()) << name;
+        for (const AudioClipsGroup& group : cue->_audioClipGroups) {
+            EXPECT_FALSE(group.audioClips.empty()) << name;
+        }
+    }
+}
+
+TEST(AudioContentTest, ManifestLengthsMatchTheRenderedSounds) {
+    nlohmann::json manifest = ReadJson(Engine::ContentRoot::Get() / AudioCueLibrary::kManifest);
+    ASSERT_TRUE(manifest.contains("clips"));
+    EXPECT_EQ(manifest["clips"].size(), ClipRecipes::All().size());
+    for (const auto& [name, entry] : manifest["clips"].items()) {
+        const ClipRecipe* recipe = ClipRecipes::Find(name);
+        ASSERT_NE(recipe, nullptr) << name;
+        EXPECT_EQ(entry["frames"].get<std::int64_t>(), recipe->Frames()) << name;
+        std::vector<std::int16_t> pcm = recipe->render();
+        EXPECT_EQ(static_cast<std::int64_t>(pcm.size()), recipe->Frames()) << name;
+        int peak = 0;
+        for (std::int16_t sample : pcm) peak = std::max(peak, std::abs(int(sample)));
+        EXPECT_GT(peak, 1000) << name << " is silent";
+        EXPECT_LT(peak, 32767) << name << " clips";
+    }
+}
+
+}  // namespace
+}  // namespace Velmora
