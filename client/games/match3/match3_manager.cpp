@@ -142,7 +142,7 @@ void Match3Manager::SendScore(const ScoringInfo& info, int points, Engine::Vecto
 }
 
 void Match3Manager::PlaySound(Sound sound) {
-    // Each cue comes with its haptic; the sound cues play once the audio layer exists.
+    // Each cue comes with its haptic.
     Engine::HapticPreset preset = Engine::HapticPreset::MediumImpact;
     switch (sound) {
         case Sound::Match3:
@@ -160,6 +160,9 @@ void Match3Manager::PlaySound(Sound sound) {
             break;
     }
     Engine::HapticsService::Current().PlayPreset(preset);
+    if (AudioCueSO* cue = sounds_[static_cast<std::size_t>(sound)]) {
+        EventManager::Get<GameEvent::OnSFXPlayRequested>().Invoke(cue, nullptr);
+    }
     if (presentation_) presentation_->PlaySound(sound);
 }
 
