@@ -6,6 +6,7 @@
 #include "client/meta/results/results_screen.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
 #include "client/meta/selection/game_selection_screen_builder.hpp"
+#include "client/meta/settings/side_menu_builder.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/ui/menu_navigation_bar.hpp"
 #include "client/ui/screen_controller.hpp"
@@ -47,6 +48,7 @@ void BuildMainMenu(Engine::Scene&) {
     BuildNotificationChecker(navigation.Slot(NavigationState::Results),
                              navigation.Slot(NavigationState::Quest));
     BuildCurrencyAnimation(canvas, header);
+    BuildSideMenu(canvas, popups);
 }
 
 }  // namespace Velmora

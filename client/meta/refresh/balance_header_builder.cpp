@@ -27,9 +27,9 @@ Text& CreateBalance(GameObject& header, const char* name, Vector2 min, Vector2 m
 BalanceHeader BuildBalanceHeader(GameObject& canvas) {
     GameObject& header = UiFactory::CreateRect("Header", canvas);
     UiFactory::Span(header, {0.0f, 0.9f}, {1.0f, 0.98f});
-    Text& hard = CreateBalance(header, "HardCurrency", {0.04f, 0.1f}, {0.47f, 0.9f},
+    Text& hard = CreateBalance(header, "HardCurrency", {0.14f, 0.1f}, {0.53f, 0.9f},
                                UiFactory::Theme().success);
-    Text& soft = CreateBalance(header, "SoftCurrency", {0.53f, 0.1f}, {0.96f, 0.9f},
+    Text& soft = CreateBalance(header, "SoftCurrency", {0.57f, 0.1f}, {0.96f, 0.9f},
                                UiFactory::Theme().accent);
     header.AddComponent<CurrencyUpdater>().SetTexts(&hard, &soft);
     return {&hard, &soft};
