@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/velmora-tool/audio_stats_command.hpp"
 #include "app/velmora-tool/board_command.hpp"
 #include "app/velmora-tool/ui_gallery.hpp"
 #include "app/velmora/option_parser.hpp"
@@ -40,6 +41,8 @@ std::string Usage(const GameRegistry& games) {
            "               " +
            games.CommandNames() +
            "\n"
+           "  audio-stats FILE  loudness, clipping and 880/1320 Hz tones of a raw S16 stereo "
+           "48 kHz recording, as JSON\n"
            "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
            "--help)\n";
 }
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
     try {
         if (command == "ui-gallery") return RunUiGallery(rest);
         if (command == "board") return App::RunBoardCommand(rest, games);
+        if (command == "audio-stats") return App::RunAudioStatsCommand(rest);
     } catch (const std::exception& failure) {
         std::cerr << "velmora-tool: stopped by an error: " << failure.what() << "\n";
         return kFailed;

@@ -9,6 +9,8 @@ namespace Velmora {
 namespace {
 
 constexpr double kAttackSeconds = 0.004;
+// Every clip leaves this much room, so music and a few effects together stay under full scale.
+constexpr float kHeadroom = 0.5f;
 
 double Oscillator(SoundSynth::Wave wave, double phase) {
     double cycle = phase - std::floor(phase);
@@ -80,7 +82,7 @@ void SoundSynth::Noise(double at, double seconds, float gain, float lowPass, dou
 std::vector<std::int16_t> SoundSynth::Render(float peak) const {
     float loudest = 0.0f;
     for (float sample : buffer_) loudest = std::max(loudest, std::abs(sample));
-    float scale = loudest > 0.0f ? peak / loudest : 0.0f;
+    float scale = loudest > 0.0f ? peak * kHeadroom / loudest : 0.0f;
     std::vector<std::int16_t> out(buffer_.size());
     for (std::size_t i = 0; i < buffer_.size(); ++i) {
         out[i] = static_cast<std::int16_t>(std::clamp(buffer_[i] * scale, -1.0f, 1.0f) * 32767.0f);
@@ -91,7 +93,8 @@ std::vector<std::int16_t> SoundSynth::Render(float peak) const {
 std::vector<std::int16_t> SoundSynth::RenderRaw() const {
     std::vector<std::int16_t> out(buffer_.size());
     for (std::size_t i = 0; i < buffer_.size(); ++i) {
-        out[i] = static_cast<std::int16_t>(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f);
+        out[i] =
+            static_cast<std::int16_t>(std::clamp(buffer_[i] * kHeadroom, -1.0f, 1.0f) * 32767.0f);
     }
     return out;
 }
