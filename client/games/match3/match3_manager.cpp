@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/events/game_event_subscription.hpp"
 #include "client/games/match3/camera_manager.hpp"
@@ -160,9 +161,7 @@ void Match3Manager::PlaySound(Sound sound) {
             break;
     }
     Engine::HapticsService::Current().PlayPreset(preset);
-    if (AudioCueSO* cue = sounds_[static_cast<std::size_t>(sound)]) {
-        EventManager::Get<GameEvent::OnSFXPlayRequested>().Invoke(cue, nullptr);
-    }
+    SfxRequest::Play(sounds_[static_cast<std::size_t>(sound)]);
     if (presentation_) presentation_->PlaySound(sound);
 }
 

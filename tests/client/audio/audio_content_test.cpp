@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 
 #include "client/audio/audio_cue_library.hpp"
@@ -17,19 +19,29 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-// Cue names the code fills its slots with, beside the games' music named in content.
-const char* const kCuesNamedInCode[] = {
-    "Menu_Music",         "Button_Click",          "Match_Countdown",        "Match_GameOver",
-    "Match_ScoreCounter", "Match3_Match3",         "Match3_Match4",          "Match3_Match5",
-    "Match3_WrongMove",   "Match3_LineActivation", "Match3_ColorActivation", "Currency_Soft",
-    "Currency_Hard",
-};
+// Every cue name the client's builders look up ("cues.Find(...)" or
+// "AudioCueLibrary::Main().Find(...)"), read from the sources so none is missed.
+std::vector<std::string> CueNamesInCode() {
+    const std::regex lookup(R"re((?:cues|AudioCueLibrary::Main\(\))\.Find\(\s*"(\w+)")re");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(VELMORA_SOURCE_DIR) / "client")) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), lookup), end; it != end; ++it) {
+            names.push_back((*it)[1]);
+        }
+    }
+    return names;
+}
 
 TEST(AudioContentTest, EveryNamedCueExistsWithClips) {
     Engine::NullAudioDevice device;
     AudioCueLibrary library;
     ASSERT_TRUE(library.Load(Engine::ContentRoot::Get() / AudioCueLibrary::kManifest, device));
-    std::vector<std::string> names(std::begin(kCuesNamedInCode), std::end(kCuesNamedInCode));
+    std::vector<std::string> names = CueNamesInCode();
+    EXPECT_GE(names.size(), 30u);
     for (const auto& game :
          std::filesystem::directory_iterator(Engine::ContentRoot::Get() / "games")) {
         nlohmann::json asset = ReadJson(game.path());
