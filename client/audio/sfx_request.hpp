@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Velmora {
 
 class AudioCueSO;
@@ -9,6 +11,8 @@ class AudioConfiguration;
 class SfxRequest {
   public:
     static void Play(AudioCueSO* cue, AudioConfiguration* configuration = nullptr);
+    // For a cue a control must have: its absence is logged with the control's name.
+    static void PlayOrReport(AudioCueSO* cue, const std::string& owner);
 };
 
 }  // namespace Velmora

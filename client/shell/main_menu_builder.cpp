@@ -1,5 +1,7 @@
 #include "client/shell/main_menu_builder.hpp"
 
+#include "client/audio/audio_cue_library.hpp"
+#include "client/audio/request_sfx.hpp"
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation_builder.hpp"
 #include "client/meta/refresh/notification_checker_builder.hpp"
@@ -49,6 +51,9 @@ void BuildMainMenu(Engine::Scene&) {
                              navigation.Slot(NavigationState::Quest));
     BuildCurrencyAnimation(canvas, header);
     BuildSideMenu(canvas, popups);
+    for (GameObject* root : {&canvas, &popups}) {
+        RequestSFX::AddToButtons(*root, AudioCueLibrary::Main().Find("Button_Click"));
+    }
 }
 
 }  // namespace Velmora

@@ -1,6 +1,7 @@
 #include "client/match/scene/gameplay_managers_builder.hpp"
 
 #include "client/audio/audio_cue_library.hpp"
+#include "client/audio/request_sfx.hpp"
 #include "client/core/scenes/scene_catalogue.hpp"
 #include "client/match/display/connectivity_issue_popup.hpp"
 #include "client/match/display/final_score_screen.hpp"
@@ -209,6 +210,7 @@ GameplayManagers BuildGameplayManagers(GameSceneSO* menuToLoad) {
     built.giveUpButton->OnClick().AddListener([popup] { popup->Show(); });
     built.resumeButton->OnClick().AddListener([popup] { popup->Hide(); });
     built.leaveButton->OnClick().AddListener([popup] { popup->LeaveGame(); });
+    RequestSFX::AddToButtons(canvas, AudioCueLibrary::Main().Find("Button_Click"));
     return built;
 }
 
