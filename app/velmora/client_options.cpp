@@ -102,6 +102,10 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
                   "template name (e.g. TOURNAMENT_COIN_CLASH); default: the first coin "
                   "tournament with a fee that the balance covers, else the first coin "
                   "tournament with a fee, paid by an advert.")
+        .AddValue("settings", "LIST",
+                  "Change settings through the side menu and the settings popup once the menu is "
+                  "usable, e.g. music=off,sfx=on,haptics=off,language=fr; then go on with "
+                  "--autoplay, or quit.")
         .AddValue("timeout", "S",
                   "With --quit-when-ready or --autoplay: give up after S wall-clock seconds "
                   "(default 60, with --autoplay 600), exit 3.")
@@ -184,6 +188,7 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
                                  : "--tournament needs --autoplay";
         return std::nullopt;
     }
+    options.settings = parser.Value("settings");
     if (!ReadAdSettings(parser, options, error)) return std::nullopt;
     if (options.autoplay && !parser.Value("timeout")) options.timeoutSeconds = 600.0;
     if (auto dir = parser.Value("data-dir")) {

@@ -37,6 +37,8 @@ struct ClientOptions {
     std::uint64_t matches = 1;
     // With autoplay: the tournament template (its name key) to enter after the first run.
     std::optional<std::string> tournament;
+    // Settings to change through the settings popup once the menu is usable.
+    std::optional<std::string> settings;
     // The local ad network: share of loads that find an advert, share of shows that fail,
     // and the length of an advert in seconds.
     double adFillRate = 1.0;

@@ -12,6 +12,7 @@
 #include "app/velmora/sdl_window.hpp"
 #include "app/velmora/stage_screenshots.hpp"
 #include "client/autoplay/auto_play_harness.hpp"
+#include "client/autoplay/settings_walkthrough.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/games/installed/installed_games.hpp"
 #include "client/match/scene/game_scenes.hpp"
@@ -186,11 +187,30 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     ads.adSeconds = options.adSeconds;
     Engine::SimulatedAdHost::SetDefaultSettings(ads);
     RegisterGameScenes(games);
+    // --settings goes first: the match starts on the menu it leaves.
+    SettingsWalkthrough settingsRun;
+    std::function<bool()> menuUsable = [&startup] { return startup.IsMenuUsable(); };
+    if (options.settings) {
+        auto choice = SettingsChoice::Parse(*options.settings, error);
+        if (!choice) {
+            std::cerr << "velmora: " << error << " (see velmora --help)\n";
+            return kBadCommandLine;
+        }
+        settingsRun.Install(engine, *choice, menuUsable);
+        menuUsable = [&startup, &settingsRun] {
+            return startup.IsMenuUsable() && settingsRun.Done();
+        };
+        if (!options.autoplay) {
+            engine.AddPhaseHook(Engine::FramePhase::Housekeeping, [&settingsRun] {
+                if (settingsRun.Done()) Engine::Application::Quit();
+            });
+        }
+    }
     AutoPlayHarness autoPlay;
     if (options.autoplay) {
         AutoPlayOptions play;
         play.game = *AutoPlayHarness::FindGame(*options.autoplay, games);
-        play.menuUsable = [&startup] { return startup.IsMenuUsable(); };
+        play.menuUsable = menuUsable;
         play.timeoutSeconds = options.timeoutSeconds;
         play.matches = static_cast<int>(options.matches);
         play.tournament = options.tournament;

@@ -1,9 +1,11 @@
 #include "client/meta/settings/language_selection_dropdown.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/i18n/localization.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/tasks/awaitables.hpp"
 #include "engine/ui/dropdown.hpp"
 
 namespace Velmora {
@@ -88,7 +90,8 @@ Engine::Task<> LanguageSelectionDropdown::Initialize() {
         m_Dropdown->SetOptions({"No Locales Available"});
         co_return;
     }
-    co_await localization.SelectedAsync();
+    // Texts fall back to the first locale until one is chosen, so the list shows it then.
+    co_await Engine::NextFrame();
     std::vector<std::string> options;
     for (const Engine::Locale& locale : localization.AvailableLocales()) {
         options.push_back(
@@ -96,7 +99,7 @@ Engine::Task<> LanguageSelectionDropdown::Initialize() {
     }
     m_Dropdown->SetOptions(std::move(options));
     m_Dropdown->SetInteractable(true);
-    m_Dropdown->SetValueWithoutNotify(localization.SelectedIndex());
+    m_Dropdown->SetValueWithoutNotify(std::max(0, localization.SelectedIndex()));
     valueListener_ =
         m_Dropdown->OnValueChanged().AddListener([this](int index) { OnSelectionChanged(index); });
     Listen(true);

@@ -75,7 +75,7 @@ ToggleSwitch& CreateSwitch(const char* name, GameObject& parent, const char* key
     return toggle;
 }
 
-GameObject& Row(const char* name, GameObject& parent, float top, const char* labelKey) {
+GameObject& Row(const std::string& name, GameObject& parent, float top, const char* labelKey) {
     GameObject& row = UiFactory::CreateRect(name, parent);
     UiFactory::Span(row, {0.06f, top - 0.11f}, {0.94f, top});
     Text& label = LocalizedLabel("Label", row, labelKey, UiFactory::Theme().fontSize);
@@ -86,7 +86,8 @@ GameObject& Row(const char* name, GameObject& parent, float top, const char* lab
 
 void AudioSwitch(GameObject& panel, const char* name, float top, const char* labelKey,
                  const char* key, AudioType type) {
-    ToggleSwitch& toggle = CreateSwitch(name, Row(name, panel, top, labelKey), key, 1.0f);
+    ToggleSwitch& toggle =
+        CreateSwitch(name, Row(std::string(name) + "Row", panel, top, labelKey), key, 1.0f);
     SetAudioVolume volume(type);
     toggle.onToggleOn = [volume] { volume.SaveAudioVolume(1.0f); };
     toggle.onToggleOff = [volume] { volume.SaveAudioVolume(0.0f); };
@@ -126,9 +127,9 @@ SettingsPopup& BuildSettingsPopup(GameObject& popups) {
     AudioSwitch(window, "MusicSwitch", 0.84f, "Settings_Music", "MusicVolumeValue",
                 AudioType::Music);
     AudioSwitch(window, "SfxSwitch", 0.72f, "Settings_Sfx", "SFXVolumeValue", AudioType::SFX);
-    ToggleSwitch& haptics =
-        CreateSwitch("VibrationSwitch", Row("VibrationSwitch", window, 0.60f, "Settings_Vibration"),
-                     "isHapticActivated", 1.0f);
+    ToggleSwitch& haptics = CreateSwitch(
+        "VibrationSwitch", Row("VibrationSwitchRow", window, 0.60f, "Settings_Vibration"),
+        "isHapticActivated", 1.0f);
     haptics.onToggleOn = [] { SetHaptic::SetHapticState(true); };
     haptics.onToggleOff = [] { SetHaptic::SetHapticState(false); };
 
@@ -141,7 +142,7 @@ SettingsPopup& BuildSettingsPopup(GameObject& popups) {
     LinkButtons(window, popup, 0.2f, 0.3f);
     Text& version = UiFactory::CreateText("Version", window, "", 32, theme.mutedText);
     UiFactory::Span(version.GetGameObject(), {0.05f, 0.12f}, {0.95f, 0.18f});
-    Button& close = LocalizedButton("CloseButton", window, "Settings_Close", theme.primary);
+    Button& close = LocalizedButton("SettingsCloseButton", window, "Settings_Close", theme.primary);
     UiFactory::Span(close.GetGameObject(), {0.3f, 0.02f}, {0.7f, 0.11f});
 
     popup.SetParts(&version, &window);
@@ -164,7 +165,7 @@ SideMenuPopup& BuildSideMenuPopup(GameObject& popups, SettingsPopup& settings) {
     GameObject& menu = panel.GetGameObject();
 
     Button& openSettings =
-        LocalizedButton("SettingsButton", menu, "SideMenu_Settings", theme.primary);
+        LocalizedButton("SideMenuSettingsButton", menu, "SideMenu_Settings", theme.primary);
     UiFactory::Span(openSettings.GetGameObject(), {0.08f, 0.8f}, {0.92f, 0.86f});
     const char* const keys[] = {"Settings_Terms", "Settings_Privacy", "Settings_Support"};
     const char* const pages[] = {"terms", "privacy", "support"};
