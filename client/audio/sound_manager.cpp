@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "client/core/events/event_manager.hpp"
 #include "engine/log/log.hpp"
@@ -64,7 +65,19 @@ void SoundManager::Subscribe(bool subscribe) {
 void SoundManager::ApplyStoredVolumes() {
     const Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
     for (const VolumeKey& key : kVolumeKeys) {
-        SetGroupVolume(key.parameter, prefs.GetFloat(key.preference, 1.0f));
+        float volume = prefs.GetFloat(key.preference, std::numeric_limits<float>::quiet_NaN());
+        if (std::isnan(volume)) {
+            // Absent means full; a value of another type is damaged and counts as absent.
+            if (prefs.HasKey(key.preference)) {
+                Log::Warning(std::string("Audio: preference ") + key.preference +
+                             " is not a number, using 1");
+            }
+            volume = 1.0f;
+        } else if (volume < 0.0f || volume > 1.0f) {
+            Log::Warning(std::string("Audio: preference ") + key.preference + " is " +
+                         std::to_string(volume) + ", outside 0..1; clamped");
+        }
+        SetGroupVolume(key.parameter, volume);
     }
 }
 

@@ -74,5 +74,25 @@ TEST(AudioContentTest, ManifestLengthsMatchTheRenderedSounds) {
     }
 }
 
+TEST(AudioContentTest, AMissingOrDamagedManifestLoadsNothing) {
+    Engine::NullAudioDevice device;
+    AudioCueLibrary library;
+    const std::filesystem::path damaged =
+        std::filesystem::path(testing::TempDir()) / "damaged_audio.json";
+    std::ofstream(damaged) << "{\"cues\": {\"A\": {\"groups\": [{\"clips\": [\"nope\"]";
+    for (const std::filesystem::path& manifest : {damaged, damaged.parent_path() / "none.json"}) {
+        EXPECT_FALSE(library.Load(manifest, device)) << manifest;
+        EXPECT_EQ(library.Find("Menu_Music"), nullptr);
+    }
+    // Unknown clips and kinds of entries are skipped, the rest loads.
+    std::ofstream(damaged) << R"({"clips": {"button_click": {"frames": 1764}, "nope": {}},
+        "cues": {"Click": {"groups": [{"mode": 9, "clips": ["button_click", "nope", 3]}]},
+                 "Odd": 5}})";
+    ASSERT_TRUE(library.Load(damaged, device));
+    ASSERT_NE(library.Find("Click"), nullptr);
+    EXPECT_EQ(library.Find("Click")->_audioClipGroups.at(0).audioClips.size(), 1u);
+    EXPECT_TRUE(library.Has("Odd"));
+}
+
 }  // namespace
 }  // namespace Velmora

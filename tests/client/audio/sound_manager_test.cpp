@@ -100,6 +100,21 @@ TEST_F(SoundManagerTest, StoredVolumesApplyAtWakeAndAbsentOnesAreFull) {
     Engine::PreferenceStore::Main().DeleteKey("SFXVolumeValue");
 }
 
+TEST_F(SoundManagerTest, DamagedOrOutOfRangeStoredVolumesAreSafe) {
+    Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
+    prefs.SetString("MusicVolumeValue", "loud");
+    prefs.SetFloat("SFXVolumeValue", 7.5f);
+    prefs.SetFloat("MasterVolumeValue", -3.0f);
+    Engine::NullAudioDevice fresh;
+    SoundManager woken(fresh, 1);
+    EXPECT_FLOAT_EQ(fresh.GroupDecibels(SoundManager::kMusicGroup), 0.0f);
+    EXPECT_FLOAT_EQ(fresh.GroupDecibels(SoundManager::kSfxGroup), 0.0f);
+    EXPECT_FLOAT_EQ(fresh.MasterDecibels(), -80.0f);
+    for (const char* key : {"MasterVolumeValue", "MusicVolumeValue", "SFXVolumeValue"}) {
+        prefs.DeleteKey(key);
+    }
+}
+
 TEST_F(SoundManagerTest, OneEmitterPerClipGroup) {
     struct Case {
         std::vector<std::vector<double>> groups;
