@@ -124,6 +124,11 @@ void SoundManager::PlayMusicTrack(AudioCueSO* cue, AudioConfiguration* configura
     }
     SoundEmitter* emitter = pool_.Take();
     emitter->FadeMusicIn(first, routed, _musicFadeInDuration, startTime);
+    _musicSoundEmitter = nullptr;
+    if (emitter->Voice() == 0) {  // an empty clip: nothing to play or to report
+        pool_.Return(emitter);
+        return;
+    }
     reporting_[emitter->Voice()] = emitter;
     _musicSoundEmitter = emitter;
 }
