@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,12 @@
 #include "client/meta/settings/setting_bool.hpp"
 #include "client/meta/settings/settings_popup.hpp"
 #include "client/meta/settings/side_menu_popup.hpp"
+#include "client/meta/settings/toggle_setting_resolver.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_factory.hpp"
 #include "tests/client/core/scenes/client_test_loop.hpp"
 
@@ -60,6 +64,25 @@ TEST(SetAudioVolumeTest, RaisesTheMixerParameterOfItsType) {
     EventManager::Get<GameEvent::OnSetAudioVolume>().Unsubscribe(&heard, &VolumeHeard::Heard);
     EXPECT_EQ(heard.parameters,
               (std::vector<std::string>{"MasterVolume", "MusicVolume", "SFXVolume", ""}));
+}
+
+TEST(ToggleSettingResolverTest, OnExactlyWhenTheStoredIntIsOne) {
+    Testing::ClientTestLoop loop;
+    struct Case {
+        std::optional<int> stored;
+        bool on;
+    };
+    for (Case c : {Case{std::nullopt, false}, Case{1, true}, Case{0, false}, Case{2, false}}) {
+        Engine::PreferenceStore::Main().DeleteKey("ResolverTestKey");
+        if (c.stored) Engine::PreferenceStore::Main().SetInt("ResolverTestKey", *c.stored);
+        Engine::GameObject& canvas = Engine::UiFactory::CreateCanvas("Canvas");
+        Engine::Toggle& toggle = Engine::UiFactory::CreateToggle("Toggle", canvas, "", !c.on);
+        canvas.SetActive(false);
+        canvas.AddComponent<ToggleSettingResolver>().SetToggle(&toggle, "ResolverTestKey");
+        canvas.SetActive(true);
+        EXPECT_EQ(toggle.IsOn(), c.on) << c.stored.value_or(-1);
+    }
+    Engine::PreferenceStore::Main().DeleteKey("ResolverTestKey");
 }
 
 TEST(SettingsPopupTest, VersionLabelEndsInTheBuildKind) {
