@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/velmora-tool/audio_stats_command.hpp"
 #include "app/velmora-tool/board_command.hpp"
 #include "app/velmora-tool/load/load_command.hpp"
 #include "app/velmora-tool/ui_gallery.hpp"
@@ -42,6 +43,8 @@ std::string Usage(const GameRegistry& games) {
            games.CommandNames() +
            "\n"
            "  games        prints the command name of every installed game, one a line\n"
+           "  audio-stats FILE  loudness, clipping and 880/1320 Hz tones of a raw S16 stereo "
+           "48 kHz recording, as JSON\n"
            "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
            "--help)\n"
            "  load         scripted players against a server: velmora-tool load --players N\n"
@@ -182,6 +185,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == "load") return Load::RunLoadCommand(rest);
+        if (command == "audio-stats") return App::RunAudioStatsCommand(rest);
     } catch (const std::exception& failure) {
         std::cerr << "velmora-tool: stopped by an error: " << failure.what() << "\n";
         return kFailed;

@@ -149,6 +149,10 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
         .AddValue("free-coins", "N",
                   "With --autoplay: last, press the shop's free reward N times, watching the "
                   "advert when it asks for one.")
+        .AddValue("settings", "LIST",
+                  "Change settings through the side menu and the settings popup once the menu is "
+                  "usable, e.g. music=off,sfx=on,haptics=off,language=fr; then go on with "
+                  "--autoplay, or quit.")
         .AddValue("timeout", "S",
                   "With --quit-when-ready or --autoplay: give up after S wall-clock seconds "
                   "(default 60, with --autoplay 600), exit 3.")
@@ -250,6 +254,7 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
                                  : "--tournament needs --autoplay";
         return std::nullopt;
     }
+    options.settings = parser.Value("settings");
     options.collectQuests = parser.Has("collect-quests");
     options.collectLevels = parser.Has("collect-levels");
     if (auto presses = parser.PositiveInteger("free-coins"))

@@ -41,6 +41,8 @@ struct ClientOptions {
     bool collectQuests = false;
     bool collectLevels = false;
     int freeCoins = 0;
+    // Settings to change through the settings popup once the menu is usable.
+    std::optional<std::string> settings;
     // The local ad network: share of loads that find an advert, share of shows that fail,
     // and the length of an advert in seconds.
     double adFillRate = 1.0;

@@ -15,9 +15,11 @@
 #include "app/velmora/stage_screenshots.hpp"
 #include "client/autoplay/account_steps.hpp"
 #include "client/autoplay/auto_play_harness.hpp"
+#include "client/autoplay/settings_walkthrough.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/games/installed/installed_games.hpp"
 #include "client/match/scene/game_scenes.hpp"
+#include "client/shell/client_audio.hpp"
 #include "client/shell/client_startup.hpp"
 #include "client/ui/ui_art.hpp"
 #include "engine/core/application.hpp"
@@ -220,6 +222,8 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         if (options.screenshot) startup.SetQuitGate([&screenshotTaken] { return screenshotTaken; });
     }
     InstallEngineServices(engine, dataDir);
+    ClientAudio audio;
+    audio.Install(engine, options.headless);
     engine.SetFrameLimiter(!options.headless || options.realtime);
     if (options.headless && !options.realtime) InstallHeadlessIdleWait(engine);
 
@@ -243,6 +247,25 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     ads.adSeconds = options.adSeconds;
     Engine::SimulatedAdHost::SetDefaultSettings(ads);
     RegisterGameScenes(games);
+    // --settings goes first: the match starts on the menu it leaves.
+    SettingsWalkthrough settingsRun;
+    std::function<bool()> menuUsable = [&startup] { return startup.IsMenuUsable(); };
+    if (options.settings) {
+        auto choice = SettingsChoice::Parse(*options.settings, error);
+        if (!choice) {
+            std::cerr << "velmora: " << error << " (see velmora --help)\n";
+            return kBadCommandLine;
+        }
+        settingsRun.Install(engine, *choice, menuUsable);
+        menuUsable = [&startup, &settingsRun] {
+            return startup.IsMenuUsable() && settingsRun.Done();
+        };
+        if (!options.autoplay) {
+            engine.AddPhaseHook(Engine::FramePhase::Housekeeping, [&settingsRun] {
+                if (settingsRun.Done()) Engine::Application::Quit();
+            });
+        }
+    }
     AutoPlayHarness autoPlay;
     AccountSteps accountSteps;
     if (options.HasAccountSteps())
@@ -250,7 +273,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     if (options.autoplay) {
         AutoPlayOptions play;
         play.game = *AutoPlayHarness::FindGame(*options.autoplay, games);
-        play.menuUsable = [&startup] { return startup.IsMenuUsable(); };
+        play.menuUsable = menuUsable;
         play.timeoutSeconds = options.timeoutSeconds;
         play.matches = static_cast<int>(options.matches);
         play.tournament = options.tournament;

@@ -2,6 +2,7 @@
 
 #include "client/analytics/attribution/attribution_event_name.hpp"
 #include "client/analytics/attribution/attribution_manager.hpp"
+#include "client/audio/audio_cue_library.hpp"
 #include "client/compliance/connectivity/internet_checker_popup_builder.hpp"
 #include "client/compliance/location/geo_checker.hpp"
 #include "client/core/scenes/scene_catalogue.hpp"
@@ -45,7 +46,9 @@ void BuildPersistentManagers(Engine::Scene&) {
     auto& catalogue = SceneCatalogue::Main();
     AttributionEventName::Load();
     GameObject& managers = GameObject::Create("PersistentManagers");
-    managers.AddComponent<SceneLoader>().SetGameplayManagersScene(&catalogue.GameplayManagers());
+    auto& sceneLoader = managers.AddComponent<SceneLoader>();
+    sceneLoader.SetGameplayManagersScene(&catalogue.GameplayManagers());
+    sceneLoader.SetMenuMusicLoop(AudioCueLibrary::Main().Find("Menu_Music"));
     managers.AddComponent<SessionManager>().SetAvailableGames(catalogue.Games());
     managers.AddComponent<AttributionManager>().SetAppToken(AttributionEventName::AppToken);
     auto& geoChecker = managers.AddComponent<GeoChecker>();

@@ -1,5 +1,7 @@
 #include "client/shell/main_menu_builder.hpp"
 
+#include "client/audio/audio_cue_library.hpp"
+#include "client/audio/request_sfx.hpp"
 #include "client/meta/account/account_popups_builder.hpp"
 #include "client/meta/levels/level_updater_builder.hpp"
 #include "client/meta/quests/quest_screen_builder.hpp"
@@ -9,6 +11,7 @@
 #include "client/meta/results/results_screen.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
 #include "client/meta/selection/game_selection_screen_builder.hpp"
+#include "client/meta/settings/side_menu_builder.hpp"
 #include "client/meta/shop/shop_screen_builder.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/tutorials/onboarding/onboarding_builder.hpp"
@@ -57,6 +60,10 @@ void BuildMainMenu(Engine::Scene&) {
                              navigation.Slot(NavigationState::Quest));
     BuildCurrencyAnimation(canvas, header);
     BuildAppTutorial(tournaments);
+    BuildSideMenu(canvas, popups);
+    for (GameObject* root : {&canvas, &popups}) {
+        RequestSFX::AddToButtons(*root, AudioCueLibrary::Main().Find("Button_Click"));
+    }
 }
 
 }  // namespace Velmora

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <string>
 
 #include "server/domain/geocoder.hpp"
 #include "server/http/routes.hpp"

@@ -13,6 +13,8 @@ std::string Page(const std::string& title, const std::string& body) {
 void AddPage(RouteTable& routes, const std::string& path, std::string html) {
     routes.AddRaw("GET", path,
                   [html = std::move(html)](const httplib::Request&, httplib::Response& response) {
+                      // Static text: nothing on the page may load or run anything.
+                      response.set_header("Content-Security-Policy", "default-src 'none'");
                       response.set_content(html, "text/html; charset=utf-8");
                   });
 }
@@ -29,6 +31,10 @@ void AddPageRoutes(RouteTable& routes) {
                  "<p>Velmora keeps your e-mail address, your username and your matches to run "
                  "your account. Deleting your account removes your e-mail address and your "
                  "password; your past matches stay, under the name \"Deleted player\".</p>"));
+    AddPage(routes, "/pages/support",
+            Page("Velmora support",
+                 "<p>Something went wrong? Write to the operator of this server with your player "
+                 "number and the time of the match.</p>"));
 }
 
 }  // namespace Velmora::Server

@@ -142,5 +142,16 @@ TEST(Robustness, TheIpEchoAndTheGeocoderAnswerOffline) {
     }
 }
 
+TEST(Robustness, TheSettingsLinksAreStaticPages) {
+    ServerHarness h;
+    for (const char* page : {"/pages/terms", "/pages/privacy", "/pages/support"}) {
+        HttpReply reply = h.Call("GET", page);
+        EXPECT_EQ(reply.status, 200) << page;
+        EXPECT_NE(reply.raw.find("<h1>"), std::string::npos) << page;
+        EXPECT_EQ(reply.raw.find("<script"), std::string::npos) << page;
+    }
+    EXPECT_EQ(h.Call("GET", "/pages/other").status, 404);
+}
+
 }  // namespace
 }  // namespace Velmora::Server::Testing

@@ -36,8 +36,9 @@ void SceneLoader::LoadMenu(GameSceneSO* menuToLoad, bool showLoadingScreen) {
     if (_isLoading || !menuToLoad) return;
     _sceneToLoad = menuToLoad;
     _showLoadingScreen = showLoadingScreen;
-    // The cue itself belongs to the audio layer; the request carries none yet.
-    EventManager::Get<GameEvent::OnMusicPlayRequested>().Invoke(nullptr, nullptr);
+    if (_menuMusicLoop) {
+        EventManager::Get<GameEvent::OnMusicPlayRequested>().Invoke(_menuMusicLoop, nullptr);
+    }
     _isLoading = true;
     if (_showLoadingScreen) {
         EventManager::Get<GameEvent::OnToggleLoadingScreen>().Invoke(menuToLoad, true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/events/event_payload_types.hpp"
 #include "client/core/scenes/game_scene_so.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene_operation.hpp"
@@ -21,8 +22,8 @@ class SceneLoader : public Engine::Component {
     static constexpr int kScenePriority = 0;
 
     void SetGameplayManagersScene(GameSceneSO* scene) { _gameplayManagersScene = scene; }
-    // The content name of the menu music cue.
-    void SetMenuMusicLoop(std::string cue) { _menuMusicLoop = std::move(cue); }
+    // Played when a menu loads; none plays nothing.
+    void SetMenuMusicLoop(AudioCueSO* cue) { _menuMusicLoop = cue; }
 
     void LoadGame(GameSceneSO* gameToLoad, bool showLoadingScreen);
     void LoadMenu(GameSceneSO* menuToLoad, bool showLoadingScreen);
@@ -38,7 +39,7 @@ class SceneLoader : public Engine::Component {
     Engine::Task<> UnloadPreviousAndLoadNew();
 
     GameSceneSO* _gameplayManagersScene = nullptr;
-    std::string _menuMusicLoop;
+    AudioCueSO* _menuMusicLoop = nullptr;
     Engine::SceneLoad _loadingOperationHandle;
     Engine::SceneLoad _gameplayManagerLoadingOpHandle;
     GameSceneSO* _sceneToLoad = nullptr;

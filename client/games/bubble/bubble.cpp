@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/utils/pool_object.hpp"
 #include "client/games/bubble/bubble_launcher.hpp"
@@ -121,6 +122,9 @@ void Bubble::DestroyBubble() {
 
 // Up to 1.3 over 0.15 s, then down to nothing over 0.08 s, then back to the pool.
 void Bubble::PlayPop() {
+    if (BubbleManager* manager = BubbleManager::Instance()) {
+        SfxRequest::Play(manager->GetSounds().popSFX);
+    }
     Engine::Transform& transform = GetTransform();
     Engine::Tweens::KillTarget(&transform);
     Engine::Sequence pop = Engine::Tweens::NewSequence();

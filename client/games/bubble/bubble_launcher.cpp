@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/games/bubble/bubble.hpp"
 #include "client/games/bubble/bubble_layers.hpp"
+#include "client/games/bubble/bubble_manager.hpp"
 #include "client/games/bubble/bubble_utils.hpp"
 #include "client/games/bubble/camera_manager.hpp"
 #include "client/games/bubble/color_bubble.hpp"
@@ -33,6 +35,9 @@ void BubbleLauncher::LaunchBubble(const RaycastData& raycastData, Engine::Vector
     if (_isLaunched) return;
     _isLaunched = true;
     _stopped = false;
+    if (BubbleManager* manager = BubbleManager::Instance()) {
+        SfxRequest::Play(manager->GetSounds().throwSFX);
+    }
     GetTransform().SetParent(nullptr, true);
     _raycastData = raycastData;
     _pointIndex = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/events/game_event_subscription.hpp"
 #include "client/core/utils/pool_object.hpp"
@@ -211,6 +212,7 @@ void BubbleManager::DestroyAllBubbles() {
 
 void BubbleManager::OnBubbleLaunchedStoppedHandler(std::tuple<Bubble*, Bubble*> bubbleTuple) {
     IsReady = false;
+    SfxRequest::Play(sounds_.impactSFX);
     StartCoroutine(PostLaunch(std::get<0>(bubbleTuple)));
 }
 
@@ -378,6 +380,7 @@ Engine::Task<> BubbleManager::AfterDeletionProcess(int destroyCount) {
         // only the first clears it.
         if (clearing_) co_return;
         clearing_ = true;
+        SfxRequest::Play(sounds_.panelClearSFX);
         co_await WaitForFallingBubbles();
     } else if (!ended_) {
         IsReady = true;

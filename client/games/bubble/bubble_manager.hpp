@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "client/core/events/event_payload_types.hpp"
 #include "client/games/bubble/model/board_model.hpp"
 #include "client/games/bubble/model/grid_geometry.hpp"
 #include "client/games/bubble/model/level_settings_so.hpp"
@@ -45,6 +46,16 @@ class BubbleManager : public Engine::Component {
     void SetScoring(BubbleScoringSettingsSO scoring) {
         _bubbleScoringSettings = std::move(scoring);
     }
+    // The board's sounds, played by the pieces through the manager; a null one is silent.
+    struct Sounds {
+        AudioCueSO* throwSFX = nullptr;
+        AudioCueSO* impactSFX = nullptr;
+        AudioCueSO* popSFX = nullptr;
+        AudioCueSO* activateSFX = nullptr;
+        AudioCueSO* panelClearSFX = nullptr;
+    };
+    void SetSounds(const Sounds& sounds) { sounds_ = sounds; }
+    const Sounds& GetSounds() const { return sounds_; }
     const BubbleSettingsSO& Settings() const { return _bubbleSettings; }
     const BubbleScoringSettingsSO& BubbleScoring() const { return _bubbleScoringSettings; }
     CannonContainer* Cannon() const { return refs_.cannon; }
@@ -125,6 +136,7 @@ class BubbleManager : public Engine::Component {
     // An empty board is on its way to the next layout.
     bool clearing_ = false;
     std::vector<std::string> _panelClearAvailableFlavor{"Great!", "Superb!", "Stellar!"};
+    Sounds sounds_;
     std::string caption_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/audio/audio_cue_library.hpp"
 #include "client/core/utils/pool_object.hpp"
 #include "client/games/bubble/aim_line.hpp"
 #include "client/games/bubble/bubble_container.hpp"
@@ -184,6 +185,12 @@ BubbleScene BuildBubbleScene() {
     BubbleManager& manager = managers.AddComponent<BubbleManager>();
     manager.SetSettings(LoadOrDefault<BubbleSettingsSO>(BubbleSettingsSO::kDefaultAsset));
     manager.SetScoring(LoadOrDefault<BubbleScoringSettingsSO>("bubble/BubbleScoringSettings"));
+    AudioCueLibrary& cues = AudioCueLibrary::Main();
+    manager.SetSounds({.throwSFX = cues.Find("OrbitPopper_Throw"),
+                       .impactSFX = cues.Find("OrbitPopper_Impact"),
+                       .popSFX = cues.Find("OrbitPopper_Pop"),
+                       .activateSFX = cues.Find("OrbitPopper_Activate"),
+                       .panelClearSFX = cues.Find("OrbitPopper_PanelClear")});
     BubbleManager::SceneRefs refs;
     refs.camera = &camera;
     refs.cannon = &cannon;

@@ -1,5 +1,6 @@
 #include "client/games/bubble/explosive_bubble.hpp"
 
+#include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/games/bubble/bubble_container.hpp"
 #include "client/games/bubble/bubble_manager.hpp"
@@ -70,6 +71,9 @@ void ExplosiveBubble::DestroyBubble() {
         _isActivated = true;
         EventManager::Get<GameEvent::TrackQuest>().Invoke(std::tuple<QuestType, QuestData, int>{
             QuestType::DESTROY_ITEM_NB, QuestData::BUBBLE_SPECIAL, 1});
+        if (BubbleManager* manager = BubbleManager::Instance()) {
+            SfxRequest::Play(manager->GetSounds().activateSFX);
+        }
         Activate();
     }
     Bubble::DestroyBubble();

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/events/game_event_subscription.hpp"
 #include "client/games/match3/camera_manager.hpp"
@@ -142,7 +143,7 @@ void Match3Manager::SendScore(const ScoringInfo& info, int points, Engine::Vecto
 }
 
 void Match3Manager::PlaySound(Sound sound) {
-    // Each cue comes with its haptic; the sound cues play once the audio layer exists.
+    // Each cue comes with its haptic.
     Engine::HapticPreset preset = Engine::HapticPreset::MediumImpact;
     switch (sound) {
         case Sound::Match3:
@@ -160,6 +161,7 @@ void Match3Manager::PlaySound(Sound sound) {
             break;
     }
     Engine::HapticsService::Current().PlayPreset(preset);
+    SfxRequest::Play(sounds_[static_cast<std::size_t>(sound)]);
     if (presentation_) presentation_->PlaySound(sound);
 }
 

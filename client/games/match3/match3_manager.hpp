@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
+#include "client/core/events/event_payload_types.hpp"
 #include "client/games/match3/model/match3_board.hpp"
 #include "client/games/match3/model/match3_content.hpp"
 #include "client/games/match3/scoring/match3_scoring_settings_so.hpp"
@@ -53,6 +55,10 @@ class Match3Manager : public Engine::Component, public BoardSignals {
     void OnDestroy() override;
     void Update() override;
 
+    // One cue per board sound, in the order of BoardSignals::Sound; a null one is silent.
+    using SoundCues = std::array<AudioCueSO*, 6>;
+    void SetSounds(const SoundCues& cues) { sounds_ = cues; }
+
     // Bus handlers.
     void OnStartGame(GameSO* gameData) { Initialize(gameData); }
     void OnEndGame() { LockBoardDefinitely(); }
@@ -82,6 +88,7 @@ class Match3Manager : public Engine::Component, public BoardSignals {
     Match3BoardView* view_ = nullptr;
     const BoardSettingsSO* _forceBoard = nullptr;
     GameSO* _gameData = nullptr;
+    SoundCues sounds_{};
     int boardIndex_ = -1;
     bool gameEnded_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/audio/audio_cue_library.hpp"
 #include "client/games/match3/camera_manager.hpp"
 #include "client/games/match3/fit_sprite_to_camera_frame.hpp"
 #include "client/games/match3/gem_art.hpp"
@@ -62,6 +63,10 @@ Match3Scene BuildMatch3Scene() {
     manager.SetContent(std::move(content));
     manager.SetScoringSettings(std::move(scoring));
     manager.SetCameraManager(&camera);
+    AudioCueLibrary& cues = AudioCueLibrary::Main();
+    manager.SetSounds({cues.Find("Match3_Match3"), cues.Find("Match3_Match4"),
+                       cues.Find("Match3_Match5"), cues.Find("Match3_WrongMove"),
+                       cues.Find("Match3_LineActivation"), cues.Find("Match3_ColorActivation")});
     scene.manager = &manager;
 
     Engine::GameObject& viewObject = Engine::GameObject::Create("BoardView", &root);

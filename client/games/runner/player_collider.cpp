@@ -1,5 +1,6 @@
 #include "client/games/runner/player_collider.hpp"
 
+#include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/games/runner/bonus.hpp"
 #include "client/games/runner/bumper.hpp"
@@ -38,6 +39,7 @@ void PlayerCollider::OnTriggerEnter(Engine::Collider3D& other) {
             break;
         case BonusLayerIndex:
             if (Bonus* bonus = other.GetGameObject().GetComponent<Bonus>()) bonus->Activate();
+            SfxRequest::Play(_activationSFX);
             BurstEffect::PlayFromPool(_bonusGetVFX, &_player->GetGameObject(), {0, 0.5f, 0.9f});
             break;
         default:
@@ -47,6 +49,7 @@ void PlayerCollider::OnTriggerEnter(Engine::Collider3D& other) {
 
 void PlayerCollider::TouchCoin(Engine::Collider3D& coin) {
     coin.GetGameObject().SetActive(false);
+    SfxRequest::Play(_coinSFX, &_coinAudioConfiguration);
     EventManager::Get<GameEvent::OnCoinCollected>().Invoke();
     EventManager::Get<GameEvent::TrackQuest>().Invoke(
         std::make_tuple(QuestType::DESTROY_ITEM_NB, QuestData::RUNNER_COINS, 1));
@@ -60,11 +63,13 @@ void PlayerCollider::TouchCoin(Engine::Collider3D& coin) {
 void PlayerCollider::TouchBumper(Engine::Collider3D& bumper) {
     if (!_player->IsSliding()) {
         if (Bumper* b = bumper.GetGameObject().GetComponent<Bumper>()) b->Launch(*_player);
+        SfxRequest::Play(_bumperSFX);
         return;
     }
     // Smashed: it scores and leaves the track.
     Engine::GameObject& smashed = bumper.GetGameObject();
     bumper.SetEnabled(false);
+    SfxRequest::Play(_destroyBumperSFX);
     BurstEffect::PlayFromPool(_destroyBumperVFX, smashed.Parent(),
                               smashed.GetTransform().LocalPosition(), kSmashParticles);
     Engine::World::Destroy(smashed);
@@ -76,6 +81,7 @@ void PlayerCollider::TouchBumper(Engine::Collider3D& bumper) {
 void PlayerCollider::HitSequence(Engine::Collider3D& obstacle) {
     // A struck obstacle cannot hit twice.
     obstacle.SetEnabled(false);
+    SfxRequest::Play(_collisionSFX);
     _player->Hit();
     SetInvincible();
 }

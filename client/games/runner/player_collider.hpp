@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "client/audio/audio_configuration.hpp"
+#include "client/core/events/event_payload_types.hpp"
 #include "client/games/runner/runner_effects.hpp"
 #include "engine/core/component.hpp"
 #include "engine/math/vector.hpp"
@@ -45,7 +47,14 @@ class PlayerCollider : public Engine::Component {
     std::string _bonusGetVFX{RunnerEffects::kBonus};
     std::string _coinVFX{RunnerEffects::kCoin};
     std::string _destroyBumperVFX{RunnerEffects::kBumperSmash};
+    // Sounds: a coin (played quieter), a bumper jump, a bumper smashed, a hit, a bonus.
+    AudioCueSO* _coinSFX = nullptr;
+    AudioCueSO* _bumperSFX = nullptr;
+    AudioCueSO* _destroyBumperSFX = nullptr;
+    AudioCueSO* _collisionSFX = nullptr;
+    AudioCueSO* _activationSFX = nullptr;
     static constexpr int kSmashParticles = 35;
+    AudioConfiguration _coinAudioConfiguration;
 
   private:
     void HitSequence(Engine::Collider3D& obstacle);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/events/game_event_subscription.hpp"
 #include "client/games/runner/burst_effect.hpp"
@@ -118,6 +119,7 @@ void PlayerController::VerticalStep(float dt) {
             }
             _isJumping = true;
             _currentVerticalVelocity = std::sqrt(_jumpHeight * -2.0f * _gravity);
+            SfxRequest::Play(_jumpSFX);
         }
     }
     if (_isJumping && _currentVerticalVelocity < 0.0f) {
@@ -224,6 +226,7 @@ void PlayerController::Slide() {
         if (PlayerCollider* box = Collider()) box->ToggleSlide(true);
         if (_animator) _animator->CrossFade("Base Layer.Slide", 0.1f);
         _isSliding = true;
+        SfxRequest::Play(_rollSFX);
         slideEnd_.Kill();
         slideEnd_ = Engine::Tweens::DelayedCall(_slideDuration, [this] { EndSliding(); })
                         .SetUnscaled()

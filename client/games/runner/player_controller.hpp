@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/events/event_payload_types.hpp"
 #include "client/games/runner/runner_effects.hpp"
 #include "engine/core/component.hpp"
 #include "engine/math/vector.hpp"
@@ -98,6 +99,8 @@ class PlayerController : public Engine::Component {
     float _safeLaneCheckDistance = 5.0f;
     float _terminalVelocity = 53.0f;
     std::string _hitVFX{RunnerEffects::kHit};
+    AudioCueSO* _jumpSFX = nullptr;
+    AudioCueSO* _rollSFX = nullptr;
     // Fall-back search when no safe point is within reach.
     static constexpr float kSafePointReach = 3.0f;
 

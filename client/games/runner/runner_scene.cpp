@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/audio/audio_cue_library.hpp"
 #include "client/games/runner/camera_manager.hpp"
 #include "client/games/runner/character_pose.hpp"
 #include "client/games/runner/curved_world_applier.hpp"
@@ -29,6 +30,9 @@
 namespace Velmora::Runner {
 
 namespace {
+
+// The coin plays often; it sits under the other effects.
+constexpr float kCoinVolume = 0.3f;
 
 // The multiplier bar: off screen on the left until a multiplier slides it in; its label
 // says the multiplier and its fill empties with the time left.
@@ -93,7 +97,16 @@ RunnerScene BuildRunnerScene() {
     box.SetKinematic(true);
     PlayerController& player = playerObject.AddComponent<PlayerController>(
         &track, &content.Settings(), &content.Scoring());
-    playerObject.AddComponent<PlayerCollider>(&player, &box, &content.Scoring());
+    auto& collider = playerObject.AddComponent<PlayerCollider>(&player, &box, &content.Scoring());
+    AudioCueLibrary& cues = AudioCueLibrary::Main();
+    player._jumpSFX = cues.Find("BerryDash_Jump");
+    player._rollSFX = cues.Find("BerryDash_Roll");
+    collider._coinSFX = cues.Find("BerryDash_Coin");
+    collider._coinAudioConfiguration.volume = kCoinVolume;
+    collider._bumperSFX = cues.Find("BerryDash_Bumper");
+    collider._destroyBumperSFX = cues.Find("BerryDash_DestroyBumper");
+    collider._collisionSFX = cues.Find("BerryDash_Collision");
+    collider._activationSFX = cues.Find("BerryDash_Bonus");
     player.SetAnimator(&CharacterPose::Build(playerObject));
     scene.player = &player;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/core/events/game_event_subscription.hpp"
 #include "client/games/solitaire/card.hpp"
@@ -111,7 +112,18 @@ void SolitaireManager::Awake() {
     CreateDeck();
 }
 
+void SolitaireManager::SetSounds(const Sounds& sounds) {
+    _shuffleStartSFX = sounds.shuffleStart;
+    _cardDrawSFX = sounds.cardDraw;
+    _cardMovedSFX = sounds.cardMoved;
+    _cardPlacedSFX = sounds.cardPlaced;
+    _cardPlacedFoundationSFX = sounds.cardPlacedFoundation;
+    _victorySFX = sounds.victory;
+    _cardShuffleSFX = sounds.cardShuffle;
+}
+
 void SolitaireManager::OnDestroy() {
+    shuffleSource_.Stop();
     instance_.Release(*this);
     Card::CardAlreadyDragged = false;
     _hintTween.Kill();
@@ -162,6 +174,7 @@ void SolitaireManager::Initialize(GameSO* gameData) {
 Engine::Task<> SolitaireManager::DealRoutine() {
     const int generation = ++dealGeneration_;
     game_.BeginDeal();
+    SfxRequest::Play(_shuffleStartSFX);
     co_await Engine::RealSeconds(kDealDelaySeconds);
     if (generation != dealGeneration_) co_return;
     // The shuffle is the first draw from the shared generator after the match seeding.
@@ -279,6 +292,7 @@ void SolitaireManager::Win() {
     const int bonus =
         SolitaireScoringSettingsSO::TimeBonus(info, MatchSession::Current().CurrentTimer());
     StartCoroutine(_solitaireScoringSettings.SendScore(info, bonus));
+    SfxRequest::Play(_victorySFX);
     if (!InTutorial()) EventManager::Get<GameEvent::OnEndGame>().Invoke();
 }
 
@@ -382,16 +396,23 @@ void SolitaireManager::ProcessEvents() {
                 refillCharged = refillCharged || event.entry == ScoreEntry::StockPileMalus;
                 break;
             case Kind::RefillStarted:
+                shuffleSource_.Play(_cardShuffleSFX);
                 Haptic(refillCharged ? Engine::HapticPreset::Failure
                                      : Engine::HapticPreset::LightImpact);
                 break;
+            case Kind::RefillFinished:
+                shuffleSource_.Stop();
+                break;
             case Kind::Drawn:
+                SfxRequest::Play(_cardDrawSFX);
                 Haptic(Engine::HapticPreset::Selection);
                 break;
             case Kind::CardRevealed:
+                SfxRequest::Play(_cardPlacedSFX);
                 Haptic(Engine::HapticPreset::MediumImpact);
                 break;
             case Kind::MovedToColumn:
+                SfxRequest::Play(_cardMovedSFX);
                 Haptic(Engine::HapticPreset::LightImpact);
                 break;
             case Kind::FoundationCompleted:
@@ -399,11 +420,16 @@ void SolitaireManager::ProcessEvents() {
                 PlayKingEffect(event.card);
                 break;
             case Kind::FirstOnFoundation:
+                SfxRequest::Play(_cardPlacedFoundationSFX);
                 Haptic(Engine::HapticPreset::Success);
                 PlayStarParticles(event.card);
                 if (visual) visual->BeginGlowAnimation();
                 break;
+            case Kind::LeftWaste:
+                SfxRequest::Play(_cardPlacedSFX);
+                break;
             case Kind::ColumnFirstEmptied:
+                SfxRequest::Play(_cardPlacedSFX);
                 Haptic(Engine::HapticPreset::MediumImpact);
                 Track(QuestType::DESTROY_ITEM_NB, QuestData::SOLITAIRE_COLUMNS);
                 break;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "client/audio/direct_audio_source.hpp"
+#include "client/core/events/event_payload_types.hpp"
 #include "client/games/solitaire/card_settings_so.hpp"
 #include "client/games/solitaire/deck_settings_so.hpp"
 #include "client/games/solitaire/model/solitaire_game.hpp"
@@ -58,6 +60,17 @@ class SolitaireManager : public Engine::Component {
     void Wire(SceneRefs refs) { refs_ = std::move(refs); }
     void SetScoringSettings(SolitaireScoringSettingsSO settings);
     void SetDeckSettings(DeckSettingsSO settings) { _deckSettings = std::move(settings); }
+    // The board's sounds; a null one is silent. The riffle loops while a refill runs.
+    struct Sounds {
+        AudioCueSO* shuffleStart = nullptr;
+        AudioCueSO* cardDraw = nullptr;
+        AudioCueSO* cardMoved = nullptr;
+        AudioCueSO* cardPlaced = nullptr;
+        AudioCueSO* cardPlacedFoundation = nullptr;
+        AudioCueSO* victory = nullptr;
+        AudioCueSO* cardShuffle = nullptr;
+    };
+    void SetSounds(const Sounds& sounds);
     void SetCardSettings(CardSettingsSO settings) { cardSettings_ = std::move(settings); }
 
     const SolitaireScoringSettingsSO& SolitaireScoringSettings() const {
@@ -140,6 +153,14 @@ class SolitaireManager : public Engine::Component {
     GameSO* _gameData = nullptr;
     Engine::TweenHandle _hintTween;
     int dealGeneration_ = 0;
+    AudioCueSO* _shuffleStartSFX = nullptr;
+    AudioCueSO* _cardDrawSFX = nullptr;
+    AudioCueSO* _cardMovedSFX = nullptr;
+    AudioCueSO* _cardPlacedSFX = nullptr;
+    AudioCueSO* _cardPlacedFoundationSFX = nullptr;
+    AudioCueSO* _victorySFX = nullptr;
+    AudioCueSO* _cardShuffleSFX = nullptr;
+    DirectAudioSource shuffleSource_;
 };
 
 }  // namespace Velmora::Solitaire

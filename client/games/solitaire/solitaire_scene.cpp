@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/audio/audio_cue_library.hpp"
 #include "client/games/solitaire/effect_prefabs.hpp"
 #include "client/games/solitaire/no_more_moves_notice.hpp"
 #include "client/games/solitaire/pile.hpp"
@@ -145,6 +146,14 @@ SolitaireScene BuildSolitaireScene() {
     manager.SetDeckSettings(LoadOrDefault<DeckSettingsSO>("solitaire/DeckSettings"));
     manager.SetCardSettings(LoadOrDefault<CardSettingsSO>("solitaire/CardSettings"));
     manager.Wire(std::move(refs));
+    AudioCueLibrary& cues = AudioCueLibrary::Main();
+    manager.SetSounds({.shuffleStart = cues.Find("Solitaire_ShuffleStart"),
+                       .cardDraw = cues.Find("Solitaire_CardDraw"),
+                       .cardMoved = cues.Find("Solitaire_CardMoved"),
+                       .cardPlaced = cues.Find("Solitaire_CardPlaced"),
+                       .cardPlacedFoundation = cues.Find("Solitaire_CardPlacedFoundation"),
+                       .victory = cues.Find("Solitaire_Victory"),
+                       .cardShuffle = cues.Find("Solitaire_CardShuffle")});
     scene.manager = &manager;
     popup.SetActive(false);
     return scene;

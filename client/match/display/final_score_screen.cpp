@@ -85,8 +85,7 @@ ScoreDetailsUI& FinalScoreScreen::CreateRow(int index) {
 
 Engine::Task<> FinalScoreScreen::CountUp(Engine::Text& text, int points, float duration,
                                          float frequency) {
-    if (_counterSFX)
-        EventManager::Get<GameEvent::OnSFXPlayRequested>().Invoke(_counterSFX, nullptr);
+    counterSource_.Play(_counterSFX);
     Engine::HapticsService::Current().PlayConstant(0.3f, frequency, duration);
     text.SetText("0");
     Engine::Text* target = &text;
@@ -104,7 +103,7 @@ Engine::Task<> FinalScoreScreen::CountUp(Engine::Text& text, int points, float d
     auto counted = [tween] { return !tween.IsActive(); };
     co_await Engine::Until(counted);
     text.SetText(std::to_string(points));
-    if (_counterSFX) EventManager::Get<GameEvent::OnSFXStopRequested>().Invoke(_counterSFX);
+    counterSource_.Stop();
 }
 
 Engine::Task<> FinalScoreScreen::Scoreboard(ScoringManager::ScoreDetails details, int total) {
@@ -144,7 +143,12 @@ Engine::Task<> FinalScoreScreen::Scoreboard(ScoringManager::ScoreDetails details
 void FinalScoreScreen::StopScoreboard() {
     StopAllCoroutines();
     countTween_.Kill();
-    if (_counterSFX) EventManager::Get<GameEvent::OnSFXStopRequested>().Invoke(_counterSFX);
+    counterSource_.Stop();
+}
+
+// A looping counter must not outlive the screen that counts.
+void FinalScoreScreen::OnDisable() {
+    counterSource_.Stop();
 }
 
 void FinalScoreScreen::OnDestroy() {

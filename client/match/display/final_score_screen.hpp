@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "client/audio/direct_audio_source.hpp"
 #include "client/core/events/event_payload_types.hpp"
 #include "client/match/scoring/scoring_manager.hpp"
 #include "engine/core/component.hpp"
@@ -39,6 +40,7 @@ class FinalScoreScreen : public Engine::Component {
     Engine::Text* FinalScoreText() const { return _finalScore; }
     bool IsScoreboardDone() const { return scoreboardDone_; }
 
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
@@ -58,6 +60,7 @@ class FinalScoreScreen : public Engine::Component {
     std::vector<ScoreDetailsUI*> _scoreDetailsUI;
     int _scoresToDisplayCount = 0;
     Engine::TweenHandle countTween_;
+    DirectAudioSource counterSource_;
     bool scoreboardDone_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "client/match/scene/gameplay_managers_builder.hpp"
 
+#include "client/audio/audio_cue_library.hpp"
+#include "client/audio/request_sfx.hpp"
 #include "client/core/scenes/scene_catalogue.hpp"
 #include "client/match/display/connectivity_issue_popup.hpp"
 #include "client/match/display/final_score_screen.hpp"
@@ -89,6 +91,8 @@ void BuildOverlay(GameplayManagers& built, Engine::GameObject& canvas, GameScene
     built.finalScoreScreen->SetReferences(
         &rows, window.GetGameObject().GetComponent<Engine::RectTransform>(), &totalTypewriter,
         &total);
+    built.finalScoreScreen->SetSounds(AudioCueLibrary::Main().Find("Match_ScoreCounter"),
+                                      AudioCueLibrary::Main().Find("Match_GameOver"));
     wiring.finalScoreScreen = built.finalScoreScreen;
 
     Engine::GameObject& connectivityRoot = UI::CreateRect("ConnectivityIssuePopup", canvas);
@@ -170,7 +174,8 @@ GameplayManagers BuildGameplayManagers(GameSceneSO* menuToLoad) {
     built.countdownBackdrop->GetGameObject().SetActive(false);
     built.countdownText->GetGameObject().SetActive(false);
     built.startTimerUI = &canvas.AddComponent<StartTimerUI>();
-    built.startTimerUI->SetTargets(built.countdownText, built.countdownBackdrop, nullptr);
+    built.startTimerUI->SetTargets(built.countdownText, built.countdownBackdrop,
+                                   AudioCueLibrary::Main().Find("Match_Countdown"));
 
     Engine::GameObject& popupRoot = UI::CreateRect("GiveUpPopup", canvas);
     Engine::Image& shade =
@@ -205,6 +210,7 @@ GameplayManagers BuildGameplayManagers(GameSceneSO* menuToLoad) {
     built.giveUpButton->OnClick().AddListener([popup] { popup->Show(); });
     built.resumeButton->OnClick().AddListener([popup] { popup->Hide(); });
     built.leaveButton->OnClick().AddListener([popup] { popup->LeaveGame(); });
+    RequestSFX::AddToButtons(canvas, AudioCueLibrary::Main().Find("Button_Click"));
     return built;
 }
 

@@ -29,7 +29,8 @@ BalanceHeader BuildBalanceHeader(GameObject& canvas) {
     UiFactory::Span(header, {0.0f, 0.9f}, {1.0f, 0.98f});
     Text& hard = CreateBalance(header, "HardCurrency", {0.15f, 0.1f}, {0.47f, 0.9f},
                                UiFactory::Theme().success);
-    Text& soft = CreateBalance(header, "SoftCurrency", {0.53f, 0.1f}, {0.96f, 0.9f},
+    // The profile button sits left of the premium box, the side menu's right of the coins.
+    Text& soft = CreateBalance(header, "SoftCurrency", {0.51f, 0.1f}, {0.86f, 0.9f},
                                UiFactory::Theme().accent);
     header.AddComponent<CurrencyUpdater>().SetTexts(&hard, &soft);
     return {&header, &hard, &soft};

@@ -1,5 +1,6 @@
 #include "client/meta/refresh/currency_animation_builder.hpp"
 
+#include "client/audio/audio_cue_library.hpp"
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/ui/ui_art.hpp"
@@ -49,6 +50,8 @@ CurrencyAnimation& BuildCurrencyAnimation(GameObject& canvas, const BalanceHeade
     animation.softIconPrefab = kSoftIconPrefab;
     animation.hardTarget = &header.hardCurrency->GetGameObject();
     animation.softTarget = &header.softCurrency->GetGameObject();
+    animation.hardCurrencySFX = AudioCueLibrary::Main().Find("Currency_Hard");
+    animation.softCurrencySFX = AudioCueLibrary::Main().Find("Currency_Soft");
     auto& currency = effects.AddComponent<CurrencyAnimation>();
     currency.SetParts(animation);
     return currency;

@@ -1,5 +1,7 @@
 #include "client/meta/results/leaderboard_popup.hpp"
 
+#include "client/audio/audio_cue_library.hpp"
+#include "client/audio/sfx_request.hpp"
 #include "client/backend/account/account_manager.hpp"
 #include "client/backend/matches/dao_matches.hpp"
 #include "client/core/events/event_manager.hpp"
@@ -80,6 +82,7 @@ LeaderboardPopup& LeaderboardPopup::Create(GameObject& canvas) {
     popup._prize = &UiFactory::CreateText("Prize", *popup._winContainer, "", 44, theme.accent);
     Area(popup._prize->GetGameObject(), {0.5f, 0}, {0.8f, 1});
     popup._winVFX = &UiFactory::CreateRect("WinVFX", *popup._winContainer);
+    popup._winSFX = AudioCueLibrary::Main().Find("Leaderboard_Win");
     popup._loseContainer = &UiFactory::CreateRect("Lose", *popup._placementContainer);
     Area(*popup._loseContainer, {0, 0}, {1, 0.6f});
     popup._losePlacement =
@@ -139,6 +142,9 @@ void LeaderboardPopup::SetGamePlacement(const Ranking& ranking, int rank, bool i
     if (_winContainer) _winContainer->SetActive(win);
     if (_loseContainer) _loseContainer->SetActive(!win);
     if (_placementTitle) _placementTitle->SetText(win ? _winDesc : _loseDesc);
+    // The fanfare plays once per opening, when the win shows on a finished match.
+    if (win && isMatchOver && !winCelebrated_) SfxRequest::Play(_winSFX);
+    winCelebrated_ = win && isMatchOver;
     if (_winVFX) _winVFX->SetActive(win && isMatchOver);
     if (!win) {
         if (_losePlacement) _losePlacement->SetText(OrdinalNumberFormatter::GetOrdinal(rank));
@@ -230,6 +236,7 @@ void LeaderboardPopup::StartRowAnimations() {
 }
 
 void LeaderboardPopup::Hide() {
+    winCelebrated_ = false;
     Popup::Hide();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/backend/records/match.hpp"
+#include "client/core/events/event_payload_types.hpp"
 #include "client/ui/popup.hpp"
 #include "engine/tasks/task.hpp"
 
@@ -34,6 +35,7 @@ class LeaderboardPopup : public Popup {
     Engine::Text* _rankText = nullptr;
     Engine::Text* _prize = nullptr;
     Engine::GameObject* _winVFX = nullptr;
+    AudioCueSO* _winSFX = nullptr;
     Engine::GameObject* _loseContainer = nullptr;
     Engine::Text* _losePlacement = nullptr;
     Engine::Text* _placementTitle = nullptr;
@@ -65,6 +67,7 @@ class LeaderboardPopup : public Popup {
     Engine::Task<> RedeemAfterMatch(int matchID);
 
     ::Velmora::Ref<MatchResult> _currentMatch;
+    bool winCelebrated_ = false;
     ::Velmora::Ref<JoinMatch> _currentJoinMatch;
     std::vector<RankingContainerUI*> _playersDisplayed;
     std::function<void()> _returnCallback;
