@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/velmora/option_parser.hpp"
 
@@ -37,6 +39,11 @@ struct ClientOptions {
     std::uint64_t matches = 1;
     // With autoplay: the tournament template (its name key) to enter after the first run.
     std::optional<std::string> tournament;
+    // With autoplay: how the bot leaves each game's tutorial ("play" or "skip").
+    std::string tutorials = "play";
+    // For tests: preferences written to the store before start-up (a whole number is stored
+    // as an int, anything else as a string).
+    std::vector<std::pair<std::string, std::string>> prefs;
     // The local ad network: share of loads that find an advert, share of shows that fail,
     // and the length of an advert in seconds.
     double adFillRate = 1.0;

@@ -45,6 +45,9 @@ struct AutoPlayOptions {
     int matches = 1;
     // The template (by name) to enter; absent: TournamentChoice's default.
     std::optional<std::string> tournament;
+    // Each game's tutorial is played to its end, or left through its skip button. The menu
+    // tutorials have no skip: both play them.
+    bool skipGameTutorials = false;
     // When set, a finished run quits only once this holds (e.g. a last screenshot is taken).
     std::function<bool()> quitGate;
 };
@@ -80,7 +83,7 @@ class AutoPlayHarness {
 
     // {"game":…,"match_id":…,"seed":…,"score":…,"duration":…,"frames":…,"wall_ms":…,
     //  "template":…,"fee":{"soft":…,"hard":…,"advert":…},"rank":…,
-    //  "prize":{"soft":…,"hard":…},"balance":{"soft":…,"hard":…}}
+    //  "prize":{"soft":…,"hard":…},"balance":{"soft":…,"hard":…},"tutorial":…}
     struct MatchFigures {
         std::string game;
         int matchId = 0;
@@ -104,6 +107,8 @@ class AutoPlayHarness {
         std::optional<int> collectedAtUpdate;
         std::chrono::steady_clock::time_point collectedAt;
         bool printed = false;
+        // The game's tutorial before the match: "played", "skipped", or none.
+        std::optional<std::string> tutorial;
     };
     static std::string FormatLine(const MatchFigures& figures);
 
@@ -111,6 +116,7 @@ class AutoPlayHarness {
     void OnSceneReady(GameSceneSO* scene);
     void OnLoadGame(GameSceneSO* scene, bool showLoading);
     void OnStartGame(GameSO* game);
+    void OnStartTutorial(GameSO* game);
     void OnEndGame();
     void OnAccountUpdated(Account* account);
 
@@ -130,6 +136,8 @@ class AutoPlayHarness {
     bool InMenu() const;
     bool PlayMenuTutorial();
     void WaitForMenu();
+    bool IsLedIntoEntry() const;
+    void BeginEntry();
     void Enter();
     bool AnswerEntryPopups();
     void EnterFromGameList(GameSelectionScreen& games);
@@ -158,6 +166,8 @@ class AutoPlayHarness {
     bool firstMatchJoinSeen_ = false;
     bool tournamentJoinSeen_ = false;
     bool paidByAdvert_ = false;
+    // The game's tutorial of the match being played: "played" or "skipped" once it showed.
+    std::optional<std::string> gameTutorial_;
     ::Velmora::Ref<Tournament> chosen_;
     std::vector<MatchFigures> played_;
     int accountUpdates_ = 0;

@@ -2,6 +2,7 @@
 
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation_builder.hpp"
+#include "client/meta/refresh/notification_checker.hpp"
 #include "client/meta/refresh/notification_checker_builder.hpp"
 #include "client/meta/results/results_screen.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
@@ -11,6 +12,7 @@
 #include "client/ui/menu_navigation_bar.hpp"
 #include "client/ui/screen_controller.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_factory.hpp"
 
@@ -46,10 +48,13 @@ void BuildMainMenu(Engine::Scene&) {
     navigation.Bind(NavigationState::Results, results);
     navigation.Bind(NavigationState::Game, games);
 
-    BuildNotificationChecker(navigation.Slot(NavigationState::Results),
-                             navigation.Slot(NavigationState::Quest));
+    NotificationChecker& notifications = BuildNotificationChecker(
+        navigation.Slot(NavigationState::Results), navigation.Slot(NavigationState::Quest));
     BuildCurrencyAnimation(canvas, header);
-    BuildAppTutorial(tournaments);
+    BuildMenuTutorials(
+        BuildAppTutorial(tournaments), tournaments, results,
+        navigation.Slot(NavigationState::Results).GetComponentInChildren<Engine::Button>(),
+        notifications);
 }
 
 }  // namespace Velmora
