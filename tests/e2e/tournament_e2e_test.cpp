@@ -224,6 +224,41 @@ TEST_F(OnboardingRoad, ANewPlayerIsLedThroughItWithEachPrizeOnce) {
     }
 }
 
+// A kill in the middle of a menu tutorial (the coin-exchange one, after the reward tutorial
+// collected the first prize) loses nothing: the restart plays on from the menu, the first prize
+// stays collected once, and every collected prize and every fee is counted exactly once.
+TEST_F(OnboardingRoad, AKillInAMenuTutorialLosesNoRewardAndTheRestartPlaysOn) {
+    {
+        ClientProcess client(folder / "client", Arguments("3", "180"));
+        ASSERT_TRUE(client.WaitForLog("Start tuto CoinExchangeTutorial", 120)) << client.Log();
+    }  // killed here
+    ClientRun run = RunClient(folder / "client", Arguments("2", "180"), 210);
+    server->Stop();
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
+    EXPECT_EQ(JsonLines(run.out).size(), 2u) << run.out;
+    EXPECT_EQ(QueryBound(server->Database(), "SELECT COUNT(*) FROM players WHERE is_house = 0", {}),
+              1);
+    EXPECT_EQ(QueryBound(server->Database(),
+                         "SELECT reward_collected FROM match_players mp JOIN matches m ON m.id = "
+                         "mp.match_id JOIN templates t ON t.id = m.template_id WHERE "
+                         "mp.is_house = 0 AND t.name = 'TOURNAMENT_PRACTICE'",
+                         {}),
+              1)
+        << "the first prize, collected before the kill";
+    const long long fees = QueryBound(
+        server->Database(), "SELECT SUM(fee_soft_cents) FROM match_players WHERE is_house = 0", {});
+    const long long collected = QueryBound(server->Database(),
+                                           "SELECT SUM(prize_soft_cents) FROM match_players WHERE "
+                                           "is_house = 0 AND reward_collected = 1",
+                                           {});
+    EXPECT_EQ(
+        QueryBound(server->Database(), "SELECT soft_cents FROM players WHERE is_house = 0", {}),
+        kNewGuestCoinsCents - fees + collected);
+    const nlohmann::json prefs = ReadJsonFile(folder / "client" / "preferences.json");
+    for (const char* key : {"appTutorialCompleted", "rewardTutorialCompleted"})
+        EXPECT_EQ(prefs["values"].value(key, nlohmann::json())["int"], 1) << key;
+}
+
 // An "ads" tournament is entered by watching the simulated advert through its overlay.
 // Six matches reach past the results list's view: the oldest rows are scrolled in and
 // collected too. Each line comes as its match settles, with the balance right after its prize,
