@@ -207,6 +207,9 @@ TEST_F(OnboardingRoad, ANewPlayerIsLedThroughItWithEachPrizeOnce) {
     // The collects were the player's own: the reward tutorial's from the list for the first
     // match, the leaderboard's right after each later one; the bot collected nothing at the end.
     EXPECT_EQ(Count(run.log, "Auto-play: collecting match"), 0) << run.log;
+    // The bot picked match-3 on the game list for the first match and after the reward
+    // tutorial; after the coin-exchange match the menu reopened match-3's tournaments itself.
+    EXPECT_EQ(Count(run.log, "Auto-play: tapped Match 3"), 2) << run.log;
     const long long serverCoins =
         QueryBound(server->Database(), "SELECT soft_cents FROM players WHERE is_house = 0", {});
     EXPECT_EQ(serverCoins, kNewGuestCoinsCents - feesCents + prizesCents);
