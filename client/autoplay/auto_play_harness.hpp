@@ -56,7 +56,9 @@ struct AutoPlayOptions {
 // button (the first match of a new player) or a tournament card and the popups of its entry
 // (the confirmation, the first premium entry, an advert when the balance is short), lets the
 // game's bot play once the scene is ready, presses the final screen's buttons, retries a
-// connectivity popup and leaves the leaderboard. Once every match is played it collects the
+// connectivity popup and leaves the leaderboard. A menu tutorial is obeyed before anything
+// else: its taps and framed buttons, and the entry a framed card leads into, which is played
+// even past the matches asked for. Once every match is played it collects the
 // prizes from the results screen, reopening it every few seconds until each match is over,
 // and prints one JSON line per match on stdout. It never calls game code to play.
 class AutoPlayHarness {
