@@ -103,6 +103,29 @@ bool ReadAccountSteps(const OptionParser& parser, ClientOptions& options, std::s
     return true;
 }
 
+bool ReadTestSettings(const OptionParser& parser, ClientOptions& options, std::string& error) {
+    if (auto tutorials = parser.Value("tutorials")) {
+        if (!options.autoplay) {
+            error = "--tutorials needs --autoplay";
+            return false;
+        }
+        if (*tutorials != "play" && *tutorials != "skip") {
+            error = "--tutorials takes play or skip, not '" + *tutorials + "'";
+            return false;
+        }
+        options.tutorials = *tutorials;
+    }
+    for (const std::string& pref : parser.Values("pref")) {
+        const std::size_t equals = pref.find('=');
+        if (equals == 0 || equals == std::string::npos) {
+            error = "--pref needs KEY=VALUE, not '" + pref + "'";
+            return false;
+        }
+        options.prefs.emplace_back(pref.substr(0, equals), pref.substr(equals + 1));
+    }
+    return true;
+}
+
 }  // namespace
 
 OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
@@ -153,6 +176,13 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
                   "Change settings through the side menu and the settings popup once the menu is "
                   "usable, e.g. music=off,sfx=on,haptics=off,language=fr; then go on with "
                   "--autoplay, or quit.")
+        .AddValue("tutorials", "play|skip",
+                  "With --autoplay: play each game's tutorial to its end (default, what a new "
+                  "player gets) or leave it through its skip button; the menu tutorials are "
+                  "played either way.")
+        .AddValue("pref", "KEY=VALUE",
+                  "For tests, repeatable: store VALUE under KEY in the preferences before "
+                  "start-up (e.g. rewardTutorialCompleted=1).")
         .AddValue("timeout", "S",
                   "With --quit-when-ready or --autoplay: give up after S wall-clock seconds "
                   "(default 60, with --autoplay 600), exit 3.")
@@ -268,6 +298,7 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
         error = "--collect-quests, --collect-levels and --free-coins need --autoplay";
         return std::nullopt;
     }
+    if (!ReadTestSettings(parser, options, error)) return std::nullopt;
     if (!ReadAdSettings(parser, options, error)) return std::nullopt;
     if (!ReadAccountSteps(parser, options, error)) return std::nullopt;
     if (options.autoplay && !parser.Value("timeout")) options.timeoutSeconds = 600.0;

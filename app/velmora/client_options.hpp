@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/velmora/option_parser.hpp"
 
@@ -43,6 +45,11 @@ struct ClientOptions {
     int freeCoins = 0;
     // Settings to change through the settings popup once the menu is usable.
     std::optional<std::string> settings;
+    // With autoplay: how the bot leaves each game's tutorial ("play" or "skip").
+    std::string tutorials = "play";
+    // For tests: preferences written to the store before start-up (a whole number is stored
+    // as an int, anything else as a string).
+    std::vector<std::pair<std::string, std::string>> prefs;
     // The local ad network: share of loads that find an advert, share of shows that fail,
     // and the length of an advert in seconds.
     double adFillRate = 1.0;

@@ -1,12 +1,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/velmora/client_options.hpp"
 #include "app/velmora/data_directory.hpp"
@@ -67,6 +70,21 @@ void InstallEngineServices(Engine::Engine& engine, const std::filesystem::path& 
         prefs.FlushIfDirty();
         Log::Info("Velmora quitting");
     });
+}
+
+// Before start-up reads them; a whole number goes in as an int, as the client stores its keys.
+void ApplyTestPreferences(const std::vector<std::pair<std::string, std::string>>& prefs) {
+    Engine::PreferenceStore& store = Engine::PreferenceStore::Main();
+    for (const auto& [key, value] : prefs) {
+        int number = 0;
+        const char* end = value.data() + value.size();
+        const auto parsed = std::from_chars(value.data(), end, number);
+        if (!value.empty() && parsed.ec == std::errc() && parsed.ptr == end)
+            store.SetInt(key, number);
+        else
+            store.SetString(key, value);
+    }
+    if (!prefs.empty()) store.Save();
 }
 
 // Headless, the virtual clock runs frames as fast as it can; while the run only waits (a
@@ -222,6 +240,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         if (options.screenshot) startup.SetQuitGate([&screenshotTaken] { return screenshotTaken; });
     }
     InstallEngineServices(engine, dataDir);
+    ApplyTestPreferences(options.prefs);
     ClientAudio audio;
     audio.Install(engine, options.headless);
     engine.SetFrameLimiter(!options.headless || options.realtime);
@@ -278,6 +297,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         play.matches = static_cast<int>(options.matches);
         play.tournament = options.tournament;
         play.collections = {options.collectQuests, options.collectLevels, options.freeCoins};
+        play.skipGameTutorials = options.tutorials == "skip";
         if (stageShots || options.HasAccountSteps()) {
             play.quitGate = [&stageShots, &accountSteps, &options] {
                 return (!stageShots || stageShots->IsDone()) &&

@@ -53,13 +53,13 @@ bool OptionParser::Parse(const std::vector<std::string>& arguments) {
                 error_ = "--" + option->name + " takes no value";
                 return false;
             }
-            given_[option->name] = "";
+            given_[option->name].push_back("");
             continue;
         }
         if (equals != std::string_view::npos) {
-            given_[option->name] = std::string(body.substr(equals + 1));
+            given_[option->name].emplace_back(body.substr(equals + 1));
         } else if (i + 1 < arguments.size()) {
-            given_[option->name] = arguments[++i];
+            given_[option->name].push_back(arguments[++i]);
         } else {
             error_ = "--" + option->name + " needs a value (" + option->valueName + ")";
             return false;
@@ -75,7 +75,12 @@ bool OptionParser::Has(std::string_view name) const {
 std::optional<std::string> OptionParser::Value(std::string_view name) const {
     auto it = given_.find(name);
     if (it == given_.end()) return std::nullopt;
-    return it->second;
+    return it->second.back();
+}
+
+std::vector<std::string> OptionParser::Values(std::string_view name) const {
+    auto it = given_.find(name);
+    return it == given_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::optional<std::uint64_t> OptionParser::PositiveInteger(std::string_view name) {

@@ -28,6 +28,8 @@ class OptionParser {
 
     bool Has(std::string_view name) const;
     std::optional<std::string> Value(std::string_view name) const;
+    // Every value given to a repeatable option, in order.
+    std::vector<std::string> Values(std::string_view name) const;
     // A whole number in [1, 2^63); absent when the option was not given. Sets Error()
     // and returns absent for anything else.
     std::optional<std::uint64_t> PositiveInteger(std::string_view name);
@@ -46,7 +48,7 @@ class OptionParser {
     std::string program_;
     std::string summary_;
     std::vector<Option> options_;
-    std::map<std::string, std::string, std::less<>> given_;
+    std::map<std::string, std::vector<std::string>, std::less<>> given_;
     std::string error_;
 };
 

@@ -109,6 +109,7 @@ std::string AutoPlayHarness::FormatLine(const MatchFigures& figures) {
     line["rank"] = figures.rank ? nlohmann::ordered_json(*figures.rank) : nullptr;
     line["prize"] = Amounts(figures.prizeSoft, figures.prizeHard);
     line["balance"] = Amounts(figures.balanceSoft, figures.balanceHard);
+    line["tutorial"] = figures.tutorial ? nlohmann::ordered_json(*figures.tutorial) : nullptr;
     return line.dump();
 }
 
@@ -118,6 +119,8 @@ AutoPlayHarness::~AutoPlayHarness() {
     EventManager::Get<GameEvent::OnSceneReady>().Unsubscribe(this, &AutoPlayHarness::OnSceneReady);
     EventManager::Get<GameEvent::OnLoadGame>().Unsubscribe(this, &AutoPlayHarness::OnLoadGame);
     EventManager::Get<GameEvent::OnStartGame>().Unsubscribe(this, &AutoPlayHarness::OnStartGame);
+    EventManager::Get<GameEvent::OnStartTutorial>().Unsubscribe(this,
+                                                                &AutoPlayHarness::OnStartTutorial);
     EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &AutoPlayHarness::OnEndGame);
     EventManager::Get<GameEvent::OnAccountUpdated>().Unsubscribe(
         this, &AutoPlayHarness::OnAccountUpdated);
@@ -132,6 +135,8 @@ void AutoPlayHarness::Install(Engine::Engine& engine, AutoPlayOptions options) {
     EventManager::Get<GameEvent::OnSceneReady>().Subscribe(this, &AutoPlayHarness::OnSceneReady);
     EventManager::Get<GameEvent::OnLoadGame>().Subscribe(this, &AutoPlayHarness::OnLoadGame);
     EventManager::Get<GameEvent::OnStartGame>().Subscribe(this, &AutoPlayHarness::OnStartGame);
+    EventManager::Get<GameEvent::OnStartTutorial>().Subscribe(this,
+                                                              &AutoPlayHarness::OnStartTutorial);
     EventManager::Get<GameEvent::OnEndGame>().Subscribe(this, &AutoPlayHarness::OnEndGame);
     EventManager::Get<GameEvent::OnAccountUpdated>().Subscribe(this,
                                                                &AutoPlayHarness::OnAccountUpdated);
@@ -162,6 +167,12 @@ void AutoPlayHarness::OnStartGame(GameSO*) {
     startFrame_ = Engine::Time::FrameCount();
 }
 
+// The runtime starts the game's tutorial with its game; the menu's start theirs with none.
+void AutoPlayHarness::OnStartTutorial(GameSO* game) {
+    if ((stage_ != Stage::WaitScene && stage_ != Stage::Playing) || !game) return;
+    if (!gameTutorial_) gameTutorial_ = options_.skipGameTutorials ? "skipped" : "played";
+}
+
 void AutoPlayHarness::OnEndGame() {
     if (stage_ != Stage::Playing) return;
     stage_ = Stage::WaitSave;
@@ -190,6 +201,7 @@ void AutoPlayHarness::WatchFrame() {
         return;
     }
     if (InMenu() && PlayMenuTutorial()) return;
+    if (IsLedIntoEntry()) BeginEntry();
     switch (stage_) {
         case Stage::WaitMenu:
             WaitForMenu();
@@ -198,7 +210,12 @@ void AutoPlayHarness::WatchFrame() {
             Enter();
             break;
         case Stage::WaitScene:
+            break;
         case Stage::Playing:
+            if (options_.skipGameTutorials && gameTutorial_) {
+                if (Engine::Button* skip = UiTapper::ShownButton("SkipTutorialButton"))
+                    tapper_.TapWhenSettled(*skip);
+            }
             break;
         case Stage::WaitSave:
             // A save the backend could not take shows the connectivity popup: retry it.
@@ -264,11 +281,24 @@ void AutoPlayHarness::WaitForMenu() {
         resultsOpened_ = {};
         return;
     }
+    BeginEntry();
+}
+
+// A menu tutorial's framed card took the player into an entry: it is played like any other.
+bool AutoPlayHarness::IsLedIntoEntry() const {
+    if (stage_ != Stage::WaitMenu && stage_ != Stage::Collecting) return false;
+    auto* tournaments = Shown<TournamentSelectionScreen>();
+    return (tournaments && tournaments->IsJoining()) || Shown<FirstGamePopup>() ||
+           Shown<TournamentVerificationPopup>() || Shown<EntryFeePopup>();
+}
+
+void AutoPlayHarness::BeginEntry() {
     stage_ = Stage::Entering;
     gameLoading_ = false;
     firstMatchJoinSeen_ = false;
     tournamentJoinSeen_ = false;
     paidByAdvert_ = false;
+    gameTutorial_.reset();
     chosen_ = nullptr;
 }
 
@@ -499,10 +529,12 @@ void AutoPlayHarness::ReportMatch() {
         figures.seed = joined->match->match_seed;
         if (const auto& tournament = joined->match->tournament) {
             figures.templateName = tournament->name.value_or("");
-            // The free first match takes no fee.
-            if (chosen_) figures.fee = TournamentChoice::FeeOf(*tournament, paidByAdvert_);
+            // The free first match takes no fee; a card a tutorial framed takes its own.
+            if (chosen_ || tournamentJoinSeen_)
+                figures.fee = TournamentChoice::FeeOf(*tournament, paidByAdvert_);
         }
     }
+    figures.tutorial = gameTutorial_;
     figures.score = sent.totalScore;
     figures.duration = sent.gameDuration;
     figures.frames = Engine::Time::FrameCount() - startFrame_;

@@ -46,6 +46,9 @@ struct AutoPlayOptions {
     int matches = 1;
     // The template (by name) to enter; absent: TournamentChoice's default.
     std::optional<std::string> tournament;
+    // Each game's tutorial is played to its end, or left through its skip button. The menu
+    // tutorials have no skip: both play them.
+    bool skipGameTutorials = false;
     // When set, a finished run quits only once this holds (e.g. a last screenshot is taken).
     std::function<bool()> quitGate;
     // Collections after the prizes.
@@ -56,7 +59,9 @@ struct AutoPlayOptions {
 // button (the first match of a new player) or a tournament card and the popups of its entry
 // (the confirmation, the first premium entry, an advert when the balance is short), lets the
 // game's bot play once the scene is ready, presses the final screen's buttons, retries a
-// connectivity popup and leaves the leaderboard. Once every match is played it collects the
+// connectivity popup and leaves the leaderboard. A menu tutorial is obeyed before anything
+// else: its taps and framed buttons, and the entry a framed card leads into, which is played
+// even past the matches asked for. Once every match is played it collects the
 // prizes from the results screen, reopening it every few seconds until each match is over,
 // and prints one JSON line per match on stdout. It never calls game code to play.
 class AutoPlayHarness {
@@ -83,7 +88,7 @@ class AutoPlayHarness {
 
     // {"game":…,"match_id":…,"seed":…,"score":…,"duration":…,"frames":…,"wall_ms":…,
     //  "template":…,"fee":{"soft":…,"hard":…,"advert":…},"rank":…,
-    //  "prize":{"soft":…,"hard":…},"balance":{"soft":…,"hard":…}}
+    //  "prize":{"soft":…,"hard":…},"balance":{"soft":…,"hard":…},"tutorial":…}
     struct MatchFigures {
         std::string game;
         int matchId = 0;
@@ -107,6 +112,8 @@ class AutoPlayHarness {
         std::optional<int> collectedAtUpdate;
         std::chrono::steady_clock::time_point collectedAt;
         bool printed = false;
+        // The game's tutorial before the match: "played", "skipped", or none.
+        std::optional<std::string> tutorial;
     };
     static std::string FormatLine(const MatchFigures& figures);
 
@@ -114,6 +121,7 @@ class AutoPlayHarness {
     void OnSceneReady(GameSceneSO* scene);
     void OnLoadGame(GameSceneSO* scene, bool showLoading);
     void OnStartGame(GameSO* game);
+    void OnStartTutorial(GameSO* game);
     void OnEndGame();
     void OnAccountUpdated(Account* account);
 
@@ -134,6 +142,8 @@ class AutoPlayHarness {
     bool InMenu() const;
     bool PlayMenuTutorial();
     void WaitForMenu();
+    bool IsLedIntoEntry() const;
+    void BeginEntry();
     void Enter();
     bool AnswerEntryPopups();
     void EnterFromGameList(GameSelectionScreen& games);
@@ -162,6 +172,8 @@ class AutoPlayHarness {
     bool firstMatchJoinSeen_ = false;
     bool tournamentJoinSeen_ = false;
     bool paidByAdvert_ = false;
+    // The game's tutorial of the match being played: "played" or "skipped" once it showed.
+    std::optional<std::string> gameTutorial_;
     ::Velmora::Ref<Tournament> chosen_;
     std::vector<MatchFigures> played_;
     int accountUpdates_ = 0;

@@ -7,6 +7,7 @@
 #include "client/meta/quests/quest_screen_builder.hpp"
 #include "client/meta/refresh/balance_header_builder.hpp"
 #include "client/meta/refresh/currency_animation_builder.hpp"
+#include "client/meta/refresh/notification_checker.hpp"
 #include "client/meta/refresh/notification_checker_builder.hpp"
 #include "client/meta/results/results_screen.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
@@ -18,6 +19,7 @@
 #include "client/ui/menu_navigation_bar.hpp"
 #include "client/ui/screen_controller.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_factory.hpp"
 
@@ -56,10 +58,13 @@ void BuildMainMenu(Engine::Scene&) {
     BuildQuestScreen(screens, navigation);
     BuildShopScreen(screens, navigation);
 
-    BuildNotificationChecker(navigation.Slot(NavigationState::Results),
-                             navigation.Slot(NavigationState::Quest));
+    NotificationChecker& notifications = BuildNotificationChecker(
+        navigation.Slot(NavigationState::Results), navigation.Slot(NavigationState::Quest));
     BuildCurrencyAnimation(canvas, header);
-    BuildAppTutorial(tournaments);
+    BuildMenuTutorials(
+        BuildAppTutorial(tournaments), tournaments, results,
+        navigation.Slot(NavigationState::Results).GetComponentInChildren<Engine::Button>(),
+        notifications);
     BuildSideMenu(canvas, popups);
     for (GameObject* root : {&canvas, &popups}) {
         RequestSFX::AddToButtons(*root, AudioCueLibrary::Main().Find("Button_Click"));

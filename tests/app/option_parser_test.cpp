@@ -38,6 +38,14 @@ TEST(OptionParserTest, AcceptsFlagsAndBothValueForms) {
     }
 }
 
+TEST(OptionParserTest, ARepeatedValueKeepsEveryValueInOrder) {
+    OptionParser parser = Sample();
+    ASSERT_TRUE(parser.Parse({"--frames", "1", "--verbose", "--frames=2"})) << parser.Error();
+    EXPECT_EQ(parser.Values("frames"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(parser.Value("frames"), "2");
+    EXPECT_TRUE(parser.Values("nope").empty());
+}
+
 TEST(OptionParserTest, RejectsBadCommandLinesWithAReason) {
     struct Case {
         std::vector<std::string> arguments;
@@ -174,6 +182,10 @@ TEST(ClientOptionsTest, RefusesUnusableAdAndTournamentOptions) {
         {{"--tournament", "TOURNAMENT_COIN_CLASH"}, "--tournament needs --autoplay"},
         {{"--autoplay", "match3", "--tournament="}, "--tournament needs a template name"},
         {{"--autoplay", "match3", "--matches", "0"}, "--matches needs a positive whole number"},
+        {{"--tutorials", "skip"}, "--tutorials needs --autoplay"},
+        {{"--autoplay", "match3", "--tutorials", "later"}, "--tutorials takes play or skip"},
+        {{"--pref", "rewardTutorialCompleted"}, "--pref needs KEY=VALUE"},
+        {{"--pref", "=1"}, "--pref needs KEY=VALUE"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -191,6 +203,15 @@ TEST(ClientOptionsTest, RefusesUnusableAdAndTournamentOptions) {
     ASSERT_TRUE(several) << error;
     EXPECT_EQ(several->matches, 3u);
     EXPECT_EQ(several->tournament, "TOURNAMENT_AD_RUSH");
+    EXPECT_EQ(several->tutorials, "play") << "what a new player gets";
+
+    auto tests = ParseWords({"--autoplay", "match3", "--tutorials", "skip", "--pref",
+                             "coinExchangeCompleted=1", "--pref=Name=a=b"},
+                            error);
+    ASSERT_TRUE(tests) << error;
+    EXPECT_EQ(tests->tutorials, "skip");
+    using Pref = std::pair<std::string, std::string>;
+    EXPECT_EQ(tests->prefs, (std::vector<Pref>{{"coinExchangeCompleted", "1"}, {"Name", "a=b"}}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,8 +57,7 @@ class TournamentRoad : public testing::Test {
   protected:
     void SetUp() override {
         folder = FreshFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        server = std::make_unique<ServerProcess>(folder / "server",
-                                                 std::vector<std::string>{"--house-wait", "1"});
+        server = std::make_unique<ServerProcess>(folder / "server", ServerOptions());
         ASSERT_TRUE(server->Started());
         // House players score low here, so the bot's prize does not hang on how well it plays
         // the seed it is dealt.
@@ -70,12 +70,25 @@ class TournamentRoad : public testing::Test {
         sqlite3_close(db);
     }
 
+    virtual std::vector<std::string> ServerOptions() const { return {"--house-wait", "1"}; }
+
+    // A new player's run of match-3 against this server.
+    std::vector<std::string> Arguments(const std::string& matches, const std::string& timeout) {
+        return {"--autoplay", "match3",    "--matches",   matches,      "--timeout",
+                timeout,      "--server",  server->Url(), "--geocoder", server->Url() + "/reverse",
+                "--location", "48.85,2.35"};
+    }
+
+    // These runs pick their own tournament after the first match: they start past the
+    // tutorials that frame the coin-exchange and starter-brawl cards. The app and reward
+    // tutorials still play, as for any new player.
     ClientRun Play(std::vector<std::string> extra, const std::string& timeout = "120",
                    const std::string& matches = "2") {
-        std::vector<std::string> arguments = {
-            "--autoplay", "match3",    "--matches",   matches,      "--timeout",
-            timeout,      "--server",  server->Url(), "--geocoder", server->Url() + "/reverse",
-            "--location", "48.85,2.35"};
+        std::vector<std::string> arguments = Arguments(matches, timeout);
+        for (const char* key : {"coinExchangeCompleted", "starterBrawlCompleted"}) {
+            arguments.push_back("--pref");
+            arguments.push_back(std::string(key) + "=1");
+        }
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return RunClient(folder / "client", arguments, std::stoi(timeout) + 30);
     }
@@ -148,6 +161,116 @@ TEST_F(TournamentRoad, FreeFirstMatchThenACoinTournamentWithBothPrizesCollected)
               2);
 }
 
+// A new player walks the menu's onboarding by taps alone: the app tutorial picks match-3 and
+// its free first match; the reward tutorial collects that prize from the results list; the
+// coin-exchange tutorial frames its card, whose 50-coin match is redeemed right after it; back
+// on match-3's tournaments, the starter brawl is framed and played too. Each fee is taken once,
+// each prize credited once, and every onboarding key is stored.
+// The coin-exchange tournament pays a premium prize: house players fill it here, at once, so
+// that it is over when its leaderboard shows, as with quick real opponents.
+class OnboardingRoad : public TournamentRoad {
+  protected:
+    std::vector<std::string> ServerOptions() const override {
+        return {"--house-wait", "0", "--house-players", "all"};
+    }
+};
+
+TEST_F(OnboardingRoad, ANewPlayerIsLedThroughItWithEachPrizeOnce) {
+    ClientRun run = RunClient(folder / "client", Arguments("3", "180"), 210);
+    server->Stop();
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    // Each line comes as its match settles: by template, in the order they were played.
+    std::map<std::string, nlohmann::json> played;
+    for (const auto& line : lines) {
+        ASSERT_TRUE(line.is_object()) << run.out;
+        played[line["template"].get<std::string>()] = line;
+    }
+    const char* road[] = {"TOURNAMENT_PRACTICE", "GAMES_TUTO_COINEXCHANGE",
+                          "GAMES_TUTO_STARTERBRAWL"};
+    for (const char* name : road) ASSERT_TRUE(played.count(name)) << name << " in " << run.out;
+    EXPECT_EQ(Cents(played[road[0]]["fee"]["soft"]), 0);
+    EXPECT_EQ(Cents(played[road[1]]["fee"]["soft"]), 5000);
+    EXPECT_EQ(Cents(played[road[2]]["fee"]["soft"]), 0);
+    EXPECT_EQ(Cents(played[road[2]]["fee"]["hard"]), 0);
+
+    EXPECT_EQ(QueryBound(server->Database(), "SELECT COUNT(*) FROM players WHERE is_house = 0", {}),
+              1);
+    long long feesCents = 0;
+    long long prizesCents = 0;
+    long long premiumCents = 0;
+    for (const char* name : road) {
+        const long long match = played[name]["match_id"].get<long long>();
+        EXPECT_EQ(Entry(*server, "reward_collected", match), 1) << name;
+        EXPECT_EQ(Entry(*server, "fee_soft_cents", match), Cents(played[name]["fee"]["soft"]));
+        EXPECT_EQ(Entry(*server, "score", match), played[name]["score"].get<long long>());
+        feesCents += Entry(*server, "fee_soft_cents", match);
+        prizesCents += Entry(*server, "prize_soft_cents", match);
+        premiumCents += Entry(*server, "prize_hard_cents", match);
+    }
+    EXPECT_GT(premiumCents, 0) << "the coin exchange pays a premium prize";
+    EXPECT_EQ(QueryBound(server->Database(), "SELECT template_id FROM matches WHERE id = ?",
+                         {played[road[2]]["match_id"].get<long long>()}),
+              46);
+    // The collects were the player's own: the reward tutorial's from the list for the first
+    // match, the leaderboard's right after each later one; the bot collected nothing at the end.
+    EXPECT_EQ(Count(run.log, "Auto-play: collecting match"), 0) << run.log;
+    // The bot picked match-3 on the game list for the first match and after the reward
+    // tutorial; after the coin-exchange match the menu reopened match-3's tournaments itself.
+    EXPECT_EQ(Count(run.log, "Auto-play: tapped Match 3"), 2) << run.log;
+    const long long serverCoins =
+        QueryBound(server->Database(), "SELECT soft_cents FROM players WHERE is_house = 0", {});
+    EXPECT_EQ(serverCoins, kNewGuestCoinsCents - feesCents + prizesCents);
+    EXPECT_EQ(Cents(lines.back()["balance"]["soft"]), serverCoins);
+    const long long serverPremium =
+        QueryBound(server->Database(), "SELECT hard_cents FROM players WHERE is_house = 0", {});
+    EXPECT_EQ(serverPremium, premiumCents) << "the premium prize credited once";
+    EXPECT_EQ(Cents(lines.back()["balance"]["hard"]), serverPremium);
+
+    const nlohmann::json prefs = ReadJsonFile(folder / "client" / "preferences.json");
+    for (const char* key : {"appTutorialCompleted", "rewardTutorialCompleted",
+                            "coinExchangeCompleted", "starterBrawlCompleted"}) {
+        EXPECT_EQ(prefs["values"].value(key, nlohmann::json())["int"], 1)
+            << key << " in " << prefs.dump();
+    }
+}
+
+// A kill in the middle of a menu tutorial (the coin-exchange one, after the reward tutorial
+// collected the first prize) loses nothing: the restart plays on from the menu, the first prize
+// stays collected once, and every collected prize and every fee is counted exactly once.
+TEST_F(OnboardingRoad, AKillInAMenuTutorialLosesNoRewardAndTheRestartPlaysOn) {
+    {
+        ClientProcess client(folder / "client", Arguments("3", "180"));
+        ASSERT_TRUE(client.WaitForLog("Start tuto CoinExchangeTutorial", 120)) << client.Log();
+    }  // killed here
+    ClientRun run = RunClient(folder / "client", Arguments("2", "180"), 210);
+    server->Stop();
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
+    EXPECT_EQ(JsonLines(run.out).size(), 2u) << run.out;
+    EXPECT_EQ(QueryBound(server->Database(), "SELECT COUNT(*) FROM players WHERE is_house = 0", {}),
+              1);
+    EXPECT_EQ(QueryBound(server->Database(),
+                         "SELECT reward_collected FROM match_players mp JOIN matches m ON m.id = "
+                         "mp.match_id JOIN templates t ON t.id = m.template_id WHERE "
+                         "mp.is_house = 0 AND t.name = 'TOURNAMENT_PRACTICE'",
+                         {}),
+              1)
+        << "the first prize, collected before the kill";
+    const long long fees = QueryBound(
+        server->Database(), "SELECT SUM(fee_soft_cents) FROM match_players WHERE is_house = 0", {});
+    const long long collected = QueryBound(server->Database(),
+                                           "SELECT SUM(prize_soft_cents) FROM match_players WHERE "
+                                           "is_house = 0 AND reward_collected = 1",
+                                           {});
+    EXPECT_EQ(
+        QueryBound(server->Database(), "SELECT soft_cents FROM players WHERE is_house = 0", {}),
+        kNewGuestCoinsCents - fees + collected);
+    const nlohmann::json prefs = ReadJsonFile(folder / "client" / "preferences.json");
+    for (const char* key : {"appTutorialCompleted", "rewardTutorialCompleted"})
+        EXPECT_EQ(prefs["values"].value(key, nlohmann::json())["int"], 1) << key;
+}
+
 // An "ads" tournament is entered by watching the simulated advert through its overlay.
 // Six matches reach past the results list's view: the oldest rows are scrolled in and
 // collected too. Each line comes as its match settles, with the balance right after its prize,
@@ -214,7 +337,8 @@ TEST_F(TournamentRoad, AnAdvertThatNeverLoadsJoinsNothing) {
 
 // A premium tournament on a new player: the first premium entry is confirmed, the balance is
 // short, and the fee popup offers the shop but no advert, since the server takes adverts only
-// for coin prizes. The run says so, no advert plays, and nothing is charged.
+// for coin prizes. The run says so, no advert plays, and nothing is charged (the first prize,
+// collected in the reward tutorial, is all the balance gained).
 TEST_F(TournamentRoad, AShortPremiumBalanceOffersNoAdvertAndChargesNothing) {
     ClientRun run = Play({"--tournament", "TOURNAMENT_CASH_DUEL", "--ad-seconds", "1"});
     server->Stop();
@@ -225,12 +349,18 @@ TEST_F(TournamentRoad, AShortPremiumBalanceOffersNoAdvertAndChargesNothing) {
     EXPECT_EQ(
         QueryBound(server->Database(), "SELECT COUNT(*) FROM match_players WHERE is_house = 0", {}),
         1);
+    // The reward tutorial led the player to collect the first prize before the entry.
+    const long long firstPrize = QueryBound(
+        server->Database(),
+        "SELECT prize_soft_cents FROM match_players WHERE is_house = 0 AND reward_collected = 1",
+        {});
+    ASSERT_GE(firstPrize, 0) << "the first prize was collected in the reward tutorial";
     EXPECT_EQ(QueryBound(server->Database(),
                          "SELECT COUNT(*) FROM players WHERE is_house = 0 AND hard_cents = 0 AND "
                          "soft_cents = ?",
-                         {kNewGuestCoinsCents}),
+                         {kNewGuestCoinsCents + firstPrize}),
               1)
-        << "the first prize is not collected on a failed run, and nothing was taken";
+        << "nothing was taken";
 }
 
 // A cash match is no place for house players: a player with money enters a cash duel on a

@@ -27,6 +27,10 @@ class NotificationChecker : public Engine::Component {
         Engine::GameObject* rewardTutorial = nullptr;
     };
     void SetParts(const Parts& parts) { parts_ = parts; }
+    void SetTutorials(Engine::GameObject* appTutorial, Engine::GameObject* rewardTutorial) {
+        parts_.appTutorial = appTutorial;
+        parts_.rewardTutorial = rewardTutorial;
+    }
 
     void CheckCommonNotifications();
     void CheckCommonNotificationsEntry(GameSceneSO* sceneSO);

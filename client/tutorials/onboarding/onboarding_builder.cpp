@@ -3,15 +3,22 @@
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
 #include "client/match/entry/first_match_road.hpp"
+#include "client/meta/refresh/notification_checker.hpp"
+#include "client/meta/results/leaderboard_popup.hpp"
+#include "client/meta/results/results_screen.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/tutorials/engine/tutorial_overlay_builder.hpp"
 #include "client/tutorials/onboarding/app_tutorial.hpp"
+#include "client/tutorials/onboarding/coin_exchange_tutorial.hpp"
+#include "client/tutorials/onboarding/reward_tutorial.hpp"
+#include "client/tutorials/onboarding/starter_brawl_tutorial.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/i18n/localization.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 
@@ -44,26 +51,38 @@ bool Completed(const char* key) {
     return Engine::PreferenceStore::Main().GetInt(key) == 1;
 }
 
+// Without its steps the player is not held: the tutorial ends at once.
+TutorialContent EndsAtOnce(const char* key) {
+    return {key, "", "", true, {}};
+}
+
+template <class T>
+T& BuildTutorial(const char* name, TutorialContent fallback) {
+    GameObject& object = GameObject::Create(name);
+    object.SetActive(false);
+    T& tutorial = object.AddComponent<T>();
+    tutorial.SetOverlay(TutorialOverlayBuilder::Build(tutorial));
+    tutorial.SetOverlayOrder(TutorialOverlayBuilder::kOverlayOrder);
+    tutorial.SetRuleCardFactory(&TutorialOverlayBuilder::BuildRuleCard);
+    if (std::optional<TutorialContent> content = TutorialContent::Load(name))
+        tutorial.SetContent(std::move(*content));
+    else
+        tutorial.SetContent(std::move(fallback));
+    return tutorial;
+}
+
 }  // namespace
 
 AppTutorial& BuildAppTutorial(TournamentSelectionScreen& tournaments) {
-    GameObject& object = GameObject::Create("AppTutorial");
-    object.SetActive(false);
-    AppTutorial& tutorial = object.AddComponent<AppTutorial>();
-    const GameTutorial::Overlay overlay = TutorialOverlayBuilder::Build(tutorial);
-    tutorial.SetOverlay(overlay);
-    tutorial.SetOverlayOrder(TutorialOverlayBuilder::kOverlayOrder);
-    tutorial.SetRuleCardFactory(&TutorialOverlayBuilder::BuildRuleCard);
-    if (std::optional<TutorialContent> content = TutorialContent::Load("AppTutorial")) {
-        tutorial.SetContent(std::move(*content));
-    } else {
-        // Without its steps the player is not held, and the first-run road still follows the
-        // tutorial: one silent step that lets the game list through.
-        GameTutorialStep pickGame;
-        pickGame.isBackgroundActive = false;
-        pickGame.waitingForAction = WaitForAction::WaitForNextTrigger;
-        tutorial.SetContent({GlobalVariables::AppTutorialCompletedKey, "", "", true, {pickGame}});
-    }
+    // Without its steps the player is not held, and the first-run road still follows the
+    // tutorial: one silent step that lets the game list through.
+    GameTutorialStep pickGame;
+    pickGame.isBackgroundActive = false;
+    pickGame.waitingForAction = WaitForAction::WaitForNextTrigger;
+    AppTutorial& tutorial = BuildTutorial<AppTutorial>(
+        "AppTutorial", {GlobalVariables::AppTutorialCompletedKey, "", "", true, {pickGame}});
+    GameObject& object = tutorial.GetGameObject();
+    const GameTutorial::Overlay& overlay = tutorial.GetOverlay();
 
     GameObject& samples = UiFactory::CreateRect("SampleEntries", *overlay._tutorialContainer);
     BuildSampleEntry(samples, "PracticeEntry", "TOURNAMENT_PRACTICE", 1500.0f);
@@ -93,6 +112,30 @@ AppTutorial& BuildAppTutorial(TournamentSelectionScreen& tournaments) {
             tutorial.StartTutorial(nullptr);
     }
     return tutorial;
+}
+
+void BuildMenuTutorials(AppTutorial& app, TournamentSelectionScreen& tournaments,
+                        ResultsScreen& results, Engine::Button* resultsButton,
+                        NotificationChecker& notifications) {
+    RewardTutorial& reward = BuildTutorial<RewardTutorial>(
+        "RewardTutorial", EndsAtOnce(GlobalVariables::RewardTutorialCompletedKey));
+    reward.SetResults(&results, nullptr);
+    reward.RegisterButton("ResultsButton", resultsButton);
+    if (results._leaderboardPopup)
+        reward.RegisterButton("LeaderboardClose", results._leaderboardPopup->_closeButton);
+    reward.SetDeactivateOnReset(true);
+    notifications.SetTutorials(&app.GetGameObject(), &reward.GetGameObject());
+
+    auto* list = tournaments.GetGameObject().GetComponentInChildren<Engine::ScrollView>(true);
+    CoinExchangeTutorial& coin = BuildTutorial<CoinExchangeTutorial>(
+        "CoinExchangeTutorial", EndsAtOnce(TournamentSelectionScreen::CoinExchangeCompletedKey));
+    coin.SetTournaments(&tournaments, list, nullptr, nullptr);
+    StarterBrawlTutorial& brawl = BuildTutorial<StarterBrawlTutorial>(
+        "StarterBrawlTutorial", EndsAtOnce(TournamentSelectionScreen::StarterBrawlCompletedKey));
+    brawl.SetTournaments(&tournaments, list, nullptr, nullptr);
+    brawl.SetDeactivateOnReset(false);
+    tournaments._coinExchangeTutorial = &coin.GetGameObject();
+    tournaments._starterBrawlTutorial = &brawl.GetGameObject();
 }
 
 }  // namespace Velmora
