@@ -83,6 +83,7 @@ class PostgresConnection : public Transaction {
         work_.reset();
     }
     bool IsOpen() const { return connection_.is_open(); }
+    Dialect SqlDialect() const override { return Dialect::kPostgres; }
 
     int64_t Execute(std::string_view sql, const Params& params) override {
         return static_cast<int64_t>(Run(sql, params).affected_rows());
