@@ -1,5 +1,6 @@
 #include "server/store/migrations.hpp"
 
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -150,42 +151,66 @@ constexpr std::string_view kVersion2[] = {
         confirmed_at INTEGER NOT NULL, PRIMARY KEY (player_id, address)))",
 };
 
+// A statement of a migration; `postgres`, when set, replaces `sql` on PostgreSQL, for what
+// the common SQL cannot say.
+struct Step {
+    std::string_view sql;
+    std::string_view postgres = {};
+};
+
 // History reads and the templates list without a scan of a player's history.
-constexpr std::string_view kVersion3[] = {
+constexpr Step kVersion3[] = {
     // Results: a player's entries newest first, ties by match id; it also serves every
     // lookup the index it replaces served.
-    "CREATE INDEX match_players_history ON match_players(player_id, joined_at, match_id)",
-    "DROP INDEX match_players_player",
+    {"CREATE INDEX match_players_history ON match_players(player_id, joined_at, match_id)"},
+    {"DROP INDEX match_players_player"},
     // Entries whose reward is not collected yet: those of every match still being played
     // and the prizes still to collect.
-    "CREATE INDEX match_players_uncollected ON match_players(player_id, joined_at)"
-    " WHERE reward_collected = 0",
+    {"CREATE INDEX match_players_uncollected ON match_players(player_id, joined_at)"
+     " WHERE reward_collected = 0"},
     // The templates each player has entered (tutorials are offered until then), kept by the
     // database itself for every entry however it is made.
-    R"(CREATE TABLE player_templates (
+    {R"(CREATE TABLE player_templates (
         player_id INTEGER NOT NULL, template_id INTEGER NOT NULL,
-        PRIMARY KEY (player_id, template_id)) WITHOUT ROWID)",
-    "INSERT OR IGNORE INTO player_templates (player_id, template_id) SELECT mp.player_id,"
-    " m.template_id FROM match_players mp JOIN matches m ON m.id = mp.match_id"
-    " WHERE mp.is_house = 0",
-    R"(CREATE TRIGGER match_players_entered AFTER INSERT ON match_players WHEN NEW.is_house = 0
+        PRIMARY KEY (player_id, template_id)) WITHOUT ROWID)"},
+    {"INSERT OR IGNORE INTO player_templates (player_id, template_id) SELECT mp.player_id,"
+     " m.template_id FROM match_players mp JOIN matches m ON m.id = mp.match_id"
+     " WHERE mp.is_house = 0"},
+    // PostgreSQL's trigger runs a function: the same insert, the same condition.
+    {R"(CREATE TRIGGER match_players_entered AFTER INSERT ON match_players WHEN NEW.is_house = 0
     BEGIN
         INSERT OR IGNORE INTO player_templates (player_id, template_id)
             SELECT NEW.player_id, template_id FROM matches WHERE id = NEW.match_id;
     END)",
+     R"(CREATE FUNCTION match_players_entered() RETURNS trigger LANGUAGE plpgsql AS $$
+    BEGIN
+        INSERT INTO player_templates (player_id, template_id)
+            SELECT NEW.player_id, template_id FROM matches WHERE id = NEW.match_id
+            ON CONFLICT DO NOTHING;
+        RETURN NULL;
+    END $$;
+    CREATE TRIGGER match_players_entered AFTER INSERT ON match_players FOR EACH ROW
+        WHEN (NEW.is_house = 0) EXECUTE FUNCTION match_players_entered())"},
 };
+
+// Versions 1 and 2 are common SQL throughout.
+template <size_t N>
+std::vector<Step> Common(const std::string_view (&statements)[N]) {
+    std::vector<Step> steps;
+    for (std::string_view sql : statements) steps.push_back({sql});
+    return steps;
+}
 
 struct Migration {
     int version;
-    const std::string_view* statements;
-    size_t count;
+    std::vector<Step> steps;
 };
 
 const std::vector<Migration>& AllMigrations() {
     static const std::vector<Migration> all = {
-        {1, kVersion1, std::size(kVersion1)},
-        {2, kVersion2, std::size(kVersion2)},
-        {3, kVersion3, std::size(kVersion3)},
+        {1, Common(kVersion1)},
+        {2, Common(kVersion2)},
+        {3, {std::begin(kVersion3), std::end(kVersion3)}},
     };
     return all;
 }
@@ -211,7 +236,10 @@ int Migrations::Apply(Store& store) {
                 migration.version) {
                 return false;
             }
-            for (size_t i = 0; i < migration.count; ++i) tx.Execute(migration.statements[i]);
+            bool postgres = tx.SqlDialect() == Transaction::Dialect::kPostgres;
+            for (const Step& step : migration.steps) {
+                tx.Execute(postgres && !step.postgres.empty() ? step.postgres : step.sql);
+            }
             tx.Execute("INSERT INTO schema_version (version) VALUES (?)",
                        {int64_t{migration.version}});
             return true;

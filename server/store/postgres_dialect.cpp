@@ -29,6 +29,7 @@ PostgresDialect::Statement PostgresDialect::Translate(std::string_view sql, cons
     if (StartsWith(text, "CREATE TABLE") || StartsWith(text, "ALTER TABLE")) {
         text = DefinitionTypes(text);
     }
+    if (StartsWith(text, "CREATE TABLE")) text = WithoutRowid(text);
     if (StartsWith(text, "INSERT OR IGNORE INTO")) text = InsertOrIgnore(text);
     return statement;
 }
@@ -88,6 +89,15 @@ std::string PostgresDialect::DefinitionTypes(std::string_view sql) {
         i = end;
     }
     return out;
+}
+
+std::string PostgresDialect::WithoutRowid(std::string_view sql) {
+    // SQLite's storage choice; every PostgreSQL table is kept the same way.
+    constexpr std::string_view kSuffix = " WITHOUT ROWID";
+    if (sql.size() >= kSuffix.size() && sql.substr(sql.size() - kSuffix.size()) == kSuffix) {
+        sql.remove_suffix(kSuffix.size());
+    }
+    return std::string(sql);
 }
 
 std::string PostgresDialect::InsertOrIgnore(std::string_view sql) {

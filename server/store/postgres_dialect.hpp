@@ -10,7 +10,7 @@ namespace Velmora::Server {
 // Rewrites the stores' common SQL (SQLite's spelling) for PostgreSQL, so the domain and
 // the migrations are written once: `?` and `?N` become `$N` (typed by the bound value),
 // `INSERT OR IGNORE` becomes `ON CONFLICT DO NOTHING`, and table definitions get
-// 64-bit integers and double-precision reals.
+// 64-bit integers and double-precision reals and lose `WITHOUT ROWID`.
 class PostgresDialect {
   public:
     struct Statement {
@@ -23,6 +23,7 @@ class PostgresDialect {
   private:
     static Statement Placeholders(std::string_view sql, const Params& params);
     static std::string DefinitionTypes(std::string_view sql);
+    static std::string WithoutRowid(std::string_view sql);
     static std::string InsertOrIgnore(std::string_view sql);
 };
 

@@ -15,12 +15,13 @@ namespace {
 // Attempts of one write before its conflicts count as a failure.
 constexpr int kWriteAttempts = 60;
 
-// A unique key, or a table, column or index of a migration, that a concurrent transaction
+// A unique key, or a table, column, index or function of a migration, that a concurrent transaction
 // created first: running the whole transaction again sees its outcome (serialization
 // failures and deadlocks have their own exception types).
 bool IsConflict(const pqxx::sql_error& error) {
     const std::string& state = error.sqlstate();
-    return state == "23505" || state == "42P07" || state == "42701" || state == "42710";
+    return state == "23505" || state == "42P07" || state == "42701" || state == "42710" ||
+           state == "42723";
 }
 
 void Backoff(int attempt) {
@@ -83,6 +84,7 @@ class PostgresConnection : public Transaction {
         work_.reset();
     }
     bool IsOpen() const { return connection_.is_open(); }
+    Dialect SqlDialect() const override { return Dialect::kPostgres; }
 
     int64_t Execute(std::string_view sql, const Params& params) override {
         return static_cast<int64_t>(Run(sql, params).affected_rows());

@@ -13,7 +13,11 @@ namespace Velmora::Server {
 // engine can implement this interface; every value goes in as a bound parameter.
 class Transaction {
   public:
+    // The engine's SQL, for the few statements the common subset cannot say (a trigger).
+    enum class Dialect { kSqlite, kPostgres };
+
     virtual ~Transaction() = default;
+    virtual Dialect SqlDialect() const { return Dialect::kSqlite; }
     // Runs a statement and returns the number of rows it changed.
     virtual int64_t Execute(std::string_view sql, const Params& params = {}) = 0;
     virtual std::vector<Row> Query(std::string_view sql, const Params& params = {}) = 0;

@@ -29,7 +29,8 @@ bool Offers(const Json& games, int64_t template_id) {
 std::string FreshReply(ServerHarness& h, const GuestLogin& guest, const std::string& route) {
     ServerOptions options;
     options.port = 0;
-    options.database = h.database();
+    options.database = h.database_address();
+    options.key_file = h.folder() / "server.db.key";
     options.outbox = h.folder() / "outbox-fresh.jsonl";
     options.sweep_seconds = 0;
     options.settings.house_wait_seconds = -1;

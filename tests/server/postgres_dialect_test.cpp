@@ -42,6 +42,16 @@ TEST(PostgresDialectTest, RewritesTheCommonSqlForPostgres) {
          {},
          "ALTER TABLE t ADD COLUMN ceiling DOUBLE PRECISION",
          0},
+        // A table SQLite keeps without a rowid is an ordinary PostgreSQL table.
+        {"CREATE TABLE t (a INTEGER NOT NULL, PRIMARY KEY (a)) WITHOUT ROWID",
+         {},
+         "CREATE TABLE t (a BIGINT NOT NULL, PRIMARY KEY (a))",
+         0},
+        // An insert from a select skips its conflicting rows too.
+        {"INSERT OR IGNORE INTO p (a) SELECT b FROM q WHERE c = 0",
+         {},
+         "INSERT INTO p (a) SELECT b FROM q WHERE c = 0 ON CONFLICT DO NOTHING",
+         0},
         // Outside definitions the words are left alone.
         {"SELECT CAST(a AS INTEGER) FROM t", {}, "SELECT CAST(a AS INTEGER) FROM t", 0},
     };

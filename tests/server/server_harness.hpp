@@ -78,6 +78,8 @@ class ServerHarness {
     const std::filesystem::path& folder() const { return folder_; }
     // The SQLite file (tests that read it skip on PostgreSQL).
     std::filesystem::path database() const { return folder_ / "server.db"; }
+    // The --db value of the harness's servers, on either store.
+    const std::string& database_address() const { return store_database_->Address(); }
 
   private:
     std::filesystem::path folder_;
