@@ -22,6 +22,8 @@
 #include "engine/net/http_client.hpp"
 #include "engine/net/url_policy.hpp"
 #include "engine/services/attribution/json_lines_attribution_service.hpp"
+#include "engine/services/browser/scripted_checkout_service.hpp"
+#include "engine/services/browser/system_browser_service.hpp"
 #include "engine/services/haptics/haptics_service.hpp"
 #include "engine/services/location/configured_location_service.hpp"
 #include "engine/services/location/geoclue_location_service.hpp"
@@ -70,12 +72,14 @@ struct ClientStartup::Services {
     std::unique_ptr<Engine::LocationService> location;
     std::unique_ptr<Engine::JsonLinesAttributionService> attribution;
     Engine::RecordingHapticsService haptics;
+    std::unique_ptr<Engine::BrowserService> browser;
 
     explicit Services(bool logHaptics) : haptics(logHaptics) {}
     ~Services() {
         Engine::LocationService::SetCurrent(nullptr);
         Engine::AttributionService::SetCurrent(nullptr);
         Engine::HapticsService::SetCurrent(nullptr);
+        Engine::BrowserService::SetCurrent(nullptr);
     }
 };
 
@@ -121,6 +125,14 @@ bool ClientStartup::Install(Engine::Engine& engine, const ClientStartupOptions& 
     Engine::LocationService::SetCurrent(services_->location.get());
     Engine::AttributionService::SetCurrent(services_->attribution.get());
     Engine::HapticsService::SetCurrent(&services_->haptics);
+    // Headless, nobody is at a browser: the scripted checkout presses Pay on the page.
+    if (options.headless) {
+        services_->browser = std::make_unique<Engine::ScriptedCheckoutService>(
+            Engine::ScriptedCheckoutService::Step::Pay);
+    } else {
+        services_->browser = std::make_unique<Engine::SystemBrowserService>();
+    }
+    Engine::BrowserService::SetCurrent(services_->browser.get());
 
     auto keyStore = Engine::MakeKeyStore(options.preferSystemKeyStore, options.dataDir, &error);
     if (!keyStore) return false;

@@ -56,7 +56,7 @@ void BuildMainMenu(Engine::Scene&) {
     navigation.Bind(NavigationState::Results, results);
     navigation.Bind(NavigationState::Game, games);
     BuildQuestScreen(screens, navigation);
-    BuildShopScreen(screens, navigation);
+    BuildShopScreen(screens, popups, navigation);
 
     NotificationChecker& notifications = BuildNotificationChecker(
         navigation.Slot(NavigationState::Results), navigation.Slot(NavigationState::Quest));

@@ -92,7 +92,10 @@ class AccountRoad : public testing::Test {
 };
 
 TEST_F(AccountRoad, SignUpAfterMatchesThenBadInputsResetAndDeletion) {
-    ClientRun first = Run({"--autoplay", "match3", "--matches", "2", "--sign-up", kEmail});
+    // Past the tutorials that frame the coin-exchange and starter-brawl cards: this run picks
+    // its own tournament after the first match.
+    ClientRun first = Run({"--pref", "coinExchangeCompleted=1", "--pref", "starterBrawlCompleted=1",
+                           "--autoplay", "match3", "--matches", "2", "--sign-up", kEmail});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     auto signUp = Steps(first.out)["sign-up"];
     ASSERT_TRUE(signUp.is_object()) << first.out;

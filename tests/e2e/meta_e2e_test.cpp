@@ -153,12 +153,22 @@ class MetaCollections : public ::testing::Test {
         ASSERT_TRUE(server_->Started());
     }
     ClientRun Play() {
-        ClientRun run = RunClient(
-            folder_ / "client",
-            {"--autoplay", "match3", "--matches", "2", "--collect-quests", "--collect-levels",
-             "--free-coins", "3", "--ad-seconds", "1", "--timeout", "240", "--server",
-             server_->Url(), "--geocoder", server_->Url() + "/reverse", "--location", "48.85,2.35"},
-            270);
+        ClientRun run =
+            RunClient(folder_ / "client",
+                      // Past the tutorials that frame the coin-exchange and starter-brawl cards:
+                      // these runs pick their own tournament after the first match.
+                      {"--pref",           "coinExchangeCompleted=1",
+                       "--pref",           "starterBrawlCompleted=1",
+                       "--autoplay",       "match3",
+                       "--matches",        "2",
+                       "--collect-quests", "--collect-levels",
+                       "--free-coins",     "3",
+                       "--ad-seconds",     "1",
+                       "--timeout",        "240",
+                       "--server",         server_->Url(),
+                       "--geocoder",       server_->Url() + "/reverse",
+                       "--location",       "48.85,2.35"},
+                      270);
         server_->Stop();
         return run;
     }

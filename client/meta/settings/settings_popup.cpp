@@ -2,6 +2,7 @@
 
 #include "client/backend/pipeline/environment_config.hpp"
 #include "engine/core/application.hpp"
+#include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/services/browser/browser_service.hpp"
 #include "engine/ui/text.hpp"
@@ -31,7 +32,12 @@ void SettingsPopup::OpenWebPage(const std::string& url) {
 }
 
 void SettingsPopup::OpenNormalWebPage(const std::string& url) {
-    Engine::BrowserService::Current().OpenUrl(url);
+    StartCoroutine(OpenPage(url));
+}
+
+Engine::Task<> SettingsPopup::OpenPage(std::string url) {
+    const std::string error = co_await Engine::BrowserService::Current().Open(std::move(url));
+    if (!error.empty()) Engine::Log::Warning("Page not opened: " + error);
 }
 
 }  // namespace Velmora

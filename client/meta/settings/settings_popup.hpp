@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/ui/popup.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace Velmora {
 
@@ -32,6 +33,8 @@ class SettingsPopup : public Popup {
     void OnEnable() override;
 
   private:
+    Engine::Task<> OpenPage(std::string url);
+
     Engine::Text* _version = nullptr;
     Engine::GameObject* _settingsDisplayed = nullptr;
 };

@@ -1,21 +1,71 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/backend/records/records.hpp"
 #include "client/ui/screen_base.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace Velmora {
 
 class FreeRewardUI;
+class ProductContainerUI;
 namespace Engine {
 class GameObject;
 }
 
-// The shop, navigation slot 0. Its money tab holds the free coin reward.
+// The shop, navigation slot 0. Its money tab holds the product cards and the free coin reward.
+// The purchase flow is the shop's own, so a card destroyed by the products' reload never ends
+// it half-way: the card only starts it and gives the premium animation its origin.
 class ShopScreen : public ScreenBase {
   public:
-    Engine::GameObject* _moneyTab = nullptr;
-    FreeRewardUI* _freeReward = nullptr;
+    static constexpr const char* kPaymentFailed = "Payment couldn't go through, please retry.";
+    static constexpr double kRetrySeconds = 5.0;
+    static constexpr double kSettleSeconds = 0.2;
 
+    // How the last purchase ended, for auto-play and tests.
+    struct PurchaseOutcome {
+        bool ok = false;
+        std::string transactionId;
+        float price = 0;
+        std::string error;
+    };
+
+    Engine::GameObject* _moneyTab = nullptr;
+    Engine::GameObject* _productsParent = nullptr;
+    FreeRewardUI* _freeReward = nullptr;
+    // Makes the card at a position under _productsParent; set by the builder.
+    std::function<ProductContainerUI&(Engine::GameObject&, std::size_t)> _productPrefab;
+
+    void Awake() override;
     void DisplayScreen() override;
+
+    // Destroys every card and builds them again from the session's products.
+    void ResetProducts();
+    // Starts the purchase of the card's product; ignored while one runs.
+    void BuyProduct(const VelmoraProduct& product, std::size_t cardIndex);
+
+    const std::vector<ProductContainerUI*>& Cards() const { return cards_; }
+    bool PurchaseRunning() const { return purchaseRunning_; }
+    const std::optional<PurchaseOutcome>& LastPurchase() const { return lastPurchase_; }
+
+  private:
+    void OnReloadProducts();
+    void BuildProducts();
+    Engine::Task<> LoadProducts();
+    Engine::Task<> StartPurchase(VelmoraProduct product, std::size_t cardIndex);
+    Engine::Task<> Verify(VelmoraProduct product, std::string transactionId, std::size_t cardIndex);
+    Engine::Task<> Succeed(const VelmoraProduct& product, const std::string& transactionId,
+                           std::size_t cardIndex);
+    void EndPurchase(PurchaseOutcome outcome);
+
+    std::vector<ProductContainerUI*> cards_;
+    bool productsBuilt_ = false;
+    bool purchaseRunning_ = false;
+    std::optional<PurchaseOutcome> lastPurchase_;
 };
 
 }  // namespace Velmora

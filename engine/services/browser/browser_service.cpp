@@ -1,41 +1,28 @@
 #include "engine/services/browser/browser_service.hpp"
 
-#include <SDL.h>
-
-#include "engine/core/application.hpp"
-#include "engine/log/log.hpp"
-
 namespace Velmora::Engine {
-
 namespace {
 
-BrowserService* current = nullptr;
+BrowserService*& CurrentService() {
+    static BrowserService* current = nullptr;
+    return current;
+}
 
 }  // namespace
 
 BrowserService& BrowserService::Current() {
-    if (current) return *current;
-    static RecordingBrowserService recorder;
-    static SdlBrowserService desktop;
-    if (Application::IsHeadless()) return recorder;
-    return desktop;
+    static RecordingBrowserService builtIn;
+    BrowserService* current = CurrentService();
+    return current ? *current : builtIn;
 }
 
 void BrowserService::SetCurrent(BrowserService* service) {
-    current = service;
+    CurrentService() = service;
 }
 
-void RecordingBrowserService::OpenUrl(const std::string& url) {
-    opened_.push_back(url);
-    Log::Info("Browser: " + url);
-}
-
-void SdlBrowserService::OpenUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning("Browser: cannot open " + url + ": " + SDL_GetError());
-    } else {
-        Log::Info("Browser: opened " + url);
-    }
+Task<std::string> RecordingBrowserService::Open(std::string url) {
+    opened_.push_back(std::move(url));
+    co_return std::string();
 }
 
 }  // namespace Velmora::Engine
