@@ -19,8 +19,10 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/random/presentation_random.hpp"
+#include "engine/settings/content_root.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/svg_art.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_test_fixture.hpp"
 
@@ -385,6 +387,15 @@ TEST_F(ShellTest, ScrollingBackgroundShiftsAgainstItsDirection) {
     Frames(60);
     EXPECT_NEAR(image.UvRect().x, -0.6f * 0.2f, 1e-3);
     EXPECT_NEAR(image.UvRect().y, -0.8f * 0.2f, 1e-3);
+}
+
+TEST(UiArtTest, EveryVectorPictureTheMenusUseIsShipped) {
+    ContentRoot::Reset();
+    for (const std::string& name : UiArt::VectorNames()) {
+        auto file = SvgArt::Folder() / (name + ".svg");
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_TRUE(SvgArt::Render(file, 64, 64)) << file;
+    }
 }
 
 }  // namespace
