@@ -7,6 +7,7 @@
 #include "client/ui/dynamic_navigation_ui.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/loading_screen.hpp"
+#include "client/ui/loading_screen_builder.hpp"
 #include "client/ui/main_navigation_ui.hpp"
 #include "client/ui/menu_overlays.hpp"
 #include "client/ui/override_sort_checker.hpp"
@@ -22,6 +23,7 @@
 #include "engine/settings/content_root.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/svg_art.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_test_fixture.hpp"
@@ -270,6 +272,20 @@ TEST_F(PopupTest, LoadingBarCreepsToNinetyPercentAndJumpsToAHundred) {
     EXPECT_EQ(amount->GetText(), "100.00%");
     Seconds(1.0f);
     EXPECT_FALSE(loading.IsVisible());
+}
+
+TEST_F(ShellTest, TheBuiltLoadingBarIsDrawnCutToItsProgress) {
+    GameObject& canvas = UiFactory::CreateCanvas("Loading");
+    LoadingScreen& loading = BuildLoadingScreen(canvas);
+    PresentationRandom::Seed(7);
+    loading.OnToggleLoadingBar(true);
+    Seconds(3.0f);
+    auto* fill = canvas.FindChild("LoadingScreenHolder/LoadingScreen/LoadingBar/Fill");
+    ASSERT_NE(fill, nullptr);
+    const Image& image = *fill->GetComponent<Image>();
+    EXPECT_EQ(image.GetFillMethod(), FillMethod::Horizontal);
+    EXPECT_FLOAT_EQ(image.FillAmount(), loading.DisplayedProgress());
+    EXPECT_LT(image.FillAmount(), 1.0f);
 }
 
 TEST_F(PopupTest, LoadingScreenShowsAGameOrTheProductLogo) {
