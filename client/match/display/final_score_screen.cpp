@@ -5,6 +5,7 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/display/score_details_ui.hpp"
+#include "client/match/scoring/score_number_crowd.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/prefab_registry.hpp"
 #include "engine/core/world.hpp"
@@ -42,6 +43,8 @@ void FinalScoreScreen::SetSounds(AudioCueSO* counter, AudioCueSO* gameOver) {
 
 void FinalScoreScreen::Initialize(const ScoringManager::ScoreDetails& scoreDetails, int totalScore,
                                   GameSO* game) {
+    // The window takes the stage: floating numbers still in flight are not drawn over it.
+    ScoreNumberCrowd::SetHidden(true);
     if (game && !game->FinalScoreVFX().empty() &&
         Engine::PrefabRegistry::Has(game->FinalScoreVFX())) {
         Engine::World::Instantiate(game->FinalScoreVFX(), _finalScoreWindow
@@ -149,6 +152,7 @@ void FinalScoreScreen::StopScoreboard() {
 
 void FinalScoreScreen::OnDestroy() {
     countTween_.Kill();
+    ScoreNumberCrowd::SetHidden(false);
 }
 
 }  // namespace Velmora
