@@ -18,7 +18,7 @@ using Engine::Log;
 
 // The final screen counts its rows up, its leaderboard button already shown; the picture
 // waits until every row and the total have counted up (or this long, whichever comes first).
-constexpr double kFinalScoreLimit = 20.0;
+constexpr double kFinalScoreLimit = 10.0;
 // Back on the menu, the loading screen fades out first.
 constexpr double kMenuSettle = 2.5;
 // A screen or popup has faded in, and the auto-player has not tapped it yet.

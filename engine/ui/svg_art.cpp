@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/log.hpp"
 #include "engine/render/renderer.hpp"
@@ -83,6 +84,17 @@ Sprite SvgArt::Get(Renderer& renderer, const std::string& name, int width, int h
     }
     cache_.emplace(std::move(key), sprite);
     return sprite;
+}
+
+bool SvgArt::Draw(Renderer& renderer, const std::string& name, const Rect& destination,
+                  float angleDegrees) {
+    const int width = static_cast<int>(std::lround(destination.width));
+    const int height = static_cast<int>(std::lround(destination.height));
+    if (width <= 0 || height <= 0) return false;
+    Sprite sprite = Get(renderer, name, width, height);
+    if (!sprite.IsValid()) return false;
+    renderer.DrawTexture(sprite.texture, std::nullopt, destination, Color::White(), angleDegrees);
+    return true;
 }
 
 void SvgArt::Clear() {

@@ -24,6 +24,10 @@ class SvgArt {
 
     // The art of that name at that size, made once; an invalid sprite when it cannot be drawn.
     Sprite Get(Renderer& renderer, const std::string& name, int width, int height);
+    // Draws the art over destination (screen pixels), made at that size once; false when the
+    // art cannot be drawn, so the caller can draw its plain shape instead.
+    bool Draw(Renderer& renderer, const std::string& name, const Rect& destination,
+              float angleDegrees = 0.0f);
     // Forgets every texture (they belong to the renderer that made them).
     void Clear();
 
