@@ -15,11 +15,12 @@ PRIMARY, PRIMARY_PRESSED, ACCENT = "#4A55D8", "#3A43B8", "#FFC83A"
 COIN, COIN_DARK, COIN_LIGHT = "#F5B82E", "#C4841A", "#FFE7A0"
 PREMIUM, PREMIUM_DARK, PREMIUM_LIGHT = "#2FD6A8", "#12876A", "#B8FFEA"
 SUCCESS, DANGER, TEXT, MUTED = "#187A42", "#C9353B", "#F4F6FF", "#A9B0D6"
+# Keyed by the prefix of the art names each game's settings asset gives (logo, gameButton).
 GAMES = {
-    "match3": ("#E85CB0", "#6A1F55"),
-    "solitaire": ("#2FA36B", "#0F4A30"),
-    "bubble": ("#36C5F0", "#0E3F5C"),
-    "runner": ("#FF8A3D", "#7A3510"),
+    "Match3": ("#E85CB0", "#6A1F55"),
+    "Solitaire": ("#2FA36B", "#0F4A30"),
+    "OrbitPopper": ("#36C5F0", "#0E3F5C"),
+    "BerryDash": ("#FF8A3D", "#7A3510"),
 }
 
 
@@ -90,7 +91,7 @@ def crown():
 <rect x="40" y="184" width="176" height="32" rx="10" fill="{COIN_DARK}"/>
 <circle cx="28" cy="74" r="14" fill="{COIN_LIGHT}"/><circle cx="128" cy="44" r="14" fill="{COIN_LIGHT}"/>
 <circle cx="228" cy="74" r="14" fill="{COIN_LIGHT}"/>
-<circle cx="128" cy="156" r="16" fill="{GAMES["match3"][0]}"/>
+<circle cx="128" cy="156" r="16" fill="{GAMES["Match3"][0]}"/>
 <circle cx="80" cy="164" r="10" fill="{PREMIUM}"/><circle cx="176" cy="164" r="10" fill="{PREMIUM}"/></g>''',
                vertical("gold", "#FFE07A", COIN) + shadow(dy=8, blur=8))
 
@@ -157,21 +158,21 @@ def game_button(game):
 def logo(game):
     accent, dark = GAMES[game]
     marks = {
-        "match3": "".join([
+        "Match3": "".join([
             f'<circle cx="70" cy="70" r="34" fill="#E23D5A"/>',
             f'<polygon points="{polygon(186, 70, 38, 4)}" fill="#3D8BFF"/>',
             f'<rect x="38" y="150" width="64" height="64" rx="12" fill="#FFC83A"/>',
             f'<polygon points="{polygon(186, 186, 36, 5, inner=16)}" fill="#2FD6A8"/>']),
-        "solitaire": (
+        "Solitaire": (
             '<rect x="50" y="44" width="110" height="160" rx="14" fill="#FFF8EC" transform="rotate(-12 105 124)"/>'
             '<rect x="96" y="52" width="110" height="160" rx="14" fill="#FFF8EC" transform="rotate(10 151 132)"/>'
             f'<path d="M151 102 C131 122 131 146 151 140 C171 146 171 122 151 102 Z M146 138 L141 160 L161 160 L156 138 Z" fill="{BG}"/>'),
-        "bubble": "".join([
+        "OrbitPopper": "".join([
             f'<circle cx="128" cy="128" r="62" fill="{accent}"/>',
             '<circle cx="108" cy="106" r="16" fill="#FFFFFF" opacity="0.6"/>',
             '<ellipse cx="128" cy="128" rx="110" ry="30" fill="none" stroke="#FFC83A" stroke-width="10" transform="rotate(-18 128 128)"/>',
             '<circle cx="44" cy="60" r="18" fill="#E85CB0"/><circle cx="210" cy="196" r="22" fill="#3CC774"/>']),
-        "runner": (
+        "BerryDash": (
             '<circle cx="128" cy="116" r="62" fill="#E23D5A"/>'
             '<path d="M100 62 Q128 30 156 62 Q128 52 100 62 Z" fill="#3CC774"/>'
             '<circle cx="108" cy="104" r="6" fill="#FFE7A0"/><circle cx="146" cy="124" r="6" fill="#FFE7A0"/>'
@@ -185,17 +186,17 @@ def logo(game):
 def game_background(game):
     accent, dark = GAMES[game]
     scenery = {
-        "match3": "".join(f'<polygon points="{polygon(x, y, r, 4)}" fill="{accent}" opacity="0.08"/>'
+        "Match3": "".join(f'<polygon points="{polygon(x, y, r, 4)}" fill="{accent}" opacity="0.08"/>'
                           for x, y, r in [(80, 200, 60), (460, 420, 90), (150, 760, 70), (420, 860, 50)]),
-        "solitaire": '<rect width="540" height="960" fill="url(#felt)" opacity="0.6"/>',
-        "bubble": "".join(f'<circle cx="{(i * 137) % 540}" cy="{(i * 263) % 960}" r="{1 + i % 3}" fill="#FFFFFF" opacity="0.5"/>'
+        "Solitaire": '<rect width="540" height="960" fill="url(#felt)" opacity="0.6"/>',
+        "OrbitPopper": "".join(f'<circle cx="{(i * 137) % 540}" cy="{(i * 263) % 960}" r="{1 + i % 3}" fill="#FFFFFF" opacity="0.5"/>'
                           for i in range(60)),
-        "runner": ('<circle cx="420" cy="150" r="60" fill="#FFE7A0"/>'
+        "BerryDash": ('<circle cx="420" cy="150" r="60" fill="#FFE7A0"/>'
                    '<path d="M0 560 Q135 470 270 540 T540 520 V960 H0 Z" fill="#8FD694"/>'
                    '<path d="M0 620 Q160 560 300 620 T540 600 V960 H0 Z" fill="#5BB56A"/>'),
     }
-    top = {"runner": "#8ED1FF"}.get(game, dark)
-    bottom = {"runner": "#FFE2B8"}.get(game, BG)
+    top = {"BerryDash": "#8ED1FF"}.get(game, dark)
+    bottom = {"BerryDash": "#FFE2B8"}.get(game, BG)
     defs = vertical("sky", top, bottom)
     defs += ('<radialGradient id="felt"><stop offset="0" stop-color="#2FA36B"/>'
              f'<stop offset="1" stop-color="{BG}"/></radialGradient>')
@@ -205,7 +206,7 @@ def game_background(game):
 def menu_background():
     return svg(540, 960, f'''<rect width="540" height="960" fill="url(#m)"/>
 <circle cx="460" cy="120" r="180" fill="{PRIMARY}" opacity="0.12"/>
-<circle cx="60" cy="820" r="220" fill="{GAMES["match3"][0]}" opacity="0.07"/>''',
+<circle cx="60" cy="820" r="220" fill="{GAMES["Match3"][0]}" opacity="0.07"/>''',
                vertical("m", "#1A1E3C", BG))
 
 
@@ -324,9 +325,10 @@ def pictures():
     for state in BUTTON_STATES:
         yield f"button_{state}", button(state)
     for game in GAMES:
-        yield f"logo_{game}", logo(game)
-        yield f"game_button_{game}", game_button(game)
-        yield f"background_{game}", game_background(game)
+        yield f"{game}_Logo", logo(game)
+        yield f"{game}_SmallLogo", logo(game)
+        yield f"{game}_Button", game_button(game)
+        yield f"{game}_Background", game_background(game)
     yield "bubble_cannon", cannon()
     yield "bubble_wall", wall()
     yield "bubble_aim_dot", aim_dot()

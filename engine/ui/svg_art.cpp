@@ -86,14 +86,14 @@ Sprite SvgArt::Get(Renderer& renderer, const std::string& name, int width, int h
     return sprite;
 }
 
-bool SvgArt::Draw(Renderer& renderer, const std::string& name, const Rect& destination,
+bool SvgArt::Draw(Renderer& renderer, const std::string& name, const Rect& destination, Color tint,
                   float angleDegrees) {
     const int width = static_cast<int>(std::lround(destination.width));
     const int height = static_cast<int>(std::lround(destination.height));
     if (width <= 0 || height <= 0) return false;
     Sprite sprite = Get(renderer, name, width, height);
     if (!sprite.IsValid()) return false;
-    renderer.DrawTexture(sprite.texture, std::nullopt, destination, Color::White(), angleDegrees);
+    renderer.DrawTexture(sprite.texture, std::nullopt, destination, tint, angleDegrees);
     return true;
 }
 

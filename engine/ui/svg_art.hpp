@@ -27,7 +27,7 @@ class SvgArt {
     // Draws the art over destination (screen pixels), made at that size once; false when the
     // art cannot be drawn, so the caller can draw its plain shape instead.
     bool Draw(Renderer& renderer, const std::string& name, const Rect& destination,
-              float angleDegrees = 0.0f);
+              Color tint = Color::White(), float angleDegrees = 0.0f);
     // Forgets every texture (they belong to the renderer that made them).
     void Clear();
 

@@ -123,7 +123,7 @@ void DrawWall(Engine::Renderer& r, Engine::Vector2 top, Engine::Vector2 bottom, 
                        std::abs(bottom.y - top.y)};
     if (Engine::SvgArt::Main().Draw(r, "bubble_wall", strip)) return;
     r.DrawLine(top, bottom,
-               Engine::UiFactory::Theme().Named("game.bubble.accent", {0.35f, 0.4f, 0.6f, 1.0f}),
+               Engine::UiFactory::Theme().Named("OrbitPopper.wall", {0.35f, 0.4f, 0.6f, 1.0f}),
                unit * 0.08f);
 }
 
@@ -145,7 +145,7 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
 
     auto [topRight, bottomLeft] = cameraManager->GetScreenBounds();
     Engine::SvgArt& art = Engine::SvgArt::Main();
-    art.Draw(r, "background_bubble", {0, 0, screen.x, screen.y});
+    art.Draw(r, "OrbitPopper_Background", {0, 0, screen.x, screen.y});
     float viewTop = camera.Position().y + camera.OrthographicSize();
     float viewBottom = camera.Position().y - camera.OrthographicSize();
     DrawWall(r, map({bottomLeft.x - 0.5f, viewTop}), map({bottomLeft.x - 0.5f, viewBottom}), unit);
