@@ -109,6 +109,10 @@ void ReadColours(const ThemeReader& reader, const json& colours, UiTheme& theme)
     reader.Colour(colours, "track", theme.track);
     reader.Colour(colours, "field", theme.field);
     reader.Colour(colours, "scrim", theme.scrim);
+    reader.Colour(colours, "backgroundBottom", theme.backgroundBottom);
+    reader.Colour(colours, "popupSurface", theme.popupSurface);
+    reader.Colour(colours, "popupInk", theme.popupInk);
+    reader.Colour(colours, "highlight", theme.highlight);
 }
 
 void ReadNamed(const ThemeReader& reader, const json& named, UiTheme& theme) {

@@ -42,6 +42,10 @@ struct UiTheme {
     Color track{0.22f, 0.24f, 0.36f, 1.0f};
     Color field{0.05f, 0.06f, 0.11f, 1.0f};
     Color scrim{0.0f, 0.0f, 0.0f, 0.6f};
+    Color backgroundBottom{0.16f, 0.1f, 0.3f, 1.0f};  // the far end of full-screen gradients
+    Color popupSurface{1.0f, 1.0f, 1.0f, 1.0f};       // the light message window
+    Color popupInk{0.1f, 0.11f, 0.18f, 1.0f};         // writing on the light window
+    Color highlight{1.0f, 1.0f, 1.0f, 0.12f};         // a faint glow over a selected element
     float smallRadius = 12.0f;
     float cornerRadius = 24.0f;
     float panelRadius = 36.0f;

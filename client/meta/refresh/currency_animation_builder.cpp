@@ -28,8 +28,8 @@ void RegisterCurrencyIcon(const char* name, Color color) {
 }  // namespace
 
 void RegisterCurrencyIconPrefabs() {
-    RegisterCurrencyIcon(kHardIconPrefab, {0.24f, 0.78f, 0.45f, 1});
-    RegisterCurrencyIcon(kSoftIconPrefab, {1.0f, 0.78f, 0.2f, 1});
+    RegisterCurrencyIcon(kHardIconPrefab, UiFactory::Theme().premium);
+    RegisterCurrencyIcon(kSoftIconPrefab, UiFactory::Theme().coin);
 }
 
 CurrencyAnimation& BuildCurrencyAnimation(GameObject& canvas, const BalanceHeader& header) {

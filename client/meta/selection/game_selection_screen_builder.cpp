@@ -5,6 +5,7 @@
 #include "client/core/scenes/game_so.hpp"
 #include "client/core/scenes/scene_catalogue.hpp"
 #include "client/meta/selection/game_selection_screen.hpp"
+#include "client/ui/button_size_text_animation.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/svg_image.hpp"
@@ -28,6 +29,7 @@ void DressGameButton(GameObject& button, const GameSO& game) {
     GameObject& art = UiFactory::CreateRect("Art", button);
     art.AddComponent<Engine::SvgImage>().SetArtName(game.GameButton());
     art.SetAsFirstSibling();
+    button.AddComponent<ButtonSizeTextAnimation>();
     GameObject& logo = UiFactory::CreateRect("Logo", button);
     logo.AddComponent<Engine::SvgImage>().SetArtName(game.Logo());
     // The picture keeps its aspect, so the logo stays round in the left part of the button.
