@@ -24,9 +24,11 @@ GAMES = {
 }
 
 
-def svg(width, height, body, defs=""):
+def svg(width, height, body, defs="", fit="xMidYMid meet"):
+    # fit: "none" stretches the picture over any rectangle (buttons, panels); "xMidYMid slice"
+    # covers it and crops (backgrounds); the default keeps the whole picture (icons, logos).
     head = f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {width} {height}" ' \
-           f'width="{width}" height="{height}">\n'
+           f'width="{width}" height="{height}" preserveAspectRatio="{fit}">\n'
     if defs:
         head += f"<defs>{defs}</defs>\n"
     return head + body + "\n</svg>\n"
@@ -129,7 +131,7 @@ def panel():
     return svg(256, 256, f'''<rect x="8" y="8" width="240" height="236" rx="36" fill="#000" opacity="0.3"/>
 <rect x="8" y="4" width="240" height="236" rx="36" fill="url(#panel)"/>
 <rect x="10" y="6" width="236" height="232" rx="34" fill="none" stroke="#FFFFFF" stroke-opacity="0.08" stroke-width="3"/>''',
-               vertical("panel", "#252A4D", SURFACE))
+               vertical("panel", "#252A4D", SURFACE), fit="none")
 
 
 BUTTON_STATES = {
@@ -143,7 +145,7 @@ def button(state):
     fill, top, depth = BUTTON_STATES[state]
     return svg(420, 110, f'''<rect x="4" y="{4 + depth}" width="412" height="{100 - depth}" rx="24" fill="#000" opacity="0.3"/>
 <rect x="4" y="4" width="412" height="{100 - depth}" rx="24" fill="url(#b)"/>''',
-               vertical("b", top, fill))
+               vertical("b", top, fill), fit="none")
 
 
 def game_button(game):
@@ -152,7 +154,7 @@ def game_button(game):
 <rect x="4" y="4" width="472" height="226" rx="36" fill="url(#g)"/>
 <circle cx="400" cy="40" r="90" fill="#FFFFFF" opacity="0.07"/>
 <circle cx="60" cy="220" r="70" fill="#000000" opacity="0.12"/>''',
-               vertical("g", accent, dark))
+               vertical("g", accent, dark), fit="none")
 
 
 def logo(game):
@@ -195,19 +197,20 @@ def game_background(game):
                    '<path d="M0 560 Q135 470 270 540 T540 520 V960 H0 Z" fill="#8FD694"/>'
                    '<path d="M0 620 Q160 560 300 620 T540 600 V960 H0 Z" fill="#5BB56A"/>'),
     }
-    top = {"BerryDash": "#8ED1FF"}.get(game, dark)
+    top = {"BerryDash": "#2B5FA8"}.get(game, dark)
     bottom = {"BerryDash": "#FFE2B8"}.get(game, BG)
     defs = vertical("sky", top, bottom)
     defs += ('<radialGradient id="felt"><stop offset="0" stop-color="#2FA36B"/>'
              f'<stop offset="1" stop-color="{BG}"/></radialGradient>')
-    return svg(540, 960, f'<rect width="540" height="960" fill="url(#sky)"/>{scenery[game]}', defs)
+    return svg(540, 960, f'<rect width="540" height="960" fill="url(#sky)"/>{scenery[game]}', defs,
+               fit="xMidYMid slice")
 
 
 def menu_background():
     return svg(540, 960, f'''<rect width="540" height="960" fill="url(#m)"/>
 <circle cx="460" cy="120" r="180" fill="{PRIMARY}" opacity="0.12"/>
 <circle cx="60" cy="820" r="220" fill="{GAMES["Match3"][0]}" opacity="0.07"/>''',
-               vertical("m", "#1A1E3C", BG))
+               vertical("m", "#1A1E3C", BG), fit="xMidYMid slice")
 
 
 def cannon():
@@ -223,7 +226,7 @@ def cannon():
 
 
 def wall():
-    return svg(32, 256, '''<rect width="32" height="256" fill="#0E3F5C"/>
+    return svg(32, 256, fit="none", body='''<rect width="32" height="256" fill="#0E3F5C"/>
 <rect x="10" width="12" height="256" fill="#36C5F0" opacity="0.85"/>
 <rect x="14" width="4" height="256" fill="#FFFFFF" opacity="0.7"/>''')
 

@@ -79,6 +79,11 @@ ScoreDetailsUI& FinalScoreScreen::CreateRow(int index) {
     Engine::Text& title = UI::CreateText("Title", row, "", UI::Theme().fontSize, UI::Theme().text);
     Engine::Text& score =
         UI::CreateText("Score", row, "", UI::Theme().fontSize, UI::Theme().accent);
+    // The line's name on the left, its points on the right.
+    title.SetAlignment(Engine::TextAlign::Left);
+    UI::Span(title.GetGameObject(), {0, 0}, {kTitleShare, 1});
+    score.SetAlignment(Engine::TextAlign::Right);
+    UI::Span(score.GetGameObject(), {kTitleShare, 0}, {1, 1});
     auto& typewriter = title.GetGameObject().AddComponent<Engine::Typewriter>();
     auto& details = row.AddComponent<ScoreDetailsUI>();
     details._scoreTitle = &typewriter;
