@@ -32,8 +32,4 @@ void ScoreNumberCrowd::SetHidden(bool hidden) {
     hidden_ = hidden;
 }
 
-std::size_t ScoreNumberCrowd::Count() {
-    return Live().size();
-}
-
 }  // namespace Velmora

@@ -18,7 +18,6 @@ class ScoreNumberCrowd {
     static bool IsShown(const ScoreNumber& number);
     // The final score's window is up: every number is hidden until the next match starts.
     static void SetHidden(bool hidden);
-    static std::size_t Count();
 
   private:
     static std::vector<const ScoreNumber*>& Live();
