@@ -23,15 +23,17 @@ class ThemeReader {
   public:
     explicit ThemeReader(std::string file) : file_(std::move(file)) {}
 
-    void Colour(const json& object, const char* key, Color& field) const {
+    // True when the field was set from the object.
+    bool Colour(const json& object, const char* key, Color& field) const {
         const json* value = Find(object, key);
-        if (!value) return;
+        if (!value) return false;
         Color parsed;
         if (value->is_string() && ParseHexColor(value->get<std::string>(), parsed)) {
             field = parsed;
-        } else {
-            Bad(key, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+            return true;
         }
+        Bad(key, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        return false;
     }
 
     void Number(const json& object, const char* key, float& field) const {
@@ -117,9 +119,9 @@ void ReadColours(const ThemeReader& reader, const json& colours, UiTheme& theme)
 
 void ReadNamed(const ThemeReader& reader, const json& named, UiTheme& theme) {
     for (auto it = named.begin(); it != named.end(); ++it) {
-        Color colour = theme.Named(it.key(), Color::Clear());
-        reader.Colour(named, it.key().c_str(), colour);
-        theme.named[it.key()] = colour;
+        // A bad value is left out, so the code's own fallback for that name applies.
+        Color colour;
+        if (reader.Colour(named, it.key().c_str(), colour)) theme.named[it.key()] = colour;
     }
 }
 

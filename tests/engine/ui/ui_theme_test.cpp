@@ -96,9 +96,10 @@ TEST(UiThemeTest, ADamagedThemeIsLoggedAndKeepsTheBuiltInLook) {
     int errors = Log::ErrorCount();
     UiTheme theme =
         UiTheme::Read(WriteTheme("bad_value", R"({"colours": {"primary": "blue", "text": "#000000"},
-                                    "radii": {"panel": "round"}})"));
+                                    "radii": {"panel": "round"}, "named": {"game.x": 3}})"));
     Log::SetStderrEnabled(true);
-    EXPECT_EQ(Log::ErrorCount(), errors + 2);
+    EXPECT_EQ(Log::ErrorCount(), errors + 3);
+    EXPECT_EQ(theme.Named("game.x", Color::White()), Color::White()) << "the fallback applies";
     EXPECT_EQ(theme.primary, UiTheme{}.primary);
     EXPECT_EQ(theme.panelRadius, UiTheme{}.panelRadius);
     EXPECT_EQ(theme.text, Color::Black());
