@@ -150,9 +150,11 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
     float viewBottom = camera.Position().y - camera.OrthographicSize();
     DrawWall(r, map({bottomLeft.x - 0.5f, viewTop}), map({bottomLeft.x - 0.5f, viewBottom}), unit);
     DrawWall(r, map({topRight.x + 0.5f, viewTop}), map({topRight.x + 0.5f, viewBottom}), unit);
-    if (BubbleManager* manager = BubbleManager::Instance()) {
+    const CannonContainer* cannon =
+        aimLine_ ? aimLine_->GetGameObject().GetComponent<CannonContainer>() : nullptr;
+    if (cannon) {
         // The cannon's hub sits under the bubble waiting to be shot.
-        Engine::Vector2 hub = map(manager->SpawnPoint());
+        Engine::Vector2 hub = map(cannon->Center());
         float width = unit * 2.2f;
         float height = width * 1.5f;
         art.Draw(r, "bubble_cannon", {hub.x - width * 0.5f, hub.y - height * 0.73f, width, height});
