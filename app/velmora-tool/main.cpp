@@ -22,6 +22,7 @@
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/tween/tween_phase.hpp"
+#include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace {
@@ -102,12 +103,17 @@ int RunUiGallery(const std::vector<std::string>& arguments) {
 
     Engine::Application::SetHeadless(!windowed);
     std::unique_ptr<Engine::Renderer> renderer;
-    if (screenshot && !windowed) {
-        renderer = Engine::SdlRenderer::CreateOffscreen(width, height);
-    } else if (windowed) {
-        renderer = Engine::SdlRenderer::CreateWindowed("Velmora UI gallery", width, height);
-        if (!renderer)
+    if (screenshot || windowed) {
+        std::unique_ptr<Engine::SdlRenderer> sdl =
+            windowed ? Engine::SdlRenderer::CreateWindowed("Velmora UI gallery", width, height)
+                     : Engine::SdlRenderer::CreateOffscreen(width, height);
+        if (!sdl && windowed)
             return Fail("no window could be opened", "use --headless or run under xvfb-run");
+        if (!sdl) return Fail("no renderer could be created", "see the log lines above");
+        const Engine::UiTheme& theme = Engine::UiFactory::Theme();
+        sdl->SetFontFiles(theme.fontDirectory / theme.regularFont,
+                          theme.fontDirectory / theme.boldFont);
+        renderer = std::move(sdl);
     } else {
         renderer = std::make_unique<Engine::NullRenderer>(
             Engine::Vector2{static_cast<float>(width), static_cast<float>(height)});
@@ -142,9 +148,8 @@ int RunUiGallery(const std::vector<std::string>& arguments) {
     }
     Engine::InstallTweenPhase(engine);
     Engine::Renderer& target = *renderer;
-    engine.AddPhaseHook(Engine::FramePhase::Render, [&target] {
-        target.BeginFrame({0.07f, 0.08f, 0.14f, 1.0f});
-    });
+    engine.AddPhaseHook(Engine::FramePhase::Render,
+                        [&target] { target.BeginFrame(Engine::UiFactory::Theme().background); });
     Engine::UiSystem::Main().SetRenderer(renderer.get());
     Engine::UiSystem::Main().Install(engine);
     engine.AddPhaseHook(Engine::FramePhase::Render, [&target] { target.EndFrame(); });

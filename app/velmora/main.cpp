@@ -40,6 +40,7 @@
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/services/ads/simulated_ad_host.hpp"
 #include "engine/tween/tween_phase.hpp"
+#include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace {
@@ -204,6 +205,9 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     // A window shows every frame; headless draws only the frames a picture is taken of.
     bool drawFrame = true;
     if (renderer) {
+        const Engine::UiTheme& theme = Engine::UiFactory::Theme();
+        renderer->SetFontFiles(theme.fontDirectory / theme.regularFont,
+                               theme.fontDirectory / theme.boldFont);
         Engine::UiSystem::Main().SetRenderer(renderer.get());
         UiArt::Load(*renderer);
         Engine::UiSystem::Main().SetDrawGate([&drawFrame] { return drawFrame; });
@@ -217,7 +221,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
             }
             drawFrame = !headless || screenshotDue || (stageShots && stageShots->IsDue());
             if (!drawFrame) return;
-            renderer->BeginFrame(Engine::Color{0.07f, 0.08f, 0.14f, 1.0f});
+            renderer->BeginFrame(Engine::UiFactory::Theme().background);
             // The game's world goes under the UI, which draws in its own render hook.
             if (const Engine::Camera* camera = Engine::Camera::Main()) {
                 Engine::WorldRenderer::Draw(*renderer, *camera);

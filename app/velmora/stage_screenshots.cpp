@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/match/display/final_score_screen.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/renderer.hpp"
 
@@ -14,8 +16,8 @@ namespace {
 
 using Engine::Log;
 
-// The final screen counts its rows up and then shows its leaderboard button; the picture
-// waits for that button (or this long, whichever comes first).
+// The final screen counts its rows up, its leaderboard button already shown; the picture
+// waits until every row and the total have counted up (or this long, whichever comes first).
 constexpr double kFinalScoreLimit = 10.0;
 // Back on the menu, the loading screen fades out first.
 constexpr double kMenuSettle = 2.5;
@@ -25,6 +27,11 @@ constexpr double kScreenSettle = 0.6;
 bool IsShown(const char* name) {
     Engine::GameObject* object = Engine::GameObject::Find(name);
     return object && object->ActiveInHierarchy();
+}
+
+bool ScoreboardCounting() {
+    const auto* screen = Engine::World::FindObjectOfType<FinalScoreScreen>();
+    return !screen || !screen->IsScoreboardDone();
 }
 
 bool IsShownUnder(const char* parent, const char* child) {
@@ -111,7 +118,7 @@ std::optional<std::string> StageScreenshots::PendingName() const {
         }
         case Stage::FinalScore:
             if (finalScoreShown_ < 0.0) return std::nullopt;
-            if (!Engine::GameObject::Find("LeaderboardButton") &&
+            if ((!Engine::GameObject::Find("LeaderboardButton") || ScoreboardCounting()) &&
                 Engine::Time::UnscaledTime() - finalScoreShown_ < kFinalScoreLimit) {
                 return std::nullopt;
             }

@@ -10,6 +10,7 @@
 #include "client/core/session/session_manager.hpp"
 #include "client/games/registry/game_registry.hpp"
 #include "client/match/core/match_session.hpp"
+#include "client/match/display/final_score_screen.hpp"
 #include "client/match/entry/first_match_road.hpp"
 #include "client/meta/results/leaderboard_popup.hpp"
 #include "client/meta/results/results_container_ui.hpp"
@@ -442,7 +443,14 @@ void AutoPlayHarness::Leave() {
     Engine::Button* next = UiTapper::ShownButton("RetryButton");
     if (!next) {
         auto* board = Shown<LeaderboardPopup>();
-        next = board ? board->_closeButton : UiTapper::ShownButton("LeaderboardButton");
+        // Like a player, it reads the final score once every row has counted up.
+        const auto* finalScore = Engine::World::FindObjectOfType<FinalScoreScreen>();
+        const bool counting = finalScore && !finalScore->IsScoreboardDone();
+        if (board) {
+            next = board->_closeButton;
+        } else if (!counting) {
+            next = UiTapper::ShownButton("LeaderboardButton");
+        }
     }
     if (next) tapper_.TapWhenSettled(*next);
     if (std::chrono::steady_clock::now() - leavingSince_ >= kLeavingTime) {

@@ -4,6 +4,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
 
 namespace Velmora {
 
@@ -25,7 +26,8 @@ void InformationPopup::Display(Color color, const std::string& title, const std:
     if (_background) _background->SetColor(color);
     // Dark writing on a light window, light writing on a dark one.
     float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
-    Color ink = luminance > 0.6f ? Color{0.1f, 0.11f, 0.18f, 1} : Color{1, 1, 1, 1};
+    const UiTheme& theme = UiFactory::Theme();
+    Color ink = luminance > 0.6f ? theme.popupInk : theme.text;
     if (_title) {
         _title->SetText(title);
         _title->SetColor(ink);

@@ -13,16 +13,17 @@ using namespace Engine;
 
 InformationPopup& BuildInformationPopup(GameObject& canvas) {
     GameObject& holder = UiFactory::CreateRect("InformationPopup", canvas);
-    Image& shade = UiFactory::CreateImage("Shade", holder, {0, 0, 0, 0.9f});
+    Image& shade =
+        UiFactory::CreateImage("Shade", holder, UiFactory::Theme().scrim.WithAlpha(0.9f));
     Image& window = UiFactory::CreatePanel("Window", holder, UiFactory::Theme().panel, 32.0f);
     UiFactory::Span(window.GetGameObject(), {0.08f, 0.36f}, {0.92f, 0.64f});
-    Image& background =
-        UiFactory::CreatePanel("Background", window.GetGameObject(), {1, 1, 1, 1}, 32.0f);
-    Text& title =
-        UiFactory::CreateText("Title", window.GetGameObject(), "", 56.0f, {0.1f, 0.1f, 0.15f, 1});
+    Image& background = UiFactory::CreatePanel("Background", window.GetGameObject(),
+                                               UiFactory::Theme().popupSurface, 32.0f);
+    Text& title = UiFactory::CreateText("Title", window.GetGameObject(), "", 56.0f,
+                                        UiFactory::Theme().popupInk);
     UiFactory::Span(title.GetGameObject(), {0.05f, 0.75f}, {0.95f, 0.95f});
     Text& description = UiFactory::CreateText("Description", window.GetGameObject(), "", 40.0f,
-                                              {0.1f, 0.1f, 0.15f, 1});
+                                              UiFactory::Theme().popupInk);
     description.SetWrap(true);
     UiFactory::Span(description.GetGameObject(), {0.05f, 0.32f}, {0.95f, 0.75f});
     Button& close = UiFactory::CreateButton("CloseButton", window.GetGameObject(), "Retry",
@@ -30,6 +31,7 @@ InformationPopup& BuildInformationPopup(GameObject& canvas) {
     UiFactory::Span(close.GetGameObject(), {0.3f, 0.06f}, {0.7f, 0.26f});
     auto& popup = holder.AddComponent<InformationPopup>();
     popup.SetParts(&background, &title, &description);
+    popup.SetColors(UiFactory::Theme().popupSurface, UiFactory::Theme().danger);
     popup.SetElementToAnimate(&window.GetGameObject());
     popup.SetBackgroundToFade(&shade);
     popup.AddExitButton(&close);

@@ -30,6 +30,7 @@ LoadingScreen& BuildLoadingScreen(GameObject& canvas) {
     auto& barGroup = bar.AddComponent<Engine::OpacityGroup>();
     UiFactory::CreatePanel("Track", bar, UiFactory::Theme().track, 20.0f);
     Image& fill = UiFactory::CreatePanel("Fill", bar, UiFactory::Theme().primary, 20.0f);
+    fill.SetFillMethod(FillMethod::Horizontal);
     Text& amount = UiFactory::CreateText("Amount", covering, "0%", 36.0f, UiFactory::Theme().text);
     UiFactory::Span(amount.GetGameObject(), {0.15f, 0.24f}, {0.85f, 0.29f});
     LoadingScreen::Parts parts;

@@ -34,7 +34,8 @@ WaitingScreen* BuildWaitingScreen() {
     GameObject& canvas =
         UiFactory::CreateCanvas("Waiting Screen Canvas", MenuOverlays::kWaitingOrder);
     auto& screen = canvas.AddComponent<WaitingScreen>();
-    Image& overlay = UiFactory::CreateImage("Waiting Screen", canvas, {0.02f, 0.02f, 0.06f, 0.72f});
+    Image& overlay = UiFactory::CreateImage("Waiting Screen", canvas,
+                                            UiFactory::Theme().background.WithAlpha(0.72f));
     overlay.GetGameObject().AddComponent<OpacityGroup>();  // blocks the menu under it
     Image& emblem = UiFactory::CreateImage("Crown", overlay.GetGameObject(), Color::White());
     emblem.SetSprite(UiArt::Current().crown);
@@ -53,15 +54,15 @@ InformationPopup* BuildInformationPopup() {
     GameObject& canvas =
         UiFactory::CreateCanvas("Information Popup Canvas", MenuOverlays::kPopupOrder);
     GameObject& root = UiFactory::CreateRect("Information Popup", canvas);
-    Image& dim = UiFactory::CreateImage("Background", root, {0, 0, 0, 0.909f});
-    Image& window = UiFactory::CreatePanel("Window", root, Color::White(), 40);
+    Image& dim = UiFactory::CreateImage("Background", root, theme.scrim.WithAlpha(0.909f));
+    Image& window = UiFactory::CreatePanel("Window", root, theme.popupSurface, 40);
     RectOf(window).SetFixed({0.5f, 0.5f}, {900, 760});
-    Text& title = UiFactory::CreateText("Title", window.GetGameObject(), "Information", 64,
-                                        {0.1f, 0.11f, 0.18f, 1});
+    Text& title =
+        UiFactory::CreateText("Title", window.GetGameObject(), "Information", 64, theme.popupInk);
     title.SetBold(true);
     RectOf(title).SetFixed({0.5f, 1}, {800, 120}, {0, -100});
-    Text& description = UiFactory::CreateText("Description", window.GetGameObject(), "", 44,
-                                              {0.1f, 0.11f, 0.18f, 1});
+    Text& description =
+        UiFactory::CreateText("Description", window.GetGameObject(), "", 44, theme.popupInk);
     RectOf(description).SetStretch({60, 200}, {60, 180});
     Button& close = UiFactory::CreateButton("Close", window.GetGameObject(), "OK", theme.primary);
     RectOf(close).SetFixed({0.5f, 0}, {420, theme.controlHeight}, {0, 110});
@@ -72,7 +73,7 @@ InformationPopup* BuildInformationPopup() {
     popup.SetBackgroundToFade(&dim);
     popup.AddExitButton(&close);
     popup.SetParts(&window, &title, &description);
-    popup.SetColors(Color::White(), {0.86f, 0.2f, 0.24f, 1.0f});
+    popup.SetColors(theme.popupSurface, theme.danger);
     return &popup;
 }
 
@@ -82,7 +83,7 @@ LoadingScreen* BuildLoadingScreen() {
         UiFactory::CreateCanvas("Loading Screen Canvas", MenuOverlays::kLoadingOrder);
     auto& loading = canvas.AddComponent<LoadingScreen>();
     Image& screen = UiFactory::CreateImage("Loading Screen", canvas, theme.background);
-    screen.SetGradientBottom(Color{0.16f, 0.1f, 0.3f, 1});
+    screen.SetGradientBottom(theme.backgroundBottom);
     auto& screenGroup = screen.GetGameObject().AddComponent<OpacityGroup>();
 
     GameObject& product = UiFactory::CreateRect("Velmora Logo", screen.GetGameObject());
@@ -186,7 +187,8 @@ DynamicNavigationUI& BuildDynamicNavigation(GameObject& canvas) {
     RectOf(bar).SetSizeDelta({0, 180});
     GameObject& highlight = UiFactory::CreateRect("Highlight", bar.GetGameObject());
     RectOf(highlight).SetFixed({0.5f, 0.5f}, {230, 150});
-    UiFactory::CreatePanel("Glow", highlight, {1, 1, 1, 0.12f}, 36).SetRaycastTarget(false);
+    UiFactory::CreatePanel("Glow", highlight, UiFactory::Theme().highlight, 36)
+        .SetRaycastTarget(false);
     auto& highlightGroup = highlight.AddComponent<OpacityGroup>();
     highlightGroup.SetBlocksInput(false);
     highlight.AddComponent<LayoutElement>().SetIgnoreLayout(true);

@@ -1,11 +1,15 @@
 #include "client/ui/ui_art.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/render/image_buffer.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/sprite_atlas.hpp"
+#include "engine/ui/svg_art.hpp"
+#include "engine/ui/ui_factory.hpp"
 
 namespace Velmora {
 
@@ -119,6 +123,19 @@ Sprite Make(Renderer& renderer, const ImageBuffer& image) {
             {static_cast<float>(image.Width()), static_cast<float>(image.Height())}};
 }
 
+constexpr float kWindowWidthOfPaintedArt = 540.0f;
+constexpr const char* kNavNames[4] = {"nav_shop", "nav_results", "nav_game", "nav_quest"};
+
+// The SVG at the size the window shows it (a painted size of 128 on a 540-wide window),
+// or the painted picture when the SVG cannot be drawn.
+Sprite Vector(Renderer& renderer, const std::string& name, const ImageBuffer& painted) {
+    float scale = std::max(1.0f, renderer.ScreenSize().x / kWindowWidthOfPaintedArt);
+    int width = static_cast<int>(std::lround(painted.Width() * scale));
+    int height = static_cast<int>(std::lround(painted.Height() * scale));
+    Sprite sprite = SvgArt::Main().Get(renderer, name, width, height);
+    return sprite.IsValid() ? sprite : Make(renderer, painted);
+}
+
 UiArt& Storage() {
     static UiArt art;
     return art;
@@ -126,21 +143,37 @@ UiArt& Storage() {
 
 }  // namespace
 
+std::vector<std::string> UiArt::VectorNames() {
+    std::vector<std::string> names{"premium", "coin",  "prize_coin",
+                                   "star",    "crown", "background_tile"};
+    for (const char* nav : kNavNames) {
+        names.emplace_back(nav);
+        names.emplace_back(std::string(nav) + "_active");
+    }
+    return names;
+}
+
 const UiArt& UiArt::Current() {
     return Storage();
 }
 
 const UiArt& UiArt::Load(Renderer& renderer) {
     UiArt& art = Storage();
-    art.premium = Make(renderer, Gem());
-    art.coin = Make(renderer, Coin(false));
-    art.prizeCoin = Make(renderer, Coin(true));
-    art.star = Make(renderer, Star());
-    art.crown = Make(renderer, Crown());
-    art.backgroundTile = Make(renderer, BackgroundTile());
+    // Textures belong to the renderer that made them: a new Load starts a new cache.
+    SvgArt::Main().Clear();
+    const UiTheme& theme = UiFactory::Theme();
+    art.premium = Vector(renderer, "premium", Gem());
+    art.coin = Vector(renderer, "coin", Coin(false));
+    art.prizeCoin = Vector(renderer, "prize_coin", Coin(true));
+    art.star = Vector(renderer, "star", Star());
+    art.crown = Vector(renderer, "crown", Crown());
+    art.backgroundTile = Vector(renderer, "background_tile", BackgroundTile());
     for (int i = 0; i < 4; ++i) {
-        art.navNormal[i] = Make(renderer, NavIcon(i, Rgb(140, 148, 190)));
-        art.navActive[i] = Make(renderer, NavIcon(i, Rgb(255, 208, 64)));
+        const std::string name = kNavNames[i];
+        art.navNormal[i] =
+            Vector(renderer, name, NavIcon(i, theme.Named("navigation.idle", Rgb(140, 148, 190))));
+        art.navActive[i] = Vector(renderer, name + "_active",
+                                  NavIcon(i, theme.Named("navigation.active", Rgb(255, 208, 64))));
     }
     art.navBar = Make(renderer, NavBar());
     SpriteAtlas& atlas = SpriteAtlas::Default();

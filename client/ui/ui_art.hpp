@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/render/sprite.hpp"
 
 namespace Velmora {
@@ -8,7 +11,8 @@ namespace Engine {
 class Renderer;
 }
 
-// Every picture the menus use, painted by code (no outside art). Load creates the textures in
+// Every picture the menus use: our SVG art in content/art/ at the window's size, or the same
+// picture painted by code when an SVG cannot be drawn. Load creates the textures in
 // the renderer and fills the default rich-text atlas: <sprite=0> and <sprite=1> the premium
 // currency, <sprite=2> the experience star, <sprite=3> and <sprite=4> the coin, <sprite=5>
 // the prize coin.
@@ -25,6 +29,8 @@ struct UiArt {
     Engine::Sprite navBar;
 
     static const UiArt& Load(Engine::Renderer& renderer);
+    // The SVGs (content/art/<name>.svg) Load draws.
+    static std::vector<std::string> VectorNames();
     // The art loaded last (empty sprites before any Load).
     static const UiArt& Current();
 };

@@ -141,6 +141,7 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
 
 }  // namespace Velmora::Engine

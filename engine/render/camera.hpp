@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/math/vector.hpp"
 
 namespace Velmora::Engine {
@@ -7,9 +9,15 @@ namespace Velmora::Engine {
 // A view of the world. Orthographic: position is the centre of the view, orthographic size is
 // half the visible height in world units, world y points up. Perspective: the camera sits at
 // position looking along +z (world y up) with a vertical field of view in degrees.
+class Renderer;
+
 class Camera {
   public:
     enum class Projection { Orthographic, Perspective };
+    // Drawn over the whole screen before the world (a sky behind the scenery); none by default.
+    using Backdrop = std::function<void(Renderer&)>;
+    void SetBackdrop(Backdrop backdrop) { backdrop_ = std::move(backdrop); }
+    const Backdrop& GetBackdrop() const { return backdrop_; }
 
     Projection GetProjection() const { return projection_; }
     void SetProjection(Projection p) { projection_ = p; }
@@ -43,6 +51,7 @@ class Camera {
     static void SetMain(Camera* camera);
 
   private:
+    Backdrop backdrop_;
     Projection projection_ = Projection::Orthographic;
     Vector3 position_{0.0f, 0.0f, -10.0f};
     float orthographicSize_ = 5.0f;

@@ -203,13 +203,28 @@ void SdlRenderer::DrawTexture(TextureId texture, std::optional<Rect> source,
                       SDL_FLIP_NONE);
 }
 
+void SdlRenderer::SetFontFiles(std::filesystem::path regular, std::filesystem::path bold) {
+    std::error_code error;
+    if (!std::filesystem::exists(regular, error) || !std::filesystem::exists(bold, error)) {
+        Log::Warning("the fonts " + regular.string() + " and " + bold.string() +
+                     " are not both there: text keeps the DejaVu faces");
+        return;
+    }
+    for (auto& [key, cached] : textCache_) SDL_DestroyTexture(cached.texture);
+    textCache_.clear();
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    fonts_.clear();
+    regularFont_ = std::move(regular);
+    boldFont_ = std::move(bold);
+}
+
 TTF_Font* SdlRenderer::Font(float size, bool bold) {
     int px = std::clamp(static_cast<int>(std::lround(size)), 4, 400);
     int key = px * 2 + (bold ? 1 : 0);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    std::filesystem::path file =
-        DefaultFontDirectory() / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    const std::filesystem::path& file = bold ? boldFont_ : regularFont_;
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), px);
     if (!font) Log::Error("cannot open the font " + file.string() + ": " + TTF_GetError());
     fonts_[key] = font;

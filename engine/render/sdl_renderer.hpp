@@ -58,6 +58,8 @@ class SdlRenderer final : public Renderer {
 
     // Where the regular and bold faces are read from (DejaVu by default).
     static std::filesystem::path DefaultFontDirectory();
+    // The regular and bold faces text is drawn with from now on (a theme's choice).
+    void SetFontFiles(std::filesystem::path regular, std::filesystem::path bold);
 
   private:
     struct CachedText {
@@ -71,6 +73,8 @@ class SdlRenderer final : public Renderer {
     bool Initialise(int width, int height);
     void EnsureFrameTarget();
     TTF_Font* Font(float size, bool bold);
+    std::filesystem::path regularFont_ = DefaultFontDirectory() / "DejaVuSans.ttf";
+    std::filesystem::path boldFont_ = DefaultFontDirectory() / "DejaVuSans-Bold.ttf";
     CachedText* Text(std::string_view text, const TextStyle& style);
     void EvictStaleText();
 

@@ -8,6 +8,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_factory.hpp"
 
 namespace Velmora::Engine {
 
@@ -93,8 +94,9 @@ void Dropdown::Show() {
             {0, -(rowHeight_ * (static_cast<float>(i) + 0.5f))});
         auto& rowImage = row.AddComponent<Image>();
         rowImage.SetShape(ImageShape::RoundedRectangle, 12);
-        rowImage.SetColor(static_cast<int>(i) == value_ ? Color{0.33f, 0.42f, 0.95f, 1.0f}
-                                                        : Color{1, 1, 1, 0.06f});
+        const UiTheme& theme = UiFactory::Theme();
+        rowImage.SetColor(static_cast<int>(i) == value_ ? theme.primary
+                                                        : theme.highlight.WithAlpha(0.06f));
         auto& rowButton = row.AddComponent<Button>();
         int index = static_cast<int>(i);
         rowButton.OnClick().AddListener([this, index] {

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_factory.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/settings/content_root.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/dropdown.hpp"
@@ -14,9 +15,21 @@
 
 namespace Velmora::Engine::UiFactory {
 
+namespace {
+
+UiTheme ReadContentTheme() {
+    return UiTheme::Read(ContentRoot::Get() / "ui" / "theme.json");
+}
+
+}  // namespace
+
 UiTheme& Theme() {
-    static UiTheme theme;
+    static UiTheme theme = ReadContentTheme();
     return theme;
+}
+
+void ReloadTheme() {
+    Theme() = ReadContentTheme();
 }
 
 GameObject& CreateCanvas(const std::string& name, int sortingOrder) {
@@ -164,7 +177,7 @@ Dropdown& CreateDropdown(const std::string& name, GameObject& parent,
 InputField& CreateInputField(const std::string& name, GameObject& parent,
                              const std::string& placeholder) {
     const UiTheme& theme = Theme();
-    Image& image = CreatePanel(name, parent, {0.05f, 0.06f, 0.11f, 1.0f}, theme.cornerRadius);
+    Image& image = CreatePanel(name, parent, theme.field, theme.cornerRadius);
     image.SetOutline(theme.track, 4);
     image.GetGameObject().GetComponent<RectTransform>()->SetFixed({0.5f, 0.5f},
                                                                   {700, theme.controlHeight});

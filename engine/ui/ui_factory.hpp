@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/vector.hpp"
+#include "engine/ui/ui_theme.hpp"
 
 namespace Velmora::Engine {
 
@@ -17,27 +18,13 @@ class Slider;
 class Text;
 class Toggle;
 
-// The colours and sizes the factory's widgets start with.
-struct UiTheme {
-    Color background{0.07f, 0.08f, 0.14f, 1.0f};
-    Color panel{0.13f, 0.15f, 0.25f, 1.0f};
-    Color primary{0.33f, 0.42f, 0.95f, 1.0f};
-    Color primaryDark{0.22f, 0.28f, 0.75f, 1.0f};
-    Color accent{1.0f, 0.78f, 0.2f, 1.0f};
-    Color success{0.24f, 0.78f, 0.45f, 1.0f};
-    Color danger{0.9f, 0.26f, 0.3f, 1.0f};
-    Color text{0.96f, 0.97f, 1.0f, 1.0f};
-    Color mutedText{0.65f, 0.69f, 0.82f, 1.0f};
-    Color track{0.22f, 0.24f, 0.36f, 1.0f};
-    float cornerRadius = 24.0f;
-    float fontSize = 40.0f;
-    float controlHeight = 110.0f;  // well above a 44 px touch target at the reference size
-};
-
 // Builds common widgets as small object trees, the way scene builders need them.
 namespace UiFactory {
 
+// The theme every widget and screen is drawn with: content/ui/theme.json, read on first use.
 UiTheme& Theme();
+// Reads the theme again from the content folder (after it changed, or in tests).
+void ReloadTheme();
 
 // A screen-space canvas (RectTransform, Canvas, ClickReceiver) as a root object.
 GameObject& CreateCanvas(const std::string& name, int sortingOrder = 0);

@@ -1,5 +1,6 @@
 #include "client/games/bubble/bubble_view.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/games/bubble/aim_line.hpp"
@@ -15,6 +16,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/svg_art.hpp"
+#include "engine/ui/ui_factory.hpp"
 
 namespace Velmora::Bubble {
 
@@ -113,6 +116,17 @@ void DrawBubble(Engine::Renderer& r, const Bubble& bubble, Engine::Vector2 c, fl
     }
 }
 
+// A glowing wall strip between two screen points of the same x, or a plain line without art.
+void DrawWall(Engine::Renderer& r, Engine::Vector2 top, Engine::Vector2 bottom, float unit) {
+    float width = unit * 0.36f;
+    Engine::Rect strip{top.x - width * 0.5f, std::min(top.y, bottom.y), width,
+                       std::abs(bottom.y - top.y)};
+    if (Engine::SvgArt::Main().Draw(r, "bubble_wall", strip)) return;
+    r.DrawLine(top, bottom,
+               Engine::UiFactory::Theme().Named("OrbitPopper.wall", {0.35f, 0.4f, 0.6f, 1.0f}),
+               unit * 0.08f);
+}
+
 }  // namespace
 
 void BoardView::Awake() {
@@ -130,13 +144,21 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
     float unit = (map({1.0f, 0.0f}) - map({0.0f, 0.0f})).x;
 
     auto [topRight, bottomLeft] = cameraManager->GetScreenBounds();
-    Engine::Color wall{0.35f, 0.4f, 0.6f, 1.0f};
+    Engine::SvgArt& art = Engine::SvgArt::Main();
+    art.Draw(r, "OrbitPopper_Background", {0, 0, screen.x, screen.y});
     float viewTop = camera.Position().y + camera.OrthographicSize();
     float viewBottom = camera.Position().y - camera.OrthographicSize();
-    r.DrawLine(map({bottomLeft.x - 0.5f, viewTop}), map({bottomLeft.x - 0.5f, viewBottom}), wall,
-               unit * 0.08f);
-    r.DrawLine(map({topRight.x + 0.5f, viewTop}), map({topRight.x + 0.5f, viewBottom}), wall,
-               unit * 0.08f);
+    DrawWall(r, map({bottomLeft.x - 0.5f, viewTop}), map({bottomLeft.x - 0.5f, viewBottom}), unit);
+    DrawWall(r, map({topRight.x + 0.5f, viewTop}), map({topRight.x + 0.5f, viewBottom}), unit);
+    const CannonContainer* cannon =
+        aimLine_ ? aimLine_->GetGameObject().GetComponent<CannonContainer>() : nullptr;
+    if (cannon) {
+        // The cannon's hub sits under the bubble waiting to be shot.
+        Engine::Vector2 hub = map(cannon->Center());
+        float width = unit * 2.2f;
+        float height = width * 1.5f;
+        art.Draw(r, "bubble_cannon", {hub.x - width * 0.5f, hub.y - height * 0.73f, width, height});
+    }
     float deathY = -static_cast<float>(kDeathZoneRow) + 0.5f;
     r.DrawLine(map({bottomLeft.x - 0.5f, deathY}), map({topRight.x + 0.5f, deathY}),
                {0.9f, 0.25f, 0.25f, 0.8f}, unit * 0.06f);

@@ -41,8 +41,8 @@ void BuildMultiplierBar(Engine::GameObject& root, MultiplierManager& multipliers
     const Engine::UiTheme& theme = UI::Theme();
     Engine::GameObject& canvas = UI::CreateCanvas("RunnerHudCanvas", 10);
     canvas.SetParent(&root, false);
-    Engine::Image& bar =
-        UI::CreatePanel("MultiplierBar", canvas, {0.07f, 0.08f, 0.14f, 0.85f}, theme.cornerRadius);
+    Engine::Image& bar = UI::CreatePanel("MultiplierBar", canvas, theme.background.WithAlpha(0.85f),
+                                         theme.cornerRadius);
     bar.SetRaycastTarget(false);
     auto* barRect = bar.GetGameObject().GetComponent<Engine::RectTransform>();
     barRect->SetFixed({0, 0.86f}, {460, 110}, {MultiplierManager::kHiddenBarX, 0}, {0, 0.5f});

@@ -11,7 +11,9 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics3d/box_collider3d.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/scene/mesh_renderer.hpp"
+#include "engine/ui/svg_art.hpp"
 
 namespace Velmora::Runner {
 
@@ -44,6 +46,11 @@ void RunnerView::Awake() {
     view_.SetProjection(Engine::Camera::Projection::Perspective);
     view_.SetFieldOfView(60.0f);
     view_.SetNearPlane(0.3f);
+    // Sky, sun and hills behind the track and the towers.
+    view_.SetBackdrop([](Engine::Renderer& renderer) {
+        const Engine::Vector2 screen = renderer.ScreenSize();
+        Engine::SvgArt::Main().Draw(renderer, "BerryDash_Background", {0, 0, screen.x, screen.y});
+    });
     Engine::Camera::SetMain(&view_);
 }
 

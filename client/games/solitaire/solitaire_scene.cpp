@@ -84,8 +84,10 @@ SolitaireScene BuildSolitaireScene() {
     SolitaireScene scene;
     Engine::GameObject& root = UiFactory::CreateCanvas("SolitaireCanvas", 0);
     scene.root = &root;
-    Engine::Image& felt = UiFactory::CreateImage("Background", root, {0.05f, 0.36f, 0.22f, 1.0f});
-    felt.SetGradientBottom(Engine::Color{0.03f, 0.22f, 0.14f, 1.0f});
+    const Engine::UiTheme& theme = UiFactory::Theme();
+    Engine::Image& felt =
+        UiFactory::CreateImage("Background", root, theme.Named("Solitaire.felt", theme.background));
+    felt.SetGradientBottom(theme.Named("Solitaire.feltBottom", theme.background));
     felt.SetRaycastTarget(false);
     AddTurningRays(root);
 
@@ -120,7 +122,7 @@ SolitaireScene BuildSolitaireScene() {
     // Stands in for the gameplay display's NoMoreMovePopup when that scene is not loaded.
     Engine::GameObject& popup = UiFactory::CreateRect("SolitaireNoMoreMovesNotice", root);
     Engine::OpacityGroup& group = popup.AddComponent<Engine::OpacityGroup>();
-    Engine::Image& backdrop = UiFactory::CreateImage("Backdrop", popup, {0, 0, 0, 0.6f});
+    Engine::Image& backdrop = UiFactory::CreateImage("Backdrop", popup, UiFactory::Theme().scrim);
     backdrop.SetRaycastTarget(true);  // the board under it takes no more input
     Engine::Text& title =
         UiFactory::CreateText("Title", popup, "No more moves!", 80.0f, UiFactory::Theme().text);

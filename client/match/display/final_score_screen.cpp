@@ -5,6 +5,7 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/display/score_details_ui.hpp"
+#include "client/match/scoring/score_number_crowd.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/prefab_registry.hpp"
 #include "engine/core/world.hpp"
@@ -42,6 +43,8 @@ void FinalScoreScreen::SetSounds(AudioCueSO* counter, AudioCueSO* gameOver) {
 
 void FinalScoreScreen::Initialize(const ScoringManager::ScoreDetails& scoreDetails, int totalScore,
                                   GameSO* game) {
+    // The window takes the stage: floating numbers still in flight are not drawn over it.
+    ScoreNumberCrowd::SetHidden(true);
     if (game && !game->FinalScoreVFX().empty() &&
         Engine::PrefabRegistry::Has(game->FinalScoreVFX())) {
         Engine::World::Instantiate(game->FinalScoreVFX(), _finalScoreWindow
@@ -76,6 +79,11 @@ ScoreDetailsUI& FinalScoreScreen::CreateRow(int index) {
     Engine::Text& title = UI::CreateText("Title", row, "", UI::Theme().fontSize, UI::Theme().text);
     Engine::Text& score =
         UI::CreateText("Score", row, "", UI::Theme().fontSize, UI::Theme().accent);
+    // The line's name on the left, its points on the right.
+    title.SetAlignment(Engine::TextAlign::Left);
+    UI::Span(title.GetGameObject(), {0, 0}, {kTitleShare, 1});
+    score.SetAlignment(Engine::TextAlign::Right);
+    UI::Span(score.GetGameObject(), {kTitleShare, 0}, {1, 1});
     auto& typewriter = title.GetGameObject().AddComponent<Engine::Typewriter>();
     auto& details = row.AddComponent<ScoreDetailsUI>();
     details._scoreTitle = &typewriter;
@@ -153,6 +161,7 @@ void FinalScoreScreen::OnDisable() {
 
 void FinalScoreScreen::OnDestroy() {
     countTween_.Kill();
+    ScoreNumberCrowd::SetHidden(false);
 }
 
 }  // namespace Velmora

@@ -26,6 +26,7 @@ class ScoreDetailsUI;
 class FinalScoreScreen : public Engine::Component {
   public:
     static constexpr float kRowHeight = 90.0f;
+    static constexpr float kTitleShare = 0.7f;  // of a row's width, for the line's name
 
     void SetReferences(Engine::GameObject* scoreDetailsContainer, Engine::RectTransform* window,
                        Engine::Typewriter* finalScoreTitle, Engine::Text* finalScore);

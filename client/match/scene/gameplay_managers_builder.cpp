@@ -73,10 +73,16 @@ void BuildOverlay(GameplayManagers& built, Engine::GameObject& canvas, GameScene
     wiring.skipTutorialButton = built.skipTutorialButton;
 
     Engine::GameObject& finalRoot = UI::CreateRect("FinalScoreScreen", canvas);
-    UI::CreateImage("Shade", finalRoot, {0, 0, 0, 0.8f});
+    UI::CreateImage("Shade", finalRoot, theme.scrim.WithAlpha(0.8f));
     Engine::Image& window = UI::CreatePanel("Window", finalRoot, theme.panel, theme.cornerRadius);
     Place(window.GetGameObject(), {0.5f, 0.55f}, {900, 400});
     Engine::GameObject& rows = UI::CreateRect("ScoreDetailsContainer", window.GetGameObject());
+    // Hangs from the window's top and grows downwards by a row per score line, as the window does.
+    auto* rowsRect = rows.GetComponent<Engine::RectTransform>();
+    rowsRect->SetAnchors({0, 1}, {1, 1});
+    rowsRect->SetPivot({0.5f, 1});
+    rowsRect->SetSizeDelta({-80, 0});
+    rowsRect->SetAnchoredPosition({0, -40});
     Engine::Text& totalLabel =
         UI::CreateText("FinalScoreTitle", window.GetGameObject(), "", 48, theme.text);
     Place(totalLabel.GetGameObject(), {0.5f, 0.15f}, {800, 70});

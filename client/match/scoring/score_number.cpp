@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/core/events/event_manager.hpp"
+#include "client/match/scoring/score_number_crowd.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -60,6 +61,14 @@ void ScoreNumber::Initialize() {
     }
     TryMerge();
     ready_ = true;
+    ScoreNumberCrowd::Join(*this);
+    ShowIfRoom();
+}
+
+void ScoreNumber::ShowIfRoom() {
+    if (!_score) return;
+    const bool shown = ScoreNumberCrowd::IsShown(*this);
+    if (_score->Enabled() != shown) _score->SetEnabled(shown);
 }
 
 void ScoreNumber::Start() {
@@ -123,6 +132,7 @@ ScoreNumber* ScoreNumber::FinalAbsorber() const {
 
 void ScoreNumber::Update() {
     if (!ready_) return;
+    ShowIfRoom();
     const float dt = Engine::Time::DeltaTime();
     clock_ += dt;
     Engine::Transform& transform = GetTransform();
@@ -185,6 +195,7 @@ bool ScoreNumber::HasIncoming() const {
 
 void ScoreNumber::Land() {
     ready_ = false;
+    ScoreNumberCrowd::Leave(*this);
     LeaveGroup();
     EventManager::Get<GameEvent::RequestForceUpdateScore>().Invoke();
     ReturnToPool();
@@ -193,6 +204,7 @@ void ScoreNumber::Land() {
 void ScoreNumber::Arrive(ScoreNumber& absorber) {
     absorber.Absorb(Number);
     ready_ = false;
+    ScoreNumberCrowd::Leave(*this);
     LeaveGroup();
     myAbsorber_ = {};
     ReturnToPool();
@@ -234,6 +246,7 @@ void ScoreNumber::Absorb(int points) {
 
 void ScoreNumber::OnDisable() {
     LeaveGroup();
+    ScoreNumberCrowd::Leave(*this);
     countUp_.Kill();
     if (_score) Engine::Tweens::KillTarget(_score);
     ready_ = false;

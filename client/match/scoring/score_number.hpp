@@ -83,6 +83,8 @@ class ScoreNumber : public Engine::Component {
     void Land();
     void ReturnToPool();
     void PlaceRect();
+    // Drawn only while the crowd has room for it (ScoreNumberCrowd).
+    void ShowIfRoom();
 
     Engine::ObjectRef<ScoreNumber> myAbsorber_;
     Engine::Vector3 remainingOffset_{};

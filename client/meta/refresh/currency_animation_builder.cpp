@@ -39,8 +39,8 @@ void RegisterCurrencyIcon(const char* name, Color color, bool premium) {
 }  // namespace
 
 void RegisterCurrencyIconPrefabs() {
-    RegisterCurrencyIcon(kHardIconPrefab, {0.24f, 0.78f, 0.45f, 1}, true);
-    RegisterCurrencyIcon(kSoftIconPrefab, {1.0f, 0.78f, 0.2f, 1}, false);
+    RegisterCurrencyIcon(kHardIconPrefab, UiFactory::Theme().premium, true);
+    RegisterCurrencyIcon(kSoftIconPrefab, UiFactory::Theme().coin, false);
 }
 
 CurrencyAnimation& BuildCurrencyAnimation(GameObject& canvas, const BalanceHeader& header) {

@@ -26,10 +26,16 @@ void Area(GameObject& object, Vector2 min, Vector2 max) {
 }
 
 // Ongoing, over with the reward pending, over and collected.
-const Color StateColours[3] = {
-    {0.18f, 0.2f, 0.32f, 1}, {0.3f, 0.26f, 0.1f, 1}, {0.13f, 0.15f, 0.25f, 1}};
-// 0 over, 1 ongoing.
-const Color AgeColours[2] = {{0.96f, 0.97f, 1, 1}, {0.65f, 0.69f, 0.82f, 1}};
+Color StateColour(int state) {
+    const UiTheme& theme = UiFactory::Theme();
+    const Color colours[3] = {theme.raised, theme.Named("results.rewardPending", theme.accent),
+                              theme.panel};
+    return colours[state];
+}
+// Over in full writing, ongoing in muted writing.
+Color AgeColour(bool over) {
+    return over ? UiFactory::Theme().text : UiFactory::Theme().mutedText;
+}
 
 }  // namespace
 
@@ -67,7 +73,7 @@ void ResultsContainerUI::Initialize(::Velmora::Ref<MatchResult> matchResult,
     if (!_matchResult) return;
     const MatchResult& m = *_matchResult;
     const auto state = MatchRedemption::RowStateOf(m);
-    if (_background) _background->SetColor(StateColours[static_cast<int>(state)]);
+    if (_background) _background->SetColor(StateColour(static_cast<int>(state)));
     if (_gameName) _gameName->SetText(_gameData ? _gameData->GameName() : m.game_name.value_or(""));
 
     const bool showRank = MatchRedemption::ShowsRank(m);
@@ -82,7 +88,7 @@ void ResultsContainerUI::Initialize(::Velmora::Ref<MatchResult> matchResult,
         _templateName->SetText(Localization::Main().Get("Menu_General", m.name.value_or("")));
     if (_matchDate) {
         _matchDate->SetText(ResultAge::Of(m.match_date, now).Describe(_secondsLS));
-        _matchDate->SetColor(AgeColours[m.IsMatchOver() ? 0 : 1]);
+        _matchDate->SetColor(AgeColour(m.IsMatchOver()));
     }
 
     const bool collect = MatchRedemption::ShowsCollectButton(m);

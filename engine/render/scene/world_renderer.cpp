@@ -149,6 +149,7 @@ Vector3 WorldRenderer::Bend(Vector3 world, const Camera& camera) {
 }
 
 void WorldRenderer::Draw(Renderer& renderer, const Camera& camera) {
+    if (camera.GetBackdrop()) camera.GetBackdrop()(renderer);
     DrawMeshes(renderer, camera);
     DrawSprites(renderer, camera);
 }

@@ -15,7 +15,7 @@ AdCountdownOverlay& AdCountdownOverlay::Create(SimulatedAdNetwork& network, int 
     GameObject& canvas = UiFactory::CreateCanvas("AdOverlay", sortingOrder);
     auto& overlay = canvas.AddComponent<AdCountdownOverlay>();
     overlay.network_ = &network;
-    Image& panel = UiFactory::CreateImage("Panel", canvas, {0.02f, 0.02f, 0.05f, 1.0f});
+    Image& panel = UiFactory::CreateImage("Panel", canvas, theme.field);
     overlay.panel_ = &panel.GetGameObject();
     UiFactory::CreateText("Title", *overlay.panel_, "Advertisement", 64, theme.text)
         .GetGameObject()

@@ -8,6 +8,7 @@
 #include "client/match/lifecycle/give_up_popup.hpp"
 #include "client/match/quests/quest_checker.hpp"
 #include "client/match/scoring/score_number.hpp"
+#include "client/match/scoring/score_number_crowd.hpp"
 #include "client/match/scoring/scoring_manager.hpp"
 #include "client/match/timer/timer_manager.hpp"
 #include "engine/core/transform.hpp"
@@ -228,6 +229,26 @@ TEST_F(ScoreNumberTest, NumbersOfOneGroupMergeIntoTheAbsorberWhichShowsTheSum) {
     RunSeconds(0.6);
     EXPECT_EQ(absorber._score->GetText(), "17");
     EXPECT_EQ(ScoreNumber::spawnGroupDictionary["gems"].size(), 2u);
+}
+
+TEST_F(ScoreNumberTest, AtMostThreeNumbersAreDrawnAndNoneOverTheFinalScore) {
+    std::vector<ScoreNumber*> numbers;
+    for (int i = 0; i < 5; ++i) {
+        // Far apart, so none merges: the crowd alone decides what is drawn.
+        numbers.push_back(&Make("N", CombinationMethod::IS_VICTIM, {i * 100.0f, 0, 0}, i + 1));
+    }
+    RunSeconds(0.1);
+    int drawn = 0;
+    for (ScoreNumber* number : numbers) drawn += number->_score->Enabled() ? 1 : 0;
+    EXPECT_EQ(drawn, 3);
+    EXPECT_TRUE(numbers.back()->_score->Enabled()) << "the newest numbers are the ones drawn";
+    EXPECT_FALSE(numbers.front()->_score->Enabled());
+    EXPECT_EQ(numbers.front()->Number, 1) << "a number not drawn still carries its points";
+
+    ScoreNumberCrowd::SetHidden(true);
+    RunSeconds(0.1);
+    for (ScoreNumber* number : numbers) EXPECT_FALSE(number->_score->Enabled());
+    ScoreNumberCrowd::SetHidden(false);
 }
 
 struct RefreshRequests {

@@ -7,6 +7,7 @@
 #include "client/ui/dynamic_navigation_ui.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/loading_screen.hpp"
+#include "client/ui/loading_screen_builder.hpp"
 #include "client/ui/main_navigation_ui.hpp"
 #include "client/ui/menu_overlays.hpp"
 #include "client/ui/override_sort_checker.hpp"
@@ -19,8 +20,11 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/random/presentation_random.hpp"
+#include "engine/settings/content_root.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/svg_art.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_test_fixture.hpp"
 
@@ -270,6 +274,20 @@ TEST_F(PopupTest, LoadingBarCreepsToNinetyPercentAndJumpsToAHundred) {
     EXPECT_FALSE(loading.IsVisible());
 }
 
+TEST_F(ShellTest, TheBuiltLoadingBarIsDrawnCutToItsProgress) {
+    GameObject& canvas = UiFactory::CreateCanvas("Loading");
+    LoadingScreen& loading = BuildLoadingScreen(canvas);
+    PresentationRandom::Seed(7);
+    loading.OnToggleLoadingBar(true);
+    Seconds(3.0f);
+    auto* fill = canvas.FindChild("LoadingScreenHolder/LoadingScreen/LoadingBar/Fill");
+    ASSERT_NE(fill, nullptr);
+    const Image& image = *fill->GetComponent<Image>();
+    EXPECT_EQ(image.GetFillMethod(), FillMethod::Horizontal);
+    EXPECT_FLOAT_EQ(image.FillAmount(), loading.DisplayedProgress());
+    EXPECT_LT(image.FillAmount(), 1.0f);
+}
+
 TEST_F(PopupTest, LoadingScreenShowsAGameOrTheProductLogo) {
     LoadingScreen::SetGameInfoResolver([](GameSceneSO* scene) -> std::optional<LoadingGameInfo> {
         if (!scene) return std::nullopt;
@@ -385,6 +403,15 @@ TEST_F(ShellTest, ScrollingBackgroundShiftsAgainstItsDirection) {
     Frames(60);
     EXPECT_NEAR(image.UvRect().x, -0.6f * 0.2f, 1e-3);
     EXPECT_NEAR(image.UvRect().y, -0.8f * 0.2f, 1e-3);
+}
+
+TEST(UiArtTest, EveryVectorPictureTheMenusUseIsShipped) {
+    ContentRoot::Reset();
+    for (const std::string& name : UiArt::VectorNames()) {
+        auto file = SvgArt::Folder() / (name + ".svg");
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_TRUE(SvgArt::Render(file, 64, 64)) << file;
+    }
 }
 
 }  // namespace

@@ -70,6 +70,12 @@ TEST(InstalledGamesTest, EachGameMatchesItsDescriptionAndHasEveryPart) {
                     game->printBoard)
             << name;
         EXPECT_FALSE(game->matchShots.empty()) << name;
+        // The menu draws the art the description names from content/art.
+        for (const char* art : {"logo", "smallLogo", "gameButton"}) {
+            const std::string file = description.value(art, "") + ".svg";
+            EXPECT_TRUE(std::filesystem::exists(folder.parent_path() / "art" / file))
+                << name << ": no " << file;
+        }
         colours.insert({game->finalScoreColor.r, game->finalScoreColor.g, game->finalScoreColor.b});
     }
     EXPECT_EQ(colours.size(), list.size()) << "each game in its own colour";

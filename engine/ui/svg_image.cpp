@@ -1,0 +1,17 @@
+#include "engine/ui/svg_image.hpp"
+
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/svg_art.hpp"
+
+namespace Velmora::Engine {
+
+void SvgImage::Draw(UiDrawContext& context) {
+    RectTransform* rect = GetRect();
+    if (!rect || artName_.empty()) return;
+    Color tint = color_;
+    tint.a *= context.alpha;
+    if (tint.a <= 0.0f) return;
+    SvgArt::Main().Draw(context.renderer, artName_, context.ScreenBounds(*rect), tint);
+}
+
+}  // namespace Velmora::Engine
