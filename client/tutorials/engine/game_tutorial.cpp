@@ -12,6 +12,7 @@
 #include "engine/input/touch_blocker.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/tasks/awaitables.hpp"
 #include "engine/tween/object_tweens.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas.hpp"
@@ -191,6 +192,32 @@ void GameTutorial::StopTutorial(bool tutorialRepeated) {
     TrackEvent(content_._tutorialEndEvent);
     EventManager::Get<GameEvent::OnEndTutorial>().Invoke();
     if (content_._hideOnTutorialEnd) ResetGame();
+}
+
+void GameTutorial::HideDialogueBubble() {
+    if (!overlay_._dialogueBubble) return;
+    Engine::Tweens::KillTarget(overlay_._dialogueBubble);
+    Engine::Tweens::Fade(*overlay_._dialogueBubble, 0.0f, 0.05f).SetUnscaled();
+}
+
+void GameTutorial::RevealDialogueBubble() {
+    if (!overlay_._dialogueBubble) return;
+    Engine::Tweens::KillTarget(overlay_._dialogueBubble);
+    Engine::Tweens::Fade(*overlay_._dialogueBubble, 1.0f, 0.2f).SetDelay(0.5f).SetUnscaled();
+}
+
+Engine::Task<bool> GameTutorial::WaitForOrAbandon(const std::function<bool()>& ready,
+                                                  double seconds) {
+    const double giveUpAt = Engine::Time::UnscaledTime() + seconds;
+    while (!ready()) {
+        if (!IsRunning()) co_return false;
+        if (Engine::Time::UnscaledTime() > giveUpAt) {
+            AbandonTutorial();
+            co_return false;
+        }
+        co_await Engine::NextFrame();
+    }
+    co_return true;
 }
 
 void GameTutorial::AbandonTutorial() {

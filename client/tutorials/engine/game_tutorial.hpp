@@ -12,6 +12,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/math/vector.hpp"
+#include "engine/tasks/task.hpp"
 #include "engine/tween/tween_handle.hpp"
 
 namespace Velmora {
@@ -111,6 +112,13 @@ class GameTutorial : public Engine::Component {
     static void TweenTimeScale(float scale, float seconds);
     // The step functions' way to end a tutorial whose target is gone: nothing is stored.
     void AbandonTutorial();
+    // Fades the dialogue bubble out at once, for a step that points at the menu itself, and
+    // back in once the step has framed its target.
+    void HideDialogueBubble();
+    void RevealDialogueBubble();
+    // Frame by frame until `ready` holds (true); false once the tutorial stops, or when
+    // `seconds` of real time pass first, after abandoning it so the menu cannot stay framed.
+    Engine::Task<bool> WaitForOrAbandon(const std::function<bool()>& ready, double seconds);
 
   private:
     void ShowDialogue(const GameTutorialStep& step);

@@ -6,8 +6,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/tasks/awaitables.hpp"
-#include "engine/tween/object_tweens.hpp"
-#include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -54,20 +52,11 @@ void RewardTutorial::SetListInteractable(bool interactable) {
 }
 
 Engine::Task<> RewardTutorial::CheckForCollect() {
-    const GameTutorial::Overlay& overlay = GetOverlay();
-    if (overlay._dialogueBubble) {
-        Engine::Tweens::KillTarget(overlay._dialogueBubble);
-        Engine::Tweens::Fade(*overlay._dialogueBubble, 0.0f, 0.05f).SetUnscaled();
-    }
-    const double giveUpAt = Engine::Time::UnscaledTime() + kRowsWaitSeconds;
-    while (!_resultsScreen || _resultsScreen->DisplayedMatches().empty()) {
-        if (!IsRunning()) co_return;
-        if (Engine::Time::UnscaledTime() > giveUpAt) {
-            AbandonTutorial();
-            co_return;
-        }
-        co_await Engine::NextFrame();
-    }
+    HideDialogueBubble();
+    const std::function<bool()> rowsShown = [this] {
+        return _resultsScreen && !_resultsScreen->DisplayedMatches().empty();
+    };
+    if (!co_await WaitForOrAbandon(rowsShown, kRowsWaitSeconds)) co_return;
     co_await Engine::EndOfFrame();
     if (!IsRunning()) co_return;
     ResultsContainerUI* row = FirstCollectableRow();
@@ -91,10 +80,7 @@ Engine::Task<> RewardTutorial::CheckForCollect() {
     if (row->_leaderboardButton) row->_leaderboardButton->SetInteractable(false);
     if (auto* rect = row->GetGameObject().GetComponent<Engine::RectTransform>())
         FrameElement(*rect, kFrameUp, kFrameWidth, kFrameHeight, kBubbleBelow);
-    if (overlay._dialogueBubble) {
-        Engine::Tweens::KillTarget(overlay._dialogueBubble);
-        Engine::Tweens::Fade(*overlay._dialogueBubble, 1.0f, 0.2f).SetDelay(0.5f).SetUnscaled();
-    }
+    RevealDialogueBubble();
     SetListInteractable(true);
 }
 

@@ -5,8 +5,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/tasks/awaitables.hpp"
-#include "engine/tween/object_tweens.hpp"
-#include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -87,20 +85,11 @@ void TournamentCardTutorial::ScrollIntoView(const TournamentContainerUI& card) {
 }
 
 Engine::Task<> TournamentCardTutorial::ShowTournament() {
-    const GameTutorial::Overlay& overlay = GetOverlay();
-    if (overlay._dialogueBubble) {
-        Engine::Tweens::KillTarget(overlay._dialogueBubble);
-        Engine::Tweens::Fade(*overlay._dialogueBubble, 0.0f, 0.05f).SetUnscaled();
-    }
-    const double giveUpAt = Engine::Time::UnscaledTime() + kCardsWaitSeconds;
-    while (!_tournamentScreen || _tournamentScreen->DisplayedTournaments().empty()) {
-        if (!IsRunning()) co_return;
-        if (Engine::Time::UnscaledTime() > giveUpAt) {
-            AbandonTutorial();
-            co_return;
-        }
-        co_await Engine::NextFrame();
-    }
+    HideDialogueBubble();
+    const std::function<bool()> cardsShown = [this] {
+        return _tournamentScreen && !_tournamentScreen->DisplayedTournaments().empty();
+    };
+    if (!co_await WaitForOrAbandon(cardsShown, kCardsWaitSeconds)) co_return;
     co_await Engine::EndOfFrame();
     if (!IsRunning()) co_return;
     TournamentContainerUI* card = FirstWantedCard();
@@ -129,10 +118,7 @@ Engine::Task<> TournamentCardTutorial::ShowTournament() {
     AddTrigger(*card->_playButton);
     if (auto* rect = card->GetGameObject().GetComponent<Engine::RectTransform>())
         FrameElement(*rect, kFrameUp, kFrameWidth, kFrameHeight, kBubbleBelow);
-    if (overlay._dialogueBubble) {
-        Engine::Tweens::KillTarget(overlay._dialogueBubble);
-        Engine::Tweens::Fade(*overlay._dialogueBubble, 1.0f, 0.2f).SetDelay(0.5f).SetUnscaled();
-    }
+    RevealDialogueBubble();
 }
 
 void TournamentCardTutorial::RestoreTargets() {
