@@ -282,8 +282,9 @@ TEST_F(FreeRewardTest, WithoutAReplyTheButtonWaitsForTheNextCheck) {
     ScriptRedeems({{500, "{}"}, {500, "{}"}});
     reward_->_button->Click();
     ASSERT_TRUE(loop_.RunUntil([this] { return Redeems() == 2u; }));
-    loop_.RunFrames(10);
-    EXPECT_EQ(popup_->Description(), FreeRewardUI::NoReplyError);
+    // The second failing reply comes over the wire on the wall clock, frames later.
+    ASSERT_TRUE(
+        loop_.RunUntil([this] { return popup_->Description() == FreeRewardUI::NoReplyError; }));
     EXPECT_FALSE(Unlocked());
     Reenable();
     EXPECT_TRUE(Unlocked());
