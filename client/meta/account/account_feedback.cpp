@@ -1,6 +1,7 @@
 #include "client/meta/account/account_feedback.hpp"
 
 #include "client/backend/account/secure_storage_manager.hpp"
+#include "client/backend/records/standard_response.hpp"
 #include "client/core/events/event_manager.hpp"
 #include "client/ui/information_popup.hpp"
 #include "engine/i18n/localization.hpp"
@@ -42,6 +43,20 @@ std::string AccountFeedback::Localized(const char* key, const char* english) {
     const Engine::Localization& l10n = Engine::Localization::Main();
     if (!l10n.Has("Menu_General", key)) return english;
     return l10n.Get("Menu_General", key);
+}
+
+int AccountFeedback::VerificationIdOrError(const StandardVerification* reply) {
+    if (!reply) {
+        Error(kUnreachable);
+    } else if (reply->error && !reply->error->empty()) {
+        Error(*reply->error);
+    } else if (reply->verification_id <= 0) {
+        // A refusal without the form's own text (a lost guest credential, a server fault).
+        Error(kUnreachable);
+    } else {
+        return reply->verification_id;
+    }
+    return 0;
 }
 
 }  // namespace Velmora

@@ -4,6 +4,8 @@
 
 namespace Velmora {
 
+struct StandardVerification;
+
 // What the account popups tell the player: the waiting screen, the error and information
 // popup, and their texts from the Menu_General table.
 class AccountFeedback {
@@ -33,6 +35,8 @@ class AccountFeedback {
     // run when the device could not keep it (the player stays signed in for this run).
     static void CheckSessionKept();
     static void Error(const std::string& message);
+    // The id a code request was answered with; 0 after telling the player why there is none.
+    static int VerificationIdOrError(const StandardVerification* reply);
     static void Information(const std::string& message);
     // The localised text of a Menu_General key, or the English one when no table has it.
     static std::string Localized(const char* key, const char* english);

@@ -41,15 +41,9 @@ Engine::Task<> ForgotPasswordPopup::AskForReset() {
     auto reply = co_await DAOAccount::Instance().AskForPasswordReset(accounts.CurrentAccount->id,
                                                                      std::move(email));
     busy_ = false;
-    if (!reply) {
-        AccountFeedback::Error(AccountFeedback::kUnreachable);
-    } else if (reply->error && !reply->error->empty()) {
-        AccountFeedback::Error(*reply->error);
-    } else if (reply->verification_id <= 0) {
-        // A refusal without the form's own text (a lost guest credential, a server fault).
-        AccountFeedback::Error(AccountFeedback::kUnreachable);
-    } else {
-        if (_resetVerificationPopup) _resetVerificationPopup->Show(reply->verification_id);
+    const int verification = AccountFeedback::VerificationIdOrError(reply.get());
+    if (verification > 0) {
+        if (_resetVerificationPopup) _resetVerificationPopup->Show(verification);
         Hide();
     }
     AccountFeedback::Waiting(false);

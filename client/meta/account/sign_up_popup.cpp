@@ -97,16 +97,8 @@ Engine::Task<> SignUpPopup::AskForCode() {
     auto reply = co_await DAOAccount::Instance().AskForVerification(accounts.CurrentAccount->id,
                                                                     std::move(email));
     busy_ = false;
-    if (!reply) {
-        AccountFeedback::Error(AccountFeedback::kUnreachable);
-    } else if (reply->error && !reply->error->empty()) {
-        AccountFeedback::Error(*reply->error);
-    } else if (reply->verification_id <= 0) {
-        // A refusal without the form's own text (a lost guest credential, a server fault).
-        AccountFeedback::Error(AccountFeedback::kUnreachable);
-    } else if (_verificationPopup) {
-        _verificationPopup->Show(reply->verification_id);
-    }
+    const int verification = AccountFeedback::VerificationIdOrError(reply.get());
+    if (verification > 0 && _verificationPopup) _verificationPopup->Show(verification);
     AccountFeedback::Waiting(false);
 }
 
