@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/math/vector.hpp"
 
 namespace Velmora {
 
@@ -11,15 +12,17 @@ namespace Engine {
 class Button;
 class GameObject;
 class Image;
+class OpacityGroup;
 }  // namespace Engine
 
-// The base of every popup: the window scales in with an out-back ease while an optional dark
-// background fades in, and both go back on hiding, on real time so they work while the game is
-// paused. Exit buttons hide the popup. Headless runs log each popup shown as one line
-// "popup <title>: <text>".
+// The base of every popup: the window fades in while it slides up into place and an optional
+// dark background fades in; on hiding both fade out. The theme's motion gives the durations,
+// on real time so they work while the game is paused. Exit buttons hide the popup. Headless
+// runs log each popup shown as one line "popup <title>: <text>".
 class Popup : public Engine::Component {
   public:
-    static constexpr float kAnimationSeconds = 0.3f;
+    // The longer of the theme's appear and disappear times: a popup is settled after it.
+    static float AnimationSeconds();
 
     void SetElementToAnimate(Engine::GameObject* element) { _elementToAnimate = element; }
     void SetBackgroundToFade(Engine::Image* background) { _backgroundToFade = background; }
@@ -53,7 +56,14 @@ class Popup : public Engine::Component {
 
   private:
     void EnsureStarted();
+    // The window's fade, added on first use.
+    Engine::OpacityGroup* WindowOpacity();
+    void AnimateBackground(float alpha, float seconds);
     bool started_ = false;
+    Engine::OpacityGroup* windowFade_ = nullptr;
+    // Where the window rests while it slides in; a hide cut short must not leave it slid away.
+    bool sliding_ = false;
+    Engine::Vector2 restPosition_{};
 };
 
 }  // namespace Velmora

@@ -9,6 +9,8 @@ namespace Velmora::Engine {
 
 namespace {
 
+constexpr float kLongestMotionSeconds = 5.0f;
+
 using nlohmann::json;
 
 int HexDigit(char c) {
@@ -43,6 +45,17 @@ class ThemeReader {
             field = value->get<float>();
         } else {
             Bad(key, "a number");
+        }
+    }
+
+    // A time in seconds: a negative or very long one would freeze or hide what moves.
+    void Duration(const json& object, const char* key, float& field) const {
+        float value = field;
+        Number(object, key, value);
+        if (value >= 0.0f && value <= kLongestMotionSeconds) {
+            field = value;
+        } else {
+            Bad(key, "seconds from 0 to 5");
         }
     }
 
@@ -125,6 +138,16 @@ void ReadNamed(const ThemeReader& reader, const json& named, UiTheme& theme) {
     }
 }
 
+void ReadMotion(const ThemeReader& reader, const json& motion, MotionStyle& style) {
+    reader.Duration(motion, "pressDown", style.pressDown);
+    reader.Duration(motion, "pressUp", style.pressUp);
+    reader.Duration(motion, "appear", style.appear);
+    reader.Number(motion, "appearSlide", style.appearSlide);
+    reader.Duration(motion, "disappear", style.disappear);
+    reader.Duration(motion, "reward", style.reward);
+    reader.Duration(motion, "celebration", style.celebration);
+}
+
 }  // namespace
 
 bool ParseHexColor(const std::string& text, Color& color) {
@@ -177,6 +200,7 @@ UiTheme UiTheme::Read(const std::filesystem::path& file) {
     const json& shadows = reader.Section(root, "shadows");
     reader.Shadow(shadows, "raised", theme.raisedShadow);
     reader.Shadow(shadows, "overlay", theme.overlayShadow);
+    ReadMotion(reader, reader.Section(root, "motion"), theme.motion);
     const json& buttons = reader.Section(root, "buttons");
     reader.Button(buttons, "primary", theme.primaryButton);
     reader.Button(buttons, "secondary", theme.secondaryButton);

@@ -23,6 +23,17 @@ struct ShadowStyle {
     float opacity = 0.35f;
 };
 
+// How long things move, in seconds, and how far a popup slides in (canvas units).
+struct MotionStyle {
+    float pressDown = 0.08f;
+    float pressUp = 0.12f;
+    float appear = 0.25f;
+    float appearSlide = 40.0f;
+    float disappear = 0.18f;
+    float reward = 0.6f;
+    float celebration = 1.2f;
+};
+
 // The colours, faces and sizes every screen is drawn with. The defaults are the look without a
 // theme file; content/ui/theme.json overrides any of them.
 struct UiTheme {
@@ -57,6 +68,7 @@ struct UiTheme {
     std::string displayFont = "DejaVuSansCondensed-Bold.ttf";
     ShadowStyle raisedShadow{};
     ShadowStyle overlayShadow{{0.0f, 16.0f}, 32.0f, 0.5f};
+    MotionStyle motion{};
     ButtonStyle primaryButton{};
     ButtonStyle secondaryButton{{0.17f, 0.19f, 0.31f, 1.0f},
                                 {0.13f, 0.15f, 0.25f, 1.0f},

@@ -11,6 +11,7 @@
 #include "client/meta/results/match_redemption.hpp"
 #include "client/meta/results/ordinal_number_formatter.hpp"
 #include "client/meta/results/ranking_container_ui.hpp"
+#include "client/ui/win_celebration.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
@@ -22,6 +23,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "engine/ui/svg_image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 
@@ -77,11 +79,16 @@ LeaderboardPopup& LeaderboardPopup::Create(GameObject& canvas) {
     Area(*popup._winHighlight, {0.3f, 0.05f}, {0.42f, 0.95f});
     popup._rankIcon = &UiFactory::CreateImage("RankIcon", *popup._winContainer, theme.accent);
     Area(popup._rankIcon->GetGameObject(), {0.32f, 0.1f}, {0.4f, 0.9f});
+    // The medal covers the plain disc when its art draws; the disc stays the fallback look.
+    GameObject& medal = UiFactory::CreateRect("Medal", popup._rankIcon->GetGameObject());
+    medal.GetComponent<RectTransform>()->SetStretch();
+    popup._rankMedal = &medal.AddComponent<SvgImage>();
     popup._rankText = &UiFactory::CreateText("RankText", *popup._winContainer, "", 60, theme.text);
     Area(popup._rankText->GetGameObject(), {0.2f, 0}, {0.5f, 1});
     popup._prize = &UiFactory::CreateText("Prize", *popup._winContainer, "", 44, theme.accent);
     Area(popup._prize->GetGameObject(), {0.5f, 0}, {0.8f, 1});
-    popup._winVFX = &UiFactory::CreateRect("WinVFX", *popup._winContainer);
+    popup._winVFX = &WinCelebration::Create(*popup._placementContainer,
+                                            &popup._placementTitle->GetGameObject().GetTransform());
     popup._winSFX = AudioCueLibrary::Main().Find("Leaderboard_Win");
     popup._loseContainer = &UiFactory::CreateRect("Lose", *popup._placementContainer);
     Area(*popup._loseContainer, {0, 0}, {1, 0.6f});
@@ -143,15 +150,18 @@ void LeaderboardPopup::SetGamePlacement(const Ranking& ranking, int rank, bool i
     if (_loseContainer) _loseContainer->SetActive(!win);
     if (_placementTitle) _placementTitle->SetText(win ? _winDesc : _loseDesc);
     // The fanfare plays once per opening, when the win shows on a finished match.
-    if (win && isMatchOver && !winCelebrated_) SfxRequest::Play(_winSFX);
+    if (win && isMatchOver && !winCelebrated_) {
+        SfxRequest::Play(_winSFX);
+        if (_winVFX) _winVFX->Play();
+    }
     winCelebrated_ = win && isMatchOver;
-    if (_winVFX) _winVFX->SetActive(win && isMatchOver);
     if (!win) {
         if (_losePlacement) _losePlacement->SetText(OrdinalNumberFormatter::GetOrdinal(rank));
         return;
     }
     const bool podium = rank >= 1 && rank <= 3;
     if (_rankIcon) _rankIcon->GetGameObject().SetActive(podium);
+    if (_rankMedal && podium) _rankMedal->SetArtName("medal_" + std::to_string(rank));
     if (_winHighlight) _winHighlight->SetActive(podium);
     if (_rankText) {
         _rankText->GetGameObject().SetActive(LeaderboardRanking::ShowsRankText(rank, _rankIcon));

@@ -13,10 +13,12 @@ namespace Velmora {
 
 class GameSO;
 class RankingContainerUI;
+class WinCelebration;
 namespace Engine {
 class Button;
 class GameObject;
 class Image;
+class SvgImage;
 class Text;
 }  // namespace Engine
 
@@ -34,7 +36,9 @@ class LeaderboardPopup : public Popup {
     Engine::Image* _rankIcon = nullptr;
     Engine::Text* _rankText = nullptr;
     Engine::Text* _prize = nullptr;
-    Engine::GameObject* _winVFX = nullptr;
+    WinCelebration* _winVFX = nullptr;
+    // The podium medal's picture, named by rank.
+    Engine::SvgImage* _rankMedal = nullptr;
     AudioCueSO* _winSFX = nullptr;
     Engine::GameObject* _loseContainer = nullptr;
     Engine::Text* _losePlacement = nullptr;

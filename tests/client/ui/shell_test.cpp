@@ -23,7 +23,9 @@
 #include "engine/settings/content_root.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/svg_art.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_test_fixture.hpp"
@@ -97,6 +99,14 @@ class PopupTest : public ShellTest {
     InformationPopup* popup = nullptr;
 };
 
+// The window's own opacity: the product of its groups' alphas.
+static float WindowAlpha(Engine::GameObject& window) {
+    float alpha = 1.0f;
+    for (Engine::OpacityGroup* group : window.GetComponents<Engine::OpacityGroup>())
+        alpha *= group->Alpha();
+    return alpha;
+}
+
 TEST_F(PopupTest, StartsHiddenAndShowsWithAnimation) {
     ASSERT_EQ(InformationPopup::Instance(), popup);
     EXPECT_FALSE(popup->GetGameObject().ActiveSelf());
@@ -104,9 +114,9 @@ TEST_F(PopupTest, StartsHiddenAndShowsWithAnimation) {
     EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
     EXPECT_EQ(popup->Title(), "Information");
     GameObject* window = popup->GetGameObject().FindChild("Window");
-    EXPECT_EQ(window->GetTransform().LocalScale().x, 0.0f);
-    Seconds(0.4f);
-    EXPECT_FLOAT_EQ(window->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_EQ(WindowAlpha(*window), 0.0f);
+    Seconds(Popup::AnimationSeconds() + 0.1f);
+    EXPECT_FLOAT_EQ(WindowAlpha(*window), 1.0f);
     auto* dim = popup->GetGameObject().FindChild("Background")->GetComponent<Image>();
     EXPECT_NEAR(dim->Alpha(), 0.909f, 1e-4);
 }
@@ -189,13 +199,39 @@ TEST_F(PopupTest, ExitButtonClosesAndPermanentHidesIt) {
     EXPECT_FALSE(popup->ExitButtons()[0]->GetGameObject().ActiveSelf());
 }
 
-TEST_F(PopupTest, PopupAnimationsRunWhileTheGameIsPaused) {
+TEST_F(PopupTest, PopupAnimationsRunWhileTheGameIsPausedAndEndAtRest) {
+    Engine::GameObject& window = *popup->GetGameObject().FindChild("Window");
+    auto* rect = window.GetComponent<Engine::RectTransform>();
+    const Engine::Vector2 rest = rect->AnchoredPosition();
     Time::SetTimeScale(0);
     popup->DisplayInformation("Paused");
-    Seconds(0.4f);
-    EXPECT_FLOAT_EQ(popup->GetGameObject().FindChild("Window")->GetTransform().LocalScale().x,
-                    1.0f);
+    Frames(2);
+    EXPECT_LT(rect->AnchoredPosition().y, rest.y);  // still sliding up
+    EXPECT_LT(WindowAlpha(window), 1.0f);
+    Seconds(Popup::AnimationSeconds() + 0.1f);
+    EXPECT_FLOAT_EQ(WindowAlpha(window), 1.0f);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, rest.y);
     Time::SetTimeScale(1);
+}
+
+TEST_F(PopupTest, AHideCutShortByAShowLeavesTheWindowWhereItRests) {
+    Engine::GameObject& window = *popup->GetGameObject().FindChild("Window");
+    auto* rect = window.GetComponent<Engine::RectTransform>();
+    const Engine::Vector2 rest = rect->AnchoredPosition();
+    for (int round = 0; round < 3; ++round) {
+        popup->DisplayInformation("Again");
+        Frames(3);
+        popup->ExitButtons()[0]->Click();
+        Frames(2);
+    }
+    popup->DisplayInformation("Last");
+    Seconds(Popup::AnimationSeconds() + 0.1f);
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, rest.y);
+    EXPECT_FLOAT_EQ(WindowAlpha(window), 1.0f);
+    popup->ExitButtons()[0]->Click();
+    Seconds(Popup::AnimationSeconds() + 0.1f);
+    EXPECT_FALSE(popup->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, rest.y);
 }
 
 TEST_F(PopupTest, HeadlessRunsLogEachPopupAsOneLine) {

@@ -164,7 +164,7 @@ TEST_F(InternetCheckerPopupTest, EveryWaiterGoesOnTogetherAtTheFirstGoodCheckAnd
     EXPECT_TRUE(popup->IsInternetBack());
     EXPECT_EQ(popup->Waiting(), 0u);
     EXPECT_TRUE(back.Received().empty()) << "a reachability check sends no request";
-    Seconds(InternetCheckerPopup::kAnimationSeconds + 0.1);
+    Seconds(InternetCheckerPopup::AnimationSeconds() + 0.1f);
     EXPECT_FALSE(Shown()) << "hidden once the backend is back";
 
     // The next failure starts afresh.
@@ -196,7 +196,7 @@ TEST_F(InternetCheckerPopupTest, RefusedRequestWaitsUntilTheServerIsBackThenRepl
     EXPECT_TRUE(second.Result().success);
     EXPECT_EQ(back.Received("GET", "/guests/1").size(), 1u);
     EXPECT_EQ(back.Received("POST", "/guests").size(), 1u);
-    Seconds(InternetCheckerPopup::kAnimationSeconds + 0.1);
+    Seconds(InternetCheckerPopup::AnimationSeconds() + 0.1f);
     EXPECT_FALSE(Shown());
 }
 

@@ -13,6 +13,7 @@
 #include "client/meta/results/results_container_ui.hpp"
 #include "client/meta/results/results_screen.hpp"
 #include "client/meta/shared/avatar_preview.hpp"
+#include "client/ui/win_celebration.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -21,6 +22,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/svg_image.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_test_fixture.hpp"
 
@@ -133,6 +135,11 @@ TEST_F(LeaderboardPopupTest, AFinishedFullMatchShowsThePlacementWithThePlacesPri
     EXPECT_EQ(popup_->_prize->GetText(), "<sprite=4>100");
     EXPECT_EQ(Row(0)._prize->GetText(), "<sprite=4>100");
     EXPECT_TRUE(Row(0)._prize->GetGameObject().ActiveSelf());
+    EXPECT_EQ(popup_->_rankMedal->ArtName(), "medal_1");
+    EXPECT_EQ(popup_->_winVFX->Plays(), 1) << "a win is celebrated once per opening";
+    EXPECT_TRUE(popup_->_winVFX->IsPlaying());
+    Frames(120);
+    EXPECT_FALSE(popup_->_winVFX->IsPlaying()) << "the confetti is gone after the celebration";
 }
 
 TEST_F(LeaderboardPopupTest, AWinAtRankFiveShowsTheOrdinalAndALossShowsThePlacement) {
