@@ -19,7 +19,7 @@ using Engine::Log;
 // The final screen counts its rows up, its leaderboard button already shown; the picture
 // waits until every row and the total have counted up (or this long, whichever comes first).
 constexpr double kFinalScoreLimit = 10.0;
-// Back on the menu, the loading screen fades out first.
+// On the menu, the loading screen fades out first.
 constexpr double kMenuSettle = 2.5;
 // A screen or popup has faded in, and the auto-player has not tapped it yet.
 constexpr double kScreenSettle = 0.6;
@@ -107,6 +107,8 @@ std::optional<std::string> StageScreenshots::PendingName() const {
     switch (stage) {
         case Stage::Menu:
             if (!menuUsable_()) return std::nullopt;
+            if (menuUsableSince_ < 0.0) menuUsableSince_ = Engine::Time::UnscaledTime();
+            if (Engine::Time::UnscaledTime() - menuUsableSince_ < kMenuSettle) return std::nullopt;
             return "01-menu";
         case Stage::MidMatch: {
             const MatchShot& shot = matchShots_[nextMatchShot_];

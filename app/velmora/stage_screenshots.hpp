@@ -76,6 +76,8 @@ class StageScreenshots {
     double finalScoreShown_ = -1.0;
     bool menuLeft_ = false;
     double sceneReadyAfterMatch_ = -1.0;
+    // When the menu was first usable: its picture waits for the loading screen to fade out.
+    mutable double menuUsableSince_ = -1.0;
     int taken_ = 0;
     std::vector<ScreenShot> screens_;
 };

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A headless engine and an offscreen picture; the run reaches the menu at once and the
-// match starts on the first frame.
+// match starts three seconds later.
 class StageScreenshotsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -36,7 +36,10 @@ class StageScreenshotsTest : public ::testing::Test {
         StageScreenshots stages(
             folder, [] { return true; }, shots);
         Engine::Engine engine(std::make_unique<Engine::VirtualClock>());
-        Frame(engine, stages);
+        // The menu picture waits for the loading screen's fade.
+        for (int i = 0; i < 60; ++i) Frame(engine, stages);
+        menuTakenEarly = !taken.empty();
+        for (int i = 0; i < 2 * 60; ++i) Frame(engine, stages);
         EventManager::Get<GameEvent::OnStartGame>().Invoke(nullptr);
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame(engine, stages);
         EventManager::Get<GameEvent::OnDisplayFinalScore>().Invoke();
@@ -59,12 +62,14 @@ class StageScreenshotsTest : public ::testing::Test {
     std::unique_ptr<Engine::SdlRenderer> renderer;
     fs::path folder;
     std::vector<std::string> taken;
+    bool menuTakenEarly = false;
 };
 
 TEST_F(StageScreenshotsTest, TheGamesInMatchPicturesComeInOrderAndAShortMatchSkipsTheRest) {
     constexpr MatchShot shots[] = {{"02-early", 2.0}, {"02-late", 4.0}};
     EXPECT_EQ(PlayMatch(shots, 5.0),
               (std::vector<std::string>{"01-menu", "02-early", "02-late", "03-final-score"}));
+    EXPECT_FALSE(menuTakenEarly) << "the menu is pictured once the loading screen is gone";
     fs::remove_all(folder);
     taken.clear();
     EXPECT_EQ(PlayMatch(shots, 3.0),
