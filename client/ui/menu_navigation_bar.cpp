@@ -6,6 +6,7 @@
 #include "client/ui/main_navigation_ui.hpp"
 #include "client/ui/screen_base.hpp"
 #include "client/ui/screen_controller.hpp"
+#include "client/ui/ui_art.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -18,22 +19,38 @@ using namespace Engine;
 
 MenuNavigationBar MenuNavigationBar::Build(GameObject& canvas) {
     MenuNavigationBar bar;
+    const UiTheme& theme = UiFactory::Theme();
+    const UiArt& art = UiArt::Current();
     GameObject& navigation = UiFactory::CreateRect("NavigationBar", canvas);
     UiFactory::Span(navigation, {0.0f, 0.0f}, {1.0f, 0.11f});
-    Image& background = UiFactory::CreateImage("Bar", navigation, UiFactory::Theme().panel);
+    Image& background =
+        UiFactory::CreateImage("Bar", navigation, theme.Named("navigation.bar", theme.panel));
     std::vector<NavigationUIInfo> slots;
     const char* labels[] = {"Shop", "Results", "Games", "Quests"};
     for (int i = 0; i < 4; ++i) {
         GameObject& holder = UiFactory::CreateRect(std::string(labels[i]) + "Slot", navigation);
         UiFactory::Span(holder, {0.25f * static_cast<float>(i), 0.0f},
                         {0.25f * static_cast<float>(i + 1), 1.0f});
-        Image& icon = UiFactory::CreatePanel(std::string(labels[i]) + "Icon", holder,
-                                             UiFactory::Theme().primaryDark, 24.0f);
-        UiFactory::Span(icon.GetGameObject(), {0.1f, 0.15f}, {0.9f, 0.85f});
-        UiFactory::CreateText("Label", icon.GetGameObject(), labels[i], 34.0f,
-                              UiFactory::Theme().text);
+        // The icon is what a tap hits; without its art it is a plain rounded button.
+        const Sprite& normal = art.navNormal[i];
+        Image& icon =
+            normal.IsValid()
+                ? UiFactory::CreateImage(std::string(labels[i]) + "Icon", holder, Color::White())
+                : UiFactory::CreatePanel(std::string(labels[i]) + "Icon", holder, theme.primaryDark,
+                                         theme.cornerRadius);
+        UiFactory::Span(icon.GetGameObject(), {0.2f, 0.3f}, {0.8f, 0.97f});
+        if (normal.IsValid()) {
+            icon.SetSprite(normal);
+            icon.SetPreserveAspect(true);
+        }
+        Text& label = UiFactory::CreateText("Label", holder, labels[i], 30.0f,
+                                            theme.Named("navigation.idle", theme.mutedText));
+        UiFactory::Span(label.GetGameObject(), {0.0f, 0.02f}, {1.0f, 0.32f});
+        label.SetRaycastTarget(false);
         NavigationUIInfo slot;
         slot._navigationIcon = &icon;
+        slot._normalSprite = normal;
+        slot._activeSprite = art.navActive[i];
         slots.push_back(slot);
         bar.slots_[static_cast<std::size_t>(i)] = {&holder, &icon};
     }

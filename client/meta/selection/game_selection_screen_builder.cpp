@@ -49,7 +49,8 @@ GameSelectionScreen& BuildGameSelectionScreen(GameObject& screens) {
     auto& selectionScreen = selection.AddComponent<GameSelectionScreen>();
     Engine::Text& title =
         UiFactory::CreateText("Title", selection, "Choose a game", 64.0f, UiFactory::Theme().text);
-    UiFactory::Span(title.GetGameObject(), {0.05f, 0.86f}, {0.95f, 0.98f});
+    // Below the header's level badge.
+    UiFactory::Span(title.GetGameObject(), {0.05f, 0.81f}, {0.95f, 0.9f});
     std::vector<GameSelectionScreen::GameButton> buttons;
     const auto& games = catalogue.Games();
     for (std::size_t i = 0; i < games.size(); ++i) {
