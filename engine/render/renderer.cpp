@@ -24,10 +24,15 @@ void AppendFan(std::vector<Vertex>& vertices, std::vector<int>& indices, Vector2
     }
 }
 
-std::vector<Vector2> RoundedOutline(const Rect& r, float radius) {
+int CornerSteps(float radius) {
+    return std::max(2, Renderer::CircleSegments(radius) / 4);
+}
+
+// steps per corner; by default as many as the radius needs.
+std::vector<Vector2> RoundedOutline(const Rect& r, float radius, int steps = 0) {
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
     std::vector<Vector2> points;
-    int steps = std::max(2, Renderer::CircleSegments(radius) / 4);
+    if (steps <= 0) steps = CornerSteps(radius);
     const Vector2 corners[4] = {{r.Right() - radius, r.y + radius},
                                 {r.Right() - radius, r.Bottom() - radius},
                                 {r.x + radius, r.Bottom() - radius},
@@ -100,6 +105,28 @@ void Renderer::FillRoundedRectGradient(const Rect& r, float radius, Color top, C
     std::vector<Vertex> vertices;
     std::vector<int> indices;
     AppendFan(vertices, indices, r.Center(), outline, colors, Color::Lerp(top, bottom, 0.5f));
+    DrawMesh(vertices, indices);
+}
+
+void Renderer::OutlineRoundedRect(const Rect& r, float radius, Color color, float thickness) {
+    if (r.width <= 0 || r.height <= 0 || thickness <= 0) return;
+    const float t = std::min(thickness, std::min(r.width, r.height) * 0.5f);
+    const Rect inner{r.x + t, r.y + t, r.width - 2 * t, r.height - 2 * t};
+    // Both edges with the same points per corner, so the band joins them point to point.
+    const int steps = CornerSteps(radius);
+    std::vector<Vector2> outside = RoundedOutline(r, radius, steps);
+    std::vector<Vector2> inside = RoundedOutline(inner, std::max(0.0f, radius - t), steps);
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    const int n = static_cast<int>(outside.size());
+    for (int i = 0; i < n; ++i) {
+        vertices.push_back({outside[i], color, {}});
+        vertices.push_back({inside[i], color, {}});
+    }
+    for (int i = 0; i < n; ++i) {
+        int a = i * 2, b = a + 1, c = ((i + 1) % n) * 2, d = c + 1;
+        indices.insert(indices.end(), {a, b, c, b, d, c});
+    }
     DrawMesh(vertices, indices);
 }
 

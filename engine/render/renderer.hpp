@@ -79,6 +79,8 @@ class Renderer {
     void FillCircle(Vector2 center, float radius, Color color);
     void OutlineCircle(Vector2 center, float radius, Color color, float thickness);
     void FillRoundedRect(const Rect& rect, float radius, Color color);
+    // The band of a rounded rectangle's edge, thickness wide inside it.
+    void OutlineRoundedRect(const Rect& rect, float radius, Color color, float thickness);
     // A rounded rectangle whose colour blends from top to bottom.
     void FillRoundedRectGradient(const Rect& rect, float radius, Color top, Color bottom);
     void DrawLine(Vector2 from, Vector2 to, Color color, float thickness);

@@ -87,6 +87,13 @@ void Image::Draw(UiDrawContext& ctx) {
             return;
         }
         case ImageShape::RoundedRectangle:
+            if (outlineWidth_ > 0 && color.a < 1.0f) {
+                // A see-through fill must not show an outline drawn as a solid shape under it.
+                r.FillRoundedRectGradient(bounds, cornerRadius_ * scale, color, bottom);
+                r.OutlineRoundedRect(bounds, cornerRadius_ * scale,
+                                     WithAlpha(outlineColor_, ctx.alpha), outlineWidth_ * scale);
+                return;
+            }
             if (outlineWidth_ > 0) {
                 r.FillRoundedRect(bounds, cornerRadius_ * scale,
                                   WithAlpha(outlineColor_, ctx.alpha));

@@ -130,6 +130,31 @@ TEST(SdlRendererTest, ScreenshotHoldsTheLastFrame) {
     std::filesystem::remove(path);
 }
 
+TEST(SdlRendererTest, ARoundedOutlineIsABandAndLeavesItsMiddleAlone) {
+    auto created = SdlRenderer::CreateOffscreen(200, 100);
+    ASSERT_NE(created, nullptr);
+    Renderer* renderer = created.get();
+    auto path = TempFile("outline.png");
+    renderer->BeginFrame({0, 0, 1, 1});
+    renderer->OutlineRoundedRect({20, 20, 160, 60}, 16, {1, 1, 0, 1}, 6);
+    renderer->EndFrame();
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.string().c_str());
+    ASSERT_NE(shot, nullptr);
+    struct Expect {
+        int x, y;
+        bool band;
+    } expected[] = {{100, 22, true},  {100, 77, true}, {22, 50, true}, {177, 50, true},
+                    {100, 50, false}, {40, 40, false}, {21, 21, false} /* outside the corner */};
+    for (const Expect& e : expected) {
+        SDL_Color c = PixelAt(shot, e.x, e.y);
+        EXPECT_EQ(c.r == 255 && c.b == 0, e.band) << e.x << "," << e.y;
+        EXPECT_EQ(c.b == 255, !e.band) << e.x << "," << e.y;
+    }
+    SDL_FreeSurface(shot);
+    std::filesystem::remove(path);
+}
+
 TEST(SdlRendererTest, MissingPictureIsReportedNotFatal) {
     auto created = SdlRenderer::CreateOffscreen(10, 10);
     ASSERT_NE(created, nullptr);
