@@ -40,6 +40,8 @@ class UiSystem {
     // The renderer drawing the canvases and measuring text; a null renderer until one is set.
     void SetRenderer(Renderer* renderer);
     Renderer& GetRenderer();
+    // Whether a real renderer is set: without one nothing is ever drawn, so art need not be made.
+    bool DrawsPixels() const { return renderer_ != nullptr; }
     // With a renderer set, the render hook draws only in frames where gate says so (a
     // headless run that wants a picture only now and then); no gate: every frame.
     void SetDrawGate(std::function<bool()> gate) { drawGate_ = std::move(gate); }

@@ -18,27 +18,52 @@
 #include "engine/render/image_buffer.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/scene/sprite_renderer.hpp"
+#include "engine/ui/svg_art.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Match3 {
 namespace {
 
-// Behind the tiles, darkening the view around the board.
+// Behind the tiles, darkening the view around the board; the game's backdrop behind that.
 constexpr int kShadowSortingOrder = -1;
 constexpr float kShadowDepth = 5.0f;
+constexpr int kBackdropSortingOrder = -2;
+constexpr float kBackdropDepth = 6.0f;
+constexpr const char* kBackdropArt = "Match3_Background";
 
-FitSpriteToCameraFrame& AddShadow(Engine::GameObject& parent, CameraManager& camera) {
-    Engine::GameObject& object = Engine::GameObject::Create("Shadow", &parent);
-    object.GetTransform().SetPosition({0.0f, 0.0f, kShadowDepth});
-    const Engine::ImageBuffer picture = GemArt::PaintShadow();
+FitSpriteToCameraFrame& AddFittedSprite(Engine::GameObject& parent, CameraManager& camera,
+                                        const char* name, const Engine::Sprite& picture,
+                                        int sortingOrder, float depth) {
+    Engine::GameObject& object = Engine::GameObject::Create(name, &parent);
+    object.GetTransform().SetPosition({0.0f, 0.0f, depth});
     Engine::SpriteRenderer& sprite = object.AddComponent<Engine::SpriteRenderer>();
-    sprite.SetSprite({Engine::UiSystem::Main().GetRenderer().CreateTexture(picture),
-                      std::nullopt,
-                      {static_cast<float>(picture.Width()), static_cast<float>(picture.Height())}});
-    sprite.SetSortingOrder(kShadowSortingOrder);
+    sprite.SetSprite(picture);
+    sprite.SetSortingOrder(sortingOrder);
     FitSpriteToCameraFrame& fit = object.AddComponent<FitSpriteToCameraFrame>();
     camera.shadows.push_back(fit.RefAs<FitSpriteToCameraFrame>());
     return fit;
+}
+
+void AddShadow(Engine::GameObject& parent, CameraManager& camera) {
+    const Engine::ImageBuffer picture = GemArt::PaintShadow();
+    const Engine::Sprite sprite{
+        Engine::UiSystem::Main().GetRenderer().CreateTexture(picture),
+        std::nullopt,
+        {static_cast<float>(picture.Width()), static_cast<float>(picture.Height())}};
+    AddFittedSprite(parent, camera, "Shadow", sprite, kShadowSortingOrder, kShadowDepth);
+}
+
+// The jewel-box backdrop at the screen's size, which frames the board as the shadow does; false
+// when the art cannot be drawn (or nothing is ever drawn), and the shadow stays the look.
+bool AddBackdrop(Engine::GameObject& parent, CameraManager& camera) {
+    if (!Engine::UiSystem::Main().DrawsPixels()) return false;
+    Engine::Renderer& renderer = Engine::UiSystem::Main().GetRenderer();
+    const Engine::Vector2 screen = renderer.ScreenSize();
+    const Engine::Sprite sprite = Engine::SvgArt::Main().Get(
+        renderer, kBackdropArt, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    if (!sprite.IsValid()) return false;
+    AddFittedSprite(parent, camera, "Backdrop", sprite, kBackdropSortingOrder, kBackdropDepth);
+    return true;
 }
 
 }  // namespace
@@ -51,7 +76,8 @@ Match3Scene BuildMatch3Scene() {
     Engine::GameObject& cameraObject = Engine::GameObject::Create("BoardCamera", &root);
     CameraManager& camera = cameraObject.AddComponent<CameraManager>();
     camera.SetScreenSize(Engine::UiSystem::Main().ScreenSize());
-    AddShadow(cameraObject, camera);
+    // One full-screen picture a frame, not two: drawing it costs about as much as the board.
+    if (!AddBackdrop(cameraObject, camera)) AddShadow(cameraObject, camera);
     scene.camera = &camera;
 
     Engine::GameObject& boardObject = Engine::GameObject::Create("[BoardManager]", &root);
