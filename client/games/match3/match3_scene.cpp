@@ -1,5 +1,6 @@
 #include "client/games/match3/match3_scene.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "client/audio/audio_cue_library.hpp"
@@ -59,8 +60,10 @@ bool AddBackdrop(Engine::GameObject& parent, CameraManager& camera) {
     if (!Engine::UiSystem::Main().DrawsPixels()) return false;
     Engine::Renderer& renderer = Engine::UiSystem::Main().GetRenderer();
     const Engine::Vector2 screen = renderer.ScreenSize();
-    const Engine::Sprite sprite = Engine::SvgArt::Main().Get(
-        renderer, kBackdropArt, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    // Wide enough to cover the view of any portrait screen, up to 4:5, once fitted by height.
+    const int height = static_cast<int>(screen.y);
+    const int width = std::max(static_cast<int>(screen.x), height * 4 / 5);
+    const Engine::Sprite sprite = Engine::SvgArt::Main().Get(renderer, kBackdropArt, width, height);
     if (!sprite.IsValid()) return false;
     AddFittedSprite(parent, camera, "Backdrop", sprite, kBackdropSortingOrder, kBackdropDepth);
     return true;

@@ -198,7 +198,8 @@ TEST_F(Match3SceneTest, TheCameraFramesEveryColumnWithAMargin) {
     EXPECT_NEAR(right.x, camera.ScreenSize().x - margin, 1.0f);
 }
 
-TEST_F(Match3SceneTest, TheShadowCoversTheWholeViewCentredOnItForEveryPortraitAspect) {
+// The board's framing picture: the backdrop when its art draws, else the shadow.
+TEST_F(Match3SceneTest, TheFramingPictureCoversTheWholeViewCentredOnItForEveryPortraitAspect) {
     StartMatch(42);
     ASSERT_EQ(scene.camera->shadows.size(), 1u);
     FitSpriteToCameraFrame& shadow = *scene.camera->shadows[0].Get();
@@ -213,7 +214,8 @@ TEST_F(Match3SceneTest, TheShadowCoversTheWholeViewCentredOnItForEveryPortraitAs
         const float halfHeight = sprite.Size().y * scale.y * 0.5f;
         const float halfWidth = sprite.Size().x * scale.x * 0.5f;
         EXPECT_GT(halfHeight, camera.OrthographicSize()) << screen.x << "x" << screen.y;
-        EXPECT_GT(halfWidth, camera.OrthographicSize() * camera.Aspect());
+        EXPECT_GT(halfWidth, camera.OrthographicSize() * camera.Aspect())
+            << screen.x << "x" << screen.y;
         EXPECT_FLOAT_EQ(shadow.GetTransform().Position().x, camera.Position().x);
         EXPECT_FLOAT_EQ(shadow.GetTransform().Position().y, camera.Position().y);
     }
