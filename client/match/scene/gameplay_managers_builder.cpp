@@ -85,11 +85,15 @@ void BuildOverlay(GameplayManagers& built, Engine::GameObject& canvas, GameScene
     rowsRect->SetAnchoredPosition({0, -40});
     Engine::Text& totalLabel =
         UI::CreateText("FinalScoreTitle", window.GetGameObject(), "", 48, theme.text);
-    Place(totalLabel.GetGameObject(), {0.5f, 0.15f}, {800, 70});
+    // The total and its title keep their distance from the window's bottom edge however
+    // many rows the window grows by.
+    totalLabel.GetGameObject().GetComponent<Engine::RectTransform>()->SetFixed(
+        {0.5f, 0.0f}, {800, 70}, {0, 130}, {0.5f, 0.0f});
     auto& totalTypewriter = totalLabel.GetGameObject().AddComponent<Engine::Typewriter>();
     Engine::Text& total =
         UI::CreateText("FinalScore", window.GetGameObject(), "0", 72, theme.accent);
-    Place(total.GetGameObject(), {0.5f, 0.05f}, {800, 90});
+    total.GetGameObject().GetComponent<Engine::RectTransform>()->SetFixed({0.5f, 0.0f}, {800, 90},
+                                                                          {0, 36}, {0.5f, 0.0f});
     built.leaderboardButton =
         &MakeButton("LeaderboardButton", finalRoot, "Leaderboard", theme.primary, {0.5f, 0.2f});
     built.menuButton = &MakeButton("MenuButton", finalRoot, "Menu", theme.panel, {0.5f, 0.1f});
