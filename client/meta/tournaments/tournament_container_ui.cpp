@@ -25,8 +25,10 @@ void Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax) {
 
 TournamentContainerUI& TournamentContainerUI::Create(GameObject& parent) {
     const UiTheme& theme = UiFactory::Theme();
+    // Raised above the screen's surface, so each card reads as one thing to tap.
     Image& panel =
-        UiFactory::CreatePanel("TournamentCard", parent, theme.panel, theme.cornerRadius);
+        UiFactory::CreatePanel("TournamentCard", parent, theme.raised, theme.panelRadius);
+    panel.SetGradientBottom(theme.panel);
     GameObject& card = panel.GetGameObject();
     card.AddComponent<LayoutElement>().SetPreferredSize(-1, 250);
     auto& ui = card.AddComponent<TournamentContainerUI>();
@@ -35,7 +37,8 @@ TournamentContainerUI& TournamentContainerUI::Create(GameObject& parent) {
     Place(ui._tournamentTitle->GetGameObject(), {0, 0.6f}, {0.65f, 1});
     ui._tournamentPlayers = &UiFactory::CreateText("Players", card, "", 30, theme.mutedText);
     Place(ui._tournamentPlayers->GetGameObject(), {0, 0.35f}, {0.65f, 0.6f});
-    ui._prizeBackground = &UiFactory::CreatePanel("PrizeBackground", card, theme.track, 16);
+    ui._prizeBackground =
+        &UiFactory::CreatePanel("PrizeBackground", card, theme.field, theme.smallRadius);
     Place(ui._prizeBackground->GetGameObject(), {0, 0}, {0.65f, 0.35f});
     ui._prize =
         &UiFactory::CreateText("Prize", ui._prizeBackground->GetGameObject(), "", 36, theme.accent);

@@ -27,6 +27,7 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "engine/ui/svg_image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 
@@ -57,13 +58,18 @@ TournamentSelectionScreen& TournamentSelectionScreen::Create(GameObject& screens
     const UiTheme& theme = UiFactory::Theme();
     GameObject& root = UiFactory::CreateRect("TournamentSelectionScreen", screens);
     auto& screen = root.AddComponent<TournamentSelectionScreen>();
-    screen._gameLogo = &UiFactory::CreateImage("GameLogo", root, theme.panel);
-    PlaceBand(screen._gameLogo->GetGameObject(), 0.84f, 0.98f, 40);
-    // Until the games have logo art, the panel carries the game's name.
+    screen._gameLogo = &UiFactory::CreatePanel("GameLogo", root, theme.panel, theme.panelRadius);
+    // Below the header's level badge.
+    PlaceBand(screen._gameLogo->GetGameObject(), 0.82f, 0.925f, 40);
+    // The game's logo at the band's left, its name beside it.
+    GameObject& logo = UiFactory::CreateRect("Logo", screen._gameLogo->GetGameObject());
+    UiFactory::Span(logo, {0.03f, 0.08f}, {0.25f, 0.92f});
+    screen._gameLogoArt = &logo.AddComponent<SvgImage>();
     screen._gameTitle =
         &UiFactory::CreateText("GameTitle", screen._gameLogo->GetGameObject(), "", 72, theme.text);
+    UiFactory::Span(screen._gameTitle->GetGameObject(), {0.25f, 0.0f}, {0.97f, 1.0f});
     screen._gameFlavor = &UiFactory::CreateText("GameFlavor", root, "", 36, theme.mutedText);
-    PlaceBand(screen._gameFlavor->GetGameObject(), 0.72f, 0.83f, 40);
+    PlaceBand(screen._gameFlavor->GetGameObject(), 0.755f, 0.815f, 40);
     ScrollView& list = UiFactory::CreateVerticalScrollView("Tournaments", root, 24);
     list.GetGameObject().GetComponent<RectTransform>()->SetStretch({30, 200}, {30, 440});
     if (RectTransform* content = list.Content())
@@ -86,6 +92,7 @@ void TournamentSelectionScreen::Initialize(std::shared_ptr<GameSO> gameData) {
     _selectedGame = std::move(gameData);
     if (!_selectedGame) return;
     if (_gameTitle) _gameTitle->SetText(_selectedGame->GameName());
+    if (_gameLogoArt) _gameLogoArt->SetArtName(_selectedGame->Logo());
     if (_gameFlavor) {
         _gameFlavor->SetText(
             Localization::Main().Get("Menu_General", _selectedGame->GameFlavorText()));

@@ -18,6 +18,7 @@ class TournamentVerificationPopup;
 namespace Engine {
 class GameObject;
 class Image;
+class SvgImage;
 class Text;
 }  // namespace Engine
 
@@ -30,6 +31,7 @@ class TournamentSelectionScreen : public ScreenBase {
 
     Engine::Image* _gameLogo = nullptr;
     Engine::Text* _gameTitle = nullptr;
+    Engine::SvgImage* _gameLogoArt = nullptr;
     Engine::Text* _gameFlavor = nullptr;
     Engine::GameObject* _tournamentContainer = nullptr;
     AdDispenser* _adDispenser = nullptr;
