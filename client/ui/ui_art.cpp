@@ -7,6 +7,7 @@
 
 #include "engine/render/image_buffer.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/sprite_atlas.hpp"
 #include "engine/ui/svg_art.hpp"
 #include "engine/ui/ui_factory.hpp"
@@ -111,6 +112,13 @@ ImageBuffer NavIcon(int index, Color color) {
     return img;
 }
 
+// A plain disc in the medal's metal, for when its art cannot be drawn.
+ImageBuffer Medal(Color metal) {
+    ImageBuffer img(128, 160);
+    img.FillCircle({64, 100}, 50, metal);
+    return img;
+}
+
 ImageBuffer NavBar() {
     ImageBuffer img(64, 64, Rgb(26, 29, 52));
     img.TintVertical({1.15f, 1.15f, 1.15f, 1}, {0.85f, 0.85f, 0.85f, 1});
@@ -144,8 +152,8 @@ UiArt& Storage() {
 }  // namespace
 
 std::vector<std::string> UiArt::VectorNames() {
-    std::vector<std::string> names{"premium", "coin",  "prize_coin",
-                                   "star",    "crown", "background_tile"};
+    std::vector<std::string> names{"premium",         "coin",    "prize_coin", "star",   "crown",
+                                   "background_tile", "medal_1", "medal_2",    "medal_3"};
     for (const char* nav : kNavNames) {
         names.emplace_back(nav);
         names.emplace_back(std::string(nav) + "_active");
@@ -176,6 +184,10 @@ const UiArt& UiArt::Load(Renderer& renderer) {
                                   NavIcon(i, theme.Named("navigation.active", Rgb(255, 208, 64))));
     }
     art.navBar = Make(renderer, NavBar());
+    const Color metals[3] = {theme.accent, theme.mutedText, theme.coin};
+    for (int i = 0; i < 3; ++i) {
+        art.medals[i] = Vector(renderer, "medal_" + std::to_string(i + 1), Medal(metals[i]));
+    }
     SpriteAtlas& atlas = SpriteAtlas::Default();
     atlas.Set(0, art.premium);
     atlas.Set(1, art.premium);
@@ -184,6 +196,16 @@ const UiArt& UiArt::Load(Renderer& renderer) {
     atlas.Set(4, art.coin);
     atlas.Set(5, art.prizeCoin);
     return art;
+}
+
+bool ShowPodiumMedal(Engine::Image& icon, int rank) {
+    if (rank < 1 || rank > 3) return false;
+    const Sprite& medal = UiArt::Current().medals[rank - 1];
+    if (!medal.IsValid()) return false;
+    icon.SetSprite(medal);
+    icon.SetColor(Color::White());
+    icon.SetPreserveAspect(true);
+    return true;
 }
 
 }  // namespace Velmora

@@ -27,6 +27,8 @@ struct UiArt {
     Engine::Sprite navNormal[4];
     Engine::Sprite navActive[4];
     Engine::Sprite navBar;
+    // Podium medals for ranks 1 to 3.
+    Engine::Sprite medals[3];
 
     static const UiArt& Load(Engine::Renderer& renderer);
     // The SVGs (content/art/<name>.svg) Load draws.
@@ -34,5 +36,13 @@ struct UiArt {
     // The art loaded last (empty sprites before any Load).
     static const UiArt& Current();
 };
+
+namespace Engine {
+class Image;
+}
+
+// Puts rank's podium medal on icon (white, aspect kept) when rank is 1 to 3 and the medal art
+// is loaded; false otherwise, leaving icon as it was.
+bool ShowPodiumMedal(Engine::Image& icon, int rank);
 
 }  // namespace Velmora

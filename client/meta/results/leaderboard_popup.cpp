@@ -11,6 +11,7 @@
 #include "client/meta/results/match_redemption.hpp"
 #include "client/meta/results/ordinal_number_formatter.hpp"
 #include "client/meta/results/ranking_container_ui.hpp"
+#include "client/ui/ui_art.hpp"
 #include "client/ui/win_celebration.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
@@ -23,7 +24,6 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
-#include "engine/ui/svg_image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 
@@ -79,10 +79,6 @@ LeaderboardPopup& LeaderboardPopup::Create(GameObject& canvas) {
     Area(*popup._winHighlight, {0.3f, 0.05f}, {0.42f, 0.95f});
     popup._rankIcon = &UiFactory::CreateImage("RankIcon", *popup._winContainer, theme.accent);
     Area(popup._rankIcon->GetGameObject(), {0.32f, 0.1f}, {0.4f, 0.9f});
-    // The medal covers the plain disc when its art draws; the disc stays the fallback look.
-    GameObject& medal = UiFactory::CreateRect("Medal", popup._rankIcon->GetGameObject());
-    medal.GetComponent<RectTransform>()->SetStretch();
-    popup._rankMedal = &medal.AddComponent<SvgImage>();
     popup._rankText = &UiFactory::CreateText("RankText", *popup._winContainer, "", 60, theme.text);
     Area(popup._rankText->GetGameObject(), {0.2f, 0}, {0.5f, 1});
     popup._prize = &UiFactory::CreateText("Prize", *popup._winContainer, "", 44, theme.accent);
@@ -161,7 +157,7 @@ void LeaderboardPopup::SetGamePlacement(const Ranking& ranking, int rank, bool i
     }
     const bool podium = rank >= 1 && rank <= 3;
     if (_rankIcon) _rankIcon->GetGameObject().SetActive(podium);
-    if (_rankMedal && podium) _rankMedal->SetArtName("medal_" + std::to_string(rank));
+    if (_rankIcon) ShowPodiumMedal(*_rankIcon, rank);
     if (_winHighlight) _winHighlight->SetActive(podium);
     if (_rankText) {
         _rankText->GetGameObject().SetActive(LeaderboardRanking::ShowsRankText(rank, _rankIcon));

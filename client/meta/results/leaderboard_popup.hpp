@@ -18,7 +18,6 @@ namespace Engine {
 class Button;
 class GameObject;
 class Image;
-class SvgImage;
 class Text;
 }  // namespace Engine
 
@@ -37,8 +36,6 @@ class LeaderboardPopup : public Popup {
     Engine::Text* _rankText = nullptr;
     Engine::Text* _prize = nullptr;
     WinCelebration* _winVFX = nullptr;
-    // The podium medal's picture, named by rank.
-    Engine::SvgImage* _rankMedal = nullptr;
     AudioCueSO* _winSFX = nullptr;
     Engine::GameObject* _loseContainer = nullptr;
     Engine::Text* _losePlacement = nullptr;

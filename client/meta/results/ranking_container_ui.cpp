@@ -3,6 +3,7 @@
 #include "client/core/session/global_variables.hpp"
 #include "client/meta/results/leaderboard_ranking.hpp"
 #include "client/meta/shared/avatar_preview.hpp"
+#include "client/ui/ui_art.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/tween/object_tweens.hpp"
 #include "engine/tween/tweens.hpp"
@@ -61,7 +62,10 @@ RankingContainerUI& RankingContainerUI::Create(GameObject& parent) {
 void RankingContainerUI::SetRank(int rank) {
     _rank = rank;
     const bool podium = rank >= 1 && rank <= 3;
-    if (_rankIcon) _rankIcon->GetGameObject().SetActive(podium);
+    if (_rankIcon) {
+        _rankIcon->GetGameObject().SetActive(podium);
+        ShowPodiumMedal(*_rankIcon, rank);
+    }
     if (_rankText) {
         _rankText->GetGameObject().SetActive(LeaderboardRanking::ShowsRankText(rank, _rankIcon));
         _rankText->SetText(std::to_string(rank));

@@ -4,6 +4,7 @@
 #include "client/meta/results/leaderboard_ranking.hpp"
 #include "client/meta/results/match_redemption.hpp"
 #include "client/meta/results/result_age.hpp"
+#include "client/ui/ui_art.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/i18n/localization.hpp"
 #include "engine/ui/button.hpp"
@@ -78,7 +79,10 @@ void ResultsContainerUI::Initialize(::Velmora::Ref<MatchResult> matchResult,
 
     const bool showRank = MatchRedemption::ShowsRank(m);
     const bool podium = m.ranked >= 1 && m.ranked <= 3;
-    if (_rankIcon) _rankIcon->GetGameObject().SetActive(showRank && podium);
+    if (_rankIcon) {
+        _rankIcon->GetGameObject().SetActive(showRank && podium);
+        ShowPodiumMedal(*_rankIcon, m.ranked);
+    }
     if (_rankText) {
         _rankText->GetGameObject().SetActive(
             showRank && LeaderboardRanking::ShowsRankText(m.ranked, _rankIcon));

@@ -22,7 +22,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/svg_image.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/ui/ui_test_fixture.hpp"
 
@@ -135,7 +134,6 @@ TEST_F(LeaderboardPopupTest, AFinishedFullMatchShowsThePlacementWithThePlacesPri
     EXPECT_EQ(popup_->_prize->GetText(), "<sprite=4>100");
     EXPECT_EQ(Row(0)._prize->GetText(), "<sprite=4>100");
     EXPECT_TRUE(Row(0)._prize->GetGameObject().ActiveSelf());
-    EXPECT_EQ(popup_->_rankMedal->ArtName(), "medal_1");
     EXPECT_EQ(popup_->_winVFX->Plays(), 1) << "a win is celebrated once per opening";
     EXPECT_TRUE(popup_->_winVFX->IsPlaying());
     Frames(120);
