@@ -70,13 +70,13 @@ void Header(GameObject& canvas) {
     s.speedMin = 60;
     s.speedMax = 220;
     s.colorStart = theme.accent;
-    s.colorEnd = {1, 0.5f, 0.2f, 0};
+    s.colorEnd = theme.coin.WithAlpha(0.0f);
     s.playOnEnable = true;
 
     const char* chips[3] = {"<sprite=4> 12,500", "<sprite=1> $4.20", "<sprite=5> 250"};
     for (int i = 0; i < 3; ++i) {
         Image& chip = UiFactory::CreatePanel("Chip", canvas, theme.panel, 40);
-        chip.SetOutline({1, 1, 1, 0.12f}, 3);
+        chip.SetOutline(theme.highlight, 3);
         PlaceTopLeft(RectOf(chip), 40 + i * 340.0f, 190, 310, 84);
         Text& amount =
             UiFactory::CreateText("Amount", chip.GetGameObject(), chips[i], 44, theme.text);
@@ -96,7 +96,7 @@ void Buttons(GameObject& canvas) {
         Color color;
         bool interactable;
     } specs[] = {{"Play", theme.primary, true},
-                 {"Shop", {0.93f, 0.55f, 0.16f, 1}, true},
+                 {"Shop", theme.Named("BerryDash_Button"), true},
                  {"Locked", theme.primary, false}};
     for (const Spec& spec : specs) {
         Button& button = UiFactory::CreateButton(spec.label, row, spec.label, spec.color);
@@ -105,14 +105,13 @@ void Buttons(GameObject& canvas) {
         button.GetGameObject().AddComponent<ButtonSizeTextAnimation>();
         Image* image = button.GetGameObject().GetComponent<Image>();
         if (spec.interactable)
-            image->SetGradientBottom(
-                Color{spec.color.r * 0.7f, spec.color.g * 0.7f, spec.color.b * 0.7f, 1});
+            image->SetGradientBottom(Color::Lerp(spec.color, Color::Black(), 0.3f));
     }
 }
 
 void Controls(GameObject& canvas) {
     const UiTheme& theme = UiFactory::Theme();
-    Image& panel = UiFactory::CreatePanel("Controls", canvas, {0.11f, 0.13f, 0.22f, 0.92f}, 32);
+    Image& panel = UiFactory::CreatePanel("Controls", canvas, theme.panel, 32);
     PlaceTopLeft(RectOf(panel), 40, 450, 1000, 370);
     Toggle& sound = UiFactory::CreateToggle("Sound", panel.GetGameObject(), "Sound", true);
     PlaceTopLeft(RectOf(sound), 30, 20, 460, theme.controlHeight);
@@ -159,7 +158,7 @@ void ListAndGrid(GameObject& canvas) {
     PlaceTopLeft(RectOf(list), 40, 1130, 640, 380);
     for (int i = 0; i < 30; ++i) {
         Image& row = UiFactory::CreatePanel("Row", list.Content()->GetGameObject(),
-                                            i == 2 ? theme.primaryDark : Color{1, 1, 1, 0.05f}, 18);
+                                            i == 2 ? theme.primaryDark : theme.highlight, 18);
         RectOf(row).SetFixed({0, 1}, {600, 84});
         if (i == 2) row.SetGlow(theme.accent, 0.8f);
         Text& text = UiFactory::CreateText(

@@ -181,6 +181,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         window = App::SdlWindow::Open("Velmora", App::SdlWindow::kDefaultWidth,
                                       App::SdlWindow::kDefaultHeight, error);
         if (!window) return Fail(error, "run with --headless where there is no display");
+        window->SetClearColor(Engine::UiFactory::Theme().background);
         engine.AddPhaseHook(Engine::FramePhase::PlatformEvents,
                             [&window] { window->PumpEvents(); });
         renderer = Engine::SdlRenderer::ForWindow(window->Window(), window->Renderer());

@@ -45,7 +45,8 @@ class SdlWindow {
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    Engine::Color clearColor_{0.08f, 0.06f, 0.16f, 1.0f};
+    Engine::Color clearColor_ =
+        Engine::Color::Black();  // the theme's background once drawing starts
     std::vector<std::function<void(const SDL_Event&)>> listeners_;
 };
 

@@ -60,8 +60,9 @@ class InformationPopup : public Popup {
     Engine::Image* _background = nullptr;
     Engine::Text* _title = nullptr;
     Engine::Text* _description = nullptr;
-    Engine::Color _informationBackgroundColor{1, 1, 1, 1};
-    Engine::Color _errorBackgroundColor{1, 0, 0, 1};
+    // The builder gives the theme's colours.
+    Engine::Color _informationBackgroundColor = Engine::Color::White();
+    Engine::Color _errorBackgroundColor = Engine::Color::White();
     std::function<void()> _callback;
 };
 

@@ -169,7 +169,7 @@ MainNavigationUI& BuildMainNavigation(GameObject& canvas) {
         spark.GetSettings().lifetime = 0.8f;
         spark.GetSettings().speedMin = 40;
         spark.GetSettings().speedMax = 90;
-        spark.GetSettings().colorStart = {1, 0.85f, 0.3f, 1};
+        spark.GetSettings().colorStart = UiFactory::Theme().Named("navigation.spark");
         slots.push_back({&icon, art.navNormal[i], art.navActive[i], art.navBar, &spark});
     }
     auto& navigation = bar.GetGameObject().AddComponent<MainNavigationUI>();
@@ -211,7 +211,7 @@ DynamicNavigationUI& BuildDynamicNavigation(GameObject& canvas) {
         spark.GetSettings().shape = ParticleShape::Star;
         spark.GetSettings().loop = true;
         spark.GetSettings().rate = 6;
-        spark.GetSettings().colorStart = {1, 0.85f, 0.3f, 1};
+        spark.GetSettings().colorStart = UiFactory::Theme().Named("navigation.spark");
         auto& navButton = hit.GetGameObject().AddComponent<NavigationButtonUI>();
         navButton.SetParts(
             {&button, &RectOf(hit), &icon, art.navNormal[i], art.navActive[i], &spark});

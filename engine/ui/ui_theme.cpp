@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/log/log.hpp"
 
@@ -166,6 +167,17 @@ bool ParseHexColor(const std::string& text, Color& color) {
 Color UiTheme::Named(const std::string& name, Color fallback) const {
     auto it = named.find(name);
     return it == named.end() ? fallback : it->second;
+}
+
+Color UiTheme::Named(const std::string& name) const {
+    auto it = named.find(name);
+    if (it != named.end()) return it->second;
+    // Said once per name: art asks for its colours every frame.
+    static std::set<std::string> reported;
+    if (reported.insert(name).second) {
+        Log::Error("the theme has no colour \"" + name + "\": drawn in the text colour");
+    }
+    return text;
 }
 
 UiTheme UiTheme::Read(const std::filesystem::path& file) {

@@ -83,6 +83,9 @@ struct UiTheme {
 
     // The named colour, or fallback when the theme has none of that name.
     Color Named(const std::string& name, Color fallback) const;
+    // The named colour from the theme file; without one (a damaged or old theme) the text
+    // colour, said once in the log, so every element is still drawn.
+    Color Named(const std::string& name) const;
 
     // The defaults overridden by a theme file. A missing or damaged file, or a bad value, is
     // logged and keeps the default, so a broken theme still leaves every screen drawn.

@@ -21,19 +21,43 @@
 
 namespace Velmora::Bubble {
 
-Engine::Color BubbleColor(int color) {
-    switch (color) {
-        case 0:
-            return {0.0f, 0.45f, 0.70f, 1.0f};  // blue
-        case 1:
-            return {0.60f, 0.37f, 0.20f, 1.0f};  // brown
-        case 2:
-            return {0.80f, 0.47f, 0.65f, 1.0f};  // pink
-        case 3:
-            return {0.94f, 0.94f, 0.94f, 1.0f};  // white
-        default:
-            return {0.5f, 0.5f, 0.5f, 1.0f};
+namespace {
+
+// The field's colours from the theme, read once: bubbles are drawn by the hundred a frame.
+struct BubblePalette {
+    Engine::Color colours[4];  // blue, brown, pink, white: each also has its own mark
+    Engine::Color unknown, mark, markOnLight, outline, bomb, bombSpark, direction, directionArrow,
+        colourChange, deathLine, aim, aimBlocked, wall, caption;
+
+    static const BubblePalette& Get() {
+        static const BubblePalette palette = Read(Engine::UiFactory::Theme());
+        return palette;
     }
+    static BubblePalette Read(const Engine::UiTheme& theme) {
+        return {{theme.Named("bubble.blue"), theme.Named("bubble.brown"),
+                 theme.Named("bubble.pink"), theme.Named("bubble.white")},
+                theme.Named("bubble.unknown"),
+                theme.Named("bubble.mark"),
+                theme.Named("bubble.markOnLight"),
+                theme.Named("bubble.outline"),
+                theme.Named("bubble.bomb"),
+                theme.Named("bubble.bombSpark"),
+                theme.Named("bubble.direction"),
+                theme.Named("bubble.directionArrow"),
+                theme.Named("bubble.colourChange"),
+                theme.Named("bubble.deathLine"),
+                theme.Named("bubble.aim"),
+                theme.Named("bubble.aimBlocked"),
+                theme.Named("OrbitPopper.wall"),
+                theme.Named("bubble.caption")};
+    }
+};
+
+}  // namespace
+
+Engine::Color BubbleColor(int color) {
+    const BubblePalette& palette = BubblePalette::Get();
+    return color >= 0 && color < 4 ? palette.colours[color] : palette.unknown;
 }
 
 namespace {
@@ -48,8 +72,8 @@ struct Mapper {
 };
 
 void DrawMark(Engine::Renderer& r, Engine::Vector2 c, float radius, int color) {
-    Engine::Color ink =
-        color == 3 ? Engine::Color{0.25f, 0.25f, 0.3f, 1.0f} : Engine::Color{1, 1, 1, 0.9f};
+    const BubblePalette& palette = BubblePalette::Get();
+    Engine::Color ink = color == 3 ? palette.markOnLight : palette.mark;
     float t = radius * 0.16f;
     switch (color) {
         case 0:
@@ -77,19 +101,19 @@ void DrawBubble(Engine::Renderer& r, const Bubble& bubble, Engine::Vector2 c, fl
     radius *= scale;
     if (radius <= 0.5f) return;
     BubbleCell cell = bubble.Cell();
-    Engine::Color outline{0.05f, 0.05f, 0.08f, 1.0f};
+    const BubblePalette& palette = BubblePalette::Get();
     switch (cell.kind) {
         case BubbleKind::Color: {
             auto* colour = dynamic_cast<const ColorBubble*>(&bubble);
             int shown = colour ? colour->ShownColor() : cell.color;
             r.FillCircle(c, radius, BubbleColor(shown));
-            r.OutlineCircle(c, radius, outline, radius * 0.08f);
+            r.OutlineCircle(c, radius, palette.outline, radius * 0.08f);
             DrawMark(r, c, radius, shown);
             break;
         }
         case BubbleKind::Bomb: {
-            r.FillCircle(c, radius, {0.15f, 0.15f, 0.18f, 1.0f});
-            Engine::Color spark{1.0f, 0.8f, 0.2f, 1.0f};
+            r.FillCircle(c, radius, palette.bomb);
+            const Engine::Color spark = palette.bombSpark;
             for (int i = 0; i < 4; ++i) {
                 float a = 0.785398f * static_cast<float>(i);
                 Engine::Vector2 d{std::cos(a) * radius * 0.6f, std::sin(a) * radius * 0.6f};
@@ -98,14 +122,16 @@ void DrawBubble(Engine::Renderer& r, const Bubble& bubble, Engine::Vector2 c, fl
             break;
         }
         case BubbleKind::Direction:
-            r.FillCircle(c, radius, {0.3f, 0.3f, 0.35f, 1.0f});
+            r.FillCircle(c, radius, palette.direction);
             r.DrawLine({c.x - radius * 0.7f, c.y - radius * 0.2f},
-                       {c.x + radius * 0.7f, c.y - radius * 0.2f}, {1, 1, 1, 1}, radius * 0.14f);
+                       {c.x + radius * 0.7f, c.y - radius * 0.2f}, palette.directionArrow,
+                       radius * 0.14f);
             r.DrawLine({c.x - radius * 0.7f, c.y + radius * 0.2f},
-                       {c.x + radius * 0.7f, c.y + radius * 0.2f}, {1, 1, 1, 1}, radius * 0.14f);
+                       {c.x + radius * 0.7f, c.y + radius * 0.2f}, palette.directionArrow,
+                       radius * 0.14f);
             break;
         case BubbleKind::ColorChange:
-            r.FillCircle(c, radius, {0.2f, 0.2f, 0.25f, 1.0f});
+            r.FillCircle(c, radius, palette.colourChange);
             for (int i = 0; i < 4; ++i) {
                 float a = 1.570796f * static_cast<float>(i) + 0.785398f;
                 r.FillCircle(
@@ -122,9 +148,7 @@ void DrawWall(Engine::Renderer& r, Engine::Vector2 top, Engine::Vector2 bottom, 
     Engine::Rect strip{top.x - width * 0.5f, std::min(top.y, bottom.y), width,
                        std::abs(bottom.y - top.y)};
     if (Engine::SvgArt::Main().Draw(r, "bubble_wall", strip)) return;
-    r.DrawLine(top, bottom,
-               Engine::UiFactory::Theme().Named("OrbitPopper.wall", {0.35f, 0.4f, 0.6f, 1.0f}),
-               unit * 0.08f);
+    r.DrawLine(top, bottom, BubblePalette::Get().wall, unit * 0.08f);
 }
 
 }  // namespace
@@ -161,11 +185,11 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
     }
     float deathY = -static_cast<float>(kDeathZoneRow) + 0.5f;
     r.DrawLine(map({bottomLeft.x - 0.5f, deathY}), map({topRight.x + 0.5f, deathY}),
-               {0.9f, 0.25f, 0.25f, 0.8f}, unit * 0.06f);
+               BubblePalette::Get().deathLine, unit * 0.06f);
 
     if (aimLine_) {
-        Engine::Color ink = aimLine_->IsLandable() ? Engine::Color{1, 1, 1, 0.85f}
-                                                   : Engine::Color{1, 0.3f, 0.3f, 0.6f};
+        const BubblePalette& palette = BubblePalette::Get();
+        Engine::Color ink = aimLine_->IsLandable() ? palette.aim : palette.aimBlocked;
         for (const AimDot& dot : aimLine_->Dots()) {
             if (!dot.IsVisible()) continue;
             Engine::Color c = ink;
@@ -187,7 +211,7 @@ void BoardView::Draw(Engine::UiDrawContext& context) {
         Engine::TextStyle style;
         style.size = unit * 1.2f;
         style.bold = true;
-        style.color = {1.0f, 0.85f, 0.3f, 1.0f};
+        style.color = BubblePalette::Get().caption;
         Engine::Vector2 size = r.MeasureText(manager->ClearCaption(), style);
         Engine::Vector2 at = map({camera.Position().x, camera.Position().y + 2.0f});
         r.DrawText(manager->ClearCaption(), {at.x - size.x * 0.5f, at.y - size.y * 0.5f}, style);

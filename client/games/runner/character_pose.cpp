@@ -10,6 +10,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/animation_controller.hpp"
+#include "engine/ui/ui_factory.hpp"
 
 namespace Velmora::Runner {
 
@@ -21,10 +22,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kPoseSharpness = 25.0f;  // how fast joints reach a new pose, per second
-constexpr Color kShirt{0.95f, 0.95f, 0.98f, 1};
-constexpr Color kSkin{0.98f, 0.80f, 0.65f, 1};
-constexpr Color kTrousers{0.22f, 0.32f, 0.75f, 1};
-constexpr Color kHitFlash{1.0f, 0.25f, 0.25f, 1};
+Color ThemeColour(const char* name) {
+    return Engine::UiFactory::Theme().Named(name);
+}
 
 float Approach(float current, float target, float blend) {
     return current + (target - current) * blend;
@@ -80,19 +80,22 @@ void CharacterPose::BuildParts() {
     using RunnerMeshes::ShadedBox;
     Engine::GameObject& hips = Joint("Hips", GetGameObject(), {0, 0.8f, 0});
     parts_[Hips] = &hips;
-    AddMesh(hips, ShadedBox({0.5f, 0.2f, 0.3f}, kTrousers));
+    const Color shirt = ThemeColour("runner.shirt");
+    const Color skin = ThemeColour("runner.skin");
+    const Color trousers = ThemeColour("runner.trousers");
+    AddMesh(hips, ShadedBox({0.5f, 0.2f, 0.3f}, trousers));
     parts_[Torso] = &Joint("Torso", hips, {});
-    AddMesh(*parts_[Torso], ShadedBox({0.62f, 0.7f, 0.36f}, kShirt), {0, 0.37f, 0});
+    AddMesh(*parts_[Torso], ShadedBox({0.62f, 0.7f, 0.36f}, shirt), {0, 0.37f, 0});
     parts_[Head] = &Joint("Head", hips, {0, 0.92f, 0});
-    AddMesh(*parts_[Head], ShadedBox({0.4f, 0.4f, 0.4f}, kSkin));
+    AddMesh(*parts_[Head], ShadedBox({0.4f, 0.4f, 0.4f}, skin));
     parts_[LeftArm] = &Joint("LeftArm", hips, {-0.42f, 0.66f, 0});
     parts_[RightArm] = &Joint("RightArm", hips, {0.42f, 0.66f, 0});
     parts_[LeftLeg] = &Joint("LeftLeg", hips, {-0.16f, 0, 0});
     parts_[RightLeg] = &Joint("RightLeg", hips, {0.16f, 0, 0});
     for (Part arm : {LeftArm, RightArm})
-        AddMesh(*parts_[arm], ShadedBox({0.18f, 0.62f, 0.18f}, kSkin), {0, -0.31f, 0});
+        AddMesh(*parts_[arm], ShadedBox({0.18f, 0.62f, 0.18f}, skin), {0, -0.31f, 0});
     for (Part leg : {LeftLeg, RightLeg})
-        AddMesh(*parts_[leg], ShadedBox({0.22f, 0.8f, 0.24f}, kTrousers), {0, -0.4f, 0});
+        AddMesh(*parts_[leg], ShadedBox({0.22f, 0.8f, 0.24f}, trousers), {0, -0.4f, 0});
 }
 
 CharacterPose::Joints CharacterPose::PoseOfBase(float dt) {
@@ -156,9 +159,10 @@ void CharacterPose::ApplyHitFlash() {
     bool hit = top && top->state == "Hit" && top->normalizedTime < 1.0f;
     // Blinks red four times over the clip.
     bool red = hit && static_cast<int>(top->normalizedTime * 8.0f) % 2 == 0;
+    const Color tint = red ? ThemeColour("runner.hitFlash") : Color::White();
     for (Engine::GameObject* part : parts_)
         for (Engine::MeshRenderer* mesh : part->GetComponents<Engine::MeshRenderer>())
-            mesh->SetTint(red ? kHitFlash : Color::White());
+            mesh->SetTint(tint);
 }
 
 void CharacterPose::LateUpdate() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "client/games/runner/camera_manager.hpp"
 #include "client/games/runner/runner_meshes.hpp"
@@ -14,6 +15,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/scene/mesh_renderer.hpp"
 #include "engine/ui/svg_art.hpp"
+#include "engine/ui/ui_factory.hpp"
 
 namespace Velmora::Runner {
 
@@ -25,18 +27,23 @@ using RunnerMeshes::ShadedBox;
 
 namespace {
 
-// Kinds read at a glance: warm reds for what hurts, gold coins, cool bonuses.
+// Kinds read at a glance: warm reds for what hurts, gold coins, cool bonuses, in the theme's
+// colours; other tags draw nothing of their own.
 Color ColourOf(const std::string& tag) {
-    if (tag == "Ground") return {0.33f, 0.36f, 0.42f, 1};
-    if (tag == "Barrier") return {0.90f, 0.45f, 0.10f, 1};
-    if (tag == "Wall") return {0.80f, 0.15f, 0.18f, 1};
-    if (tag == "Overhead") return {0.95f, 0.30f, 0.55f, 1};
-    if (tag == "Small") return {0.98f, 0.70f, 0.20f, 1};
-    if (tag == "Bumper") return {0.55f, 0.25f, 0.85f, 1};
-    if (tag == "Coin") return {1.00f, 0.85f, 0.10f, 1};
-    if (tag == "Energy") return {0.20f, 0.90f, 0.40f, 1};
-    if (tag == "Multiplier") return {0.20f, 0.70f, 1.00f, 1};
-    if (tag == "Tunnel") return {0.20f, 0.22f, 0.30f, 1};
+    static const std::pair<const char*, const char*> kDrawn[] = {
+        {"Ground", "runner.Ground"},
+        {"Barrier", "runner.Barrier"},
+        {"Wall", "runner.Wall"},
+        {"Overhead", "runner.Overhead"},
+        {"Small", "runner.Small"},
+        {"Bumper", "runner.Bumper"},
+        {"Coin", "runner.Coin"},
+        {"Energy", "runner.Energy"},
+        {"Multiplier", "runner.Multiplier"},
+        {"Tunnel", "runner.Tunnel"}};
+    for (const auto& [drawn, colour] : kDrawn) {
+        if (tag == drawn) return Engine::UiFactory::Theme().Named(colour);
+    }
     return Color::Clear();
 }
 
@@ -94,14 +101,14 @@ void RunnerView::Decorate(Engine::GameObject& o) {
                 top.indices.insert(top.indices.end(),
                                    {base, base + 2, base + 1, base, base + 3, base + 2});
             };
+            const Color stripe = Engine::UiFactory::Theme().Named("runner.laneStripe");
             for (int i = 0; i < count; ++i) {
                 float z0 = -s.z * 0.5f + step * static_cast<float>(i);
                 float shade = i % 2 ? 1.0f : 0.9f;
                 quad(-s.x * 0.5f, s.x * 0.5f, z0, z0 + step, s.y * 0.5f,
                      {colour.r * shade, colour.g * shade, colour.b * shade, 1});
                 for (float x : {-1.115f, 1.115f})
-                    quad(x - 0.05f, x + 0.05f, z0, z0 + step, s.y * 0.5f + 0.01f,
-                         {0.62f, 0.65f, 0.72f, 1});
+                    quad(x - 0.05f, x + 0.05f, z0, z0 + step, s.y * 0.5f + 0.01f, stripe);
             }
             AddMesh(o, std::move(top));
             return;

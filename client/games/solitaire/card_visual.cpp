@@ -58,7 +58,7 @@ CardSide& CardVisual::AddLayer(const char* name, Engine::GameObject& parent, Eng
 
 Engine::GameObject& CardVisual::MakeSide(const char* name, Engine::Color color) {
     CardSide& side = AddLayer(name, GetGameObject(), color, kCorner);
-    side.SetOutline(Engine::Color{0.35f, 0.35f, 0.40f, 1.0f}, 2.0f);
+    side.SetOutline(Engine::UiFactory::Theme().Named("solitaire.cardEdge"), 2.0f);
     return side.GetGameObject();
 }
 
@@ -71,7 +71,7 @@ void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
     CardSide& pattern =
         AddLayer("Pattern", *_backCard, cardSettings._backPatternColor, kCorner - 4);
     pattern.GetGameObject().GetComponent<Engine::RectTransform>()->SetStretch({12, 12}, {12, 12});
-    pattern.SetOutline(Engine::Color{0.9f, 0.92f, 1.0f, 0.9f}, 3.0f);
+    pattern.SetOutline(Engine::UiFactory::Theme().Named("solitaire.backPatternEdge"), 3.0f);
 
     _frontCard = &MakeSide("Face", cardSettings._faceColor);
     // The face draws its own halo, so the glow turns with it and never shows through a flip.
@@ -102,7 +102,7 @@ void CardVisual::Initialize(Card& card, const CardSettingsSO& cardSettings) {
     if (!court && !ace) _bigType->SetText(suitMark);
 
     // Over the marks and under a king's front effect, which comes last in the face.
-    _blackenEffect = &AddLayer("Blacken", *_frontCard, Engine::Color{0, 0, 0, 0}, kCorner);
+    _blackenEffect = &AddLayer("Blacken", *_frontCard, Engine::Color::Clear(), kCorner);
 
     showsFace_ = card.IsFaceUp();
     _frontCard->GetTransform().SetLocalScale({showsFace_ ? 1.0f : 0.0f, 1, 1});

@@ -8,6 +8,7 @@
 #include "engine/core/prefab_registry.hpp"
 #include "engine/ui/particle_effect.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_factory.hpp"
 
 namespace Velmora::Solitaire::EffectPrefabs {
 
@@ -17,8 +18,9 @@ using Engine::ParticleShape;
 
 namespace {
 
-constexpr Color kGold{1.0f, 0.84f, 0.30f, 1.0f};
-constexpr Color kPaleGold{1.0f, 0.95f, 0.70f, 1.0f};
+Color ThemeColour(const char* name) {
+    return Engine::UiFactory::Theme().Named(name);
+}
 
 ParticleEffect& AddEmitter(Engine::GameObject& object) {
     object.AddComponent<Engine::RectTransform>().SetFixed({0.5f, 0.5f}, {20.0f, 20.0f});
@@ -46,8 +48,8 @@ void BuildStarParticles(Engine::GameObject& root) {
     s.sizeStart = 38.0f;
     s.sizeEnd = 6.0f;
     s.emitRadius = 20.0f;
-    s.colorStart = kGold;
-    s.colorEnd = Color{1.0f, 0.6f, 0.1f, 0.0f};
+    s.colorStart = ThemeColour("solitaire.gold");
+    s.colorEnd = ThemeColour("solitaire.ember").WithAlpha(0.0f);
     s.shape = ParticleShape::Star;
 }
 
@@ -64,8 +66,8 @@ void BuildKingBack(Engine::GameObject& root) {
     s.sizeStart = 70.0f;
     s.sizeEnd = 12.0f;
     s.emitRadius = 70.0f;
-    s.colorStart = Color{1.0f, 0.85f, 0.35f, 0.75f};
-    s.colorEnd = Color{1.0f, 0.55f, 0.10f, 0.0f};
+    s.colorStart = ThemeColour("solitaire.halo");
+    s.colorEnd = ThemeColour("solitaire.haloEnd").WithAlpha(0.0f);
     s.shape = ParticleShape::Circle;
 }
 
@@ -83,8 +85,8 @@ void BuildKingFront(Engine::GameObject& root) {
     s.sizeStart = 26.0f;
     s.sizeEnd = 0.0f;
     s.emitRadius = 60.0f;
-    s.colorStart = kPaleGold;
-    s.colorEnd = Color{1.0f, 1.0f, 1.0f, 0.0f};
+    s.colorStart = ThemeColour("solitaire.paleGold");
+    s.colorEnd = Color::White().WithAlpha(0.0f);
     s.shape = ParticleShape::Star;
 }
 
@@ -103,7 +105,7 @@ void AddConfetti(Engine::GameObject& root, const char* name, Color color) {
     s.sizeStart = 22.0f;
     s.sizeEnd = 14.0f;
     s.colorStart = color;
-    s.colorEnd = Color{color.r, color.g, color.b, 0.0f};
+    s.colorEnd = color.WithAlpha(0.0f);
     s.shape = ParticleShape::Square;
 }
 
@@ -121,12 +123,12 @@ void BuildVictory(Engine::GameObject& root) {
     s.gravity = 1200.0f;
     s.sizeStart = 40.0f;
     s.sizeEnd = 18.0f;
-    s.colorStart = kGold;
-    s.colorEnd = Color{1.0f, 0.95f, 0.7f, 0.0f};
+    s.colorStart = ThemeColour("solitaire.gold");
+    s.colorEnd = ThemeColour("solitaire.paleGold").WithAlpha(0.0f);
     s.shape = ParticleShape::Star;
-    AddConfetti(root, "ConfettiRed", Color{0.92f, 0.22f, 0.26f, 1.0f});
-    AddConfetti(root, "ConfettiBlue", Color{0.25f, 0.55f, 0.98f, 1.0f});
-    AddConfetti(root, "ConfettiWhite", Color{0.98f, 0.98f, 0.98f, 1.0f});
+    AddConfetti(root, "ConfettiRed", ThemeColour("solitaire.confettiRed"));
+    AddConfetti(root, "ConfettiBlue", ThemeColour("solitaire.confettiBlue"));
+    AddConfetti(root, "ConfettiWhite", ThemeColour("solitaire.confettiWhite"));
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ Pile& MakePile(const char* name, Engine::GameObject& parent, Vector2 world) {
     object.AddComponent<Engine::RectTransform>().SetFixed({0.5f, 0.5f}, SolitaireManager::kCardSize,
                                                           world * SolitaireManager::kPixelsPerUnit);
     Engine::Image& slot = object.AddComponent<Engine::Image>();
-    slot.SetColor(Engine::Color{1.0f, 1.0f, 1.0f, 0.10f});
+    const Engine::UiTheme& theme = UiFactory::Theme();
+    slot.SetColor(theme.Named("solitaire.pileSlot"));
     slot.SetShape(Engine::ImageShape::RoundedRectangle, 12.0f);
-    slot.SetOutline(Engine::Color{1.0f, 1.0f, 1.0f, 0.35f}, 3.0f);
+    slot.SetOutline(theme.Named("solitaire.pileSlotEdge"), 3.0f);
     return object.AddComponent<Pile>();
 }
 
@@ -61,7 +62,7 @@ void AddTurningRays(Engine::GameObject& root) {
     screen.AddComponent<Engine::RectTransform>().SetFixed(
         {0.5f, 0.5f}, {2600.0f, 2600.0f}, {0.0f, kColumnsY * SolitaireManager::kPixelsPerUnit});
     Sunburst& rays = screen.AddComponent<Sunburst>();
-    rays.SetColor(Engine::Color{1.0f, 1.0f, 0.85f, 0.06f});
+    rays.SetColor(UiFactory::Theme().Named("solitaire.rays"));
     rays.SetRays(14);
     screen.AddComponent<SolitaireTween>().SetSolitaireScreen(&screen);
 }

@@ -33,6 +33,11 @@ RankingContainerUI& RankingContainerUI::Create(GameObject& parent) {
     row.AddComponent<LayoutElement>().SetPreferredSize(-1, 140);
     auto& ui = row.AddComponent<RankingContainerUI>();
     ui._background = &panel;
+    ui._textColors[0] = theme.accent;
+    ui._textColors[1] = theme.text;
+    ui._textColors[2] = theme.mutedText;
+    ui._rankingBackground[0] = theme.Named("ranking.ongoing");
+    ui._rankingBackground[1] = theme.Named("ranking.over");
     ui._rankCG = &row.AddComponent<OpacityGroup>();
     // Behind the rank written in the row's own colours (the own row is in the accent colour).
     ui._rankIcon = &UiFactory::CreateImage("RankIcon", row, theme.primary);

@@ -32,11 +32,10 @@ class RankingContainerUI : public Engine::Component {
     Engine::GameObject* _waitingIcon = nullptr;
     Engine::GameObject* _infoContainer = nullptr;
     Engine::GameObject* _waitContainer = nullptr;
-    // 0 own row, 1 other players, 2 waiting or still playing.
-    Engine::Color _textColors[3] = {
-        {1.0f, 0.78f, 0.2f, 1}, {0.96f, 0.97f, 1, 1}, {0.65f, 0.69f, 0.82f, 1}};
-    // Row background while the match is ongoing (0) and once over (1).
-    Engine::Color _rankingBackground[2] = {{0.18f, 0.2f, 0.32f, 1}, {0.22f, 0.28f, 0.5f, 1}};
+    // 0 own row, 1 other players, 2 waiting or still playing; from the theme in Create.
+    Engine::Color _textColors[3]{};
+    // Row background while the match is ongoing (0) and once over (1); from the theme.
+    Engine::Color _rankingBackground[2]{};
 
     static RankingContainerUI& Create(Engine::GameObject& parent);
 

@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/ui_factory.hpp"
 
 namespace Velmora {
 
@@ -33,7 +34,9 @@ void ToggleSwitch::SetupSliderComponent() {
     }
     // The player never drags it; disabled keeps its normal colours.
     _slider->SetInteractable(false);
-    _slider->SetTints(Engine::Color::White(), {0.78f, 0.78f, 0.78f, 1.0f}, {1, 1, 1, 1});
+    _slider->SetTints(Engine::Color::White(),
+                      Engine::UiFactory::Theme().Named("toggle.pressedTint"),
+                      Engine::Color::White());
     _slider->SetTransitionEnabled(false);
 }
 

@@ -53,8 +53,9 @@ class ToggleSwitch : public Engine::Component, public Engine::PointerClickHandle
     Engine::Slider* _slider = nullptr;
     Engine::Image* _sliderBackground = nullptr;
     std::string _settingKey;
-    Engine::Color _offColor{0.35f, 0.37f, 0.45f, 1.0f};
-    Engine::Color _onColor{0.24f, 0.78f, 0.45f, 1.0f};
+    // Given by SetBackground from the theme.
+    Engine::Color _offColor = Engine::Color::Black();
+    Engine::Color _onColor = Engine::Color::White();
     Engine::TweenHandle slide_;
     Engine::TweenHandle tint_;
 };
