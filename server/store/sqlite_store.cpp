@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -62,7 +63,7 @@ class SqliteConnection : public Transaction {
     }
 
     ~SqliteConnection() override {
-        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+        for (auto& [sql, prepared] : statements_) sqlite3_finalize(prepared.statement);
         sqlite3_close(db_);
     }
 
@@ -104,19 +105,16 @@ class SqliteConnection : public Transaction {
     }
 
     std::vector<Row> Query(std::string_view sql, const Params& params) override {
-        sqlite3_stmt* statement = Prepare(sql, params);
-        int columns = sqlite3_column_count(statement);
-        auto names = std::make_shared<std::vector<std::string>>();
-        for (int i = 0; i < columns; ++i) {
-            names->push_back(sqlite3_column_name(statement, i));
-        }
+        Statement& prepared = PrepareWithNames(sql, params);
+        sqlite3_stmt* statement = prepared.statement;
+        auto columns = static_cast<int>(prepared.names->size());
         std::vector<Row> rows;
         int code;
         while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
             std::vector<Value> values;
             values.reserve(columns);
             for (int i = 0; i < columns; ++i) values.push_back(ColumnValue(statement, i));
-            rows.emplace_back(names, std::move(values));
+            rows.emplace_back(prepared.names, std::move(values));
         }
         sqlite3_reset(statement);
         if (code != SQLITE_DONE) Fail();
@@ -124,24 +122,44 @@ class SqliteConnection : public Transaction {
     }
 
   private:
-    sqlite3_stmt* Prepare(std::string_view sql, const Params& params) {
-        std::string key(sql);
-        auto found = statements_.find(key);
+    // A prepared statement and its column names, kept for the connection's life.
+    struct Statement {
         sqlite3_stmt* statement = nullptr;
+        std::shared_ptr<const std::vector<std::string>> names;
+    };
+    // Looks statements up by their text without copying it.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    sqlite3_stmt* Prepare(std::string_view sql, const Params& params) {
+        return PrepareWithNames(sql, params).statement;
+    }
+
+    Statement& PrepareWithNames(std::string_view sql, const Params& params) {
+        auto found = statements_.find(sql);
         if (found == statements_.end()) {
-            if (sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &statement,
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement,
                                    nullptr) != SQLITE_OK) {
                 throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(db_) +
-                                         " in: " + key.substr(0, 120));
+                                         " in: " + std::string(sql.substr(0, 120)));
             }
-            statements_.emplace(key, statement);
-        } else {
-            statement = found->second;
+            auto names = std::make_shared<std::vector<std::string>>();
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                names->push_back(sqlite3_column_name(statement, i));
+            }
+            found =
+                statements_.emplace(std::string(sql), Statement{statement, std::move(names)}).first;
         }
+        sqlite3_stmt* statement = found->second.statement;
         sqlite3_clear_bindings(statement);
         for (size_t i = 0; i < params.size(); ++i)
             Bind(statement, static_cast<int>(i + 1), params[i]);
-        return statement;
+        return found->second;
     }
 
     static void Bind(sqlite3_stmt* statement, int index, const Value& value) {
@@ -178,7 +196,7 @@ class SqliteConnection : public Transaction {
 
     sqlite3* db_ = nullptr;
     std::atomic<int> log_pages_{0};
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> statements_;
 };
 
 namespace {
