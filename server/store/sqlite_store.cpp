@@ -230,6 +230,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file)
     checkpointer_ = std::make_unique<SqliteConnection>(file_);
     writer_thread_ = std::thread([this] { WriterLoop(); });
     flusher_thread_ = std::thread([this] { FlusherLoop(); });
+    checkpointer_thread_ = std::thread([this] { CheckpointerLoop(); });
 }
 
 SqliteStore::~SqliteStore() {
@@ -245,6 +246,12 @@ SqliteStore::~SqliteStore() {
     }
     committed_.notify_all();
     flusher_thread_.join();
+    {
+        std::lock_guard lock(queue_mutex_);
+        flusher_done_ = true;
+    }
+    checkpoint_wanted_.notify_all();
+    checkpointer_thread_.join();
     ::close(log_file_);
 }
 
@@ -316,7 +323,13 @@ void SqliteStore::FlusherLoop() {
             }
         }
         Finish(flushed);
-        CheckpointIfLong();
+        if (writer_->LogPages() >= kCheckpointPages) {
+            {
+                std::lock_guard lock(queue_mutex_);
+                checkpoint_due_ = true;
+            }
+            checkpoint_wanted_.notify_one();
+        }
     }
 }
 
@@ -324,15 +337,22 @@ bool SqliteStore::FlushLog() {
     return ::fdatasync(log_file_) == 0;
 }
 
-void SqliteStore::CheckpointIfLong() {
-    if (writer_->LogPages() < kCheckpointPages) return;
-    // Beside the writer: it copies what no reader still needs and never waits for one.
-    checkpointer_->RunQuietly("PRAGMA wal_checkpoint(PASSIVE)");
+void SqliteStore::CheckpointerLoop() {
+    for (;;) {
+        {
+            std::unique_lock lock(queue_mutex_);
+            checkpoint_wanted_.wait(lock, [this] { return flusher_done_ || checkpoint_due_; });
+            if (!checkpoint_due_) return;
+            checkpoint_due_ = false;
+        }
+        // Copies what no reader still needs and never waits for the writer or a reader.
+        checkpointer_->RunQuietly("PRAGMA wal_checkpoint(PASSIVE)");
+    }
 }
 
 bool SqliteStore::TryGroup(const Group& group) {
     try {
-        writer_->Run("BEGIN IMMEDIATE");
+        writer_->Execute("BEGIN IMMEDIATE", {});
     } catch (...) {
         for (PendingWrite* pending : group) pending->error = std::current_exception();
         return false;
@@ -340,7 +360,7 @@ bool SqliteStore::TryGroup(const Group& group) {
     for (PendingWrite* pending : group) {
         bool keep = false;
         try {
-            writer_->Run("SAVEPOINT grouped_write");
+            writer_->Execute("SAVEPOINT grouped_write", {});
             keep = (*pending->work)(*writer_);
         } catch (...) {
             pending->error = std::current_exception();
@@ -348,8 +368,8 @@ bool SqliteStore::TryGroup(const Group& group) {
         // Some errors (a full disk, an I/O error) roll the whole transaction back.
         if (writer_->InTransaction()) {
             try {
-                if (!keep) writer_->Run("ROLLBACK TO grouped_write");
-                writer_->Run("RELEASE grouped_write");
+                if (!keep) writer_->Execute("ROLLBACK TO grouped_write", {});
+                writer_->Execute("RELEASE grouped_write", {});
                 continue;
             } catch (...) {
                 if (!pending->error) pending->error = std::current_exception();
@@ -363,7 +383,7 @@ bool SqliteStore::TryGroup(const Group& group) {
         return false;
     }
     try {
-        writer_->Run("COMMIT");
+        writer_->Execute("COMMIT", {});
         return true;
     } catch (...) {
         auto error = std::current_exception();
@@ -383,15 +403,15 @@ void SqliteStore::Finish(const Group& group) {
 
 void SqliteStore::Read(const std::function<void(Transaction&)>& work) {
     auto reader = TakeReader();
-    reader->Run("BEGIN");
+    reader->Execute("BEGIN", {});
     try {
         work(*reader);
     } catch (...) {
-        reader->Run("ROLLBACK");
+        reader->Execute("ROLLBACK", {});
         ReturnReader(std::move(reader));
         throw;
     }
-    reader->Run("COMMIT");
+    reader->Execute("COMMIT", {});
     ReturnReader(std::move(reader));
 }
 

@@ -25,7 +25,8 @@ class SqliteConnection;
 // The flush that makes a commit survive a power cut runs on a second thread, so the
 // writer goes on with the next group meanwhile: one fdatasync of the write-ahead log
 // covers every group committed before it, and each caller returns only once its group
-// is flushed. Checkpoints run on that thread too, beside the writer.
+// is flushed. A third thread copies the log into the main file (checkpoints), beside
+// both.
 class SqliteStore : public Store {
   public:
     // Throws std::runtime_error with a readable message when the file cannot be opened.
@@ -54,7 +55,7 @@ class SqliteStore : public Store {
     void FlusherLoop();
     // Makes every commit so far durable; false when the system reports it could not.
     bool FlushLog();
-    void CheckpointIfLong();
+    void CheckpointerLoop();
     void Finish(const Group& group);
 
     std::unique_ptr<SqliteConnection> TakeReader();
@@ -75,8 +76,12 @@ class SqliteStore : public Store {
     std::condition_variable committed_;
     int log_file_ = -1;
     std::unique_ptr<SqliteConnection> checkpointer_;
+    bool checkpoint_due_ = false;
+    bool flusher_done_ = false;
+    std::condition_variable checkpoint_wanted_;
     std::thread writer_thread_;
     std::thread flusher_thread_;
+    std::thread checkpointer_thread_;
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;
 };
