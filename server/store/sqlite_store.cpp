@@ -76,7 +76,7 @@ class SqliteConnection : public Transaction {
         }
     }
 
-    // Checkpoints are left to the store's flusher thread.
+    // Checkpoints are left to the store's checkpointer thread.
     void LeaveCheckpointsToStore() {
         sqlite3_wal_autocheckpoint(db_, 0);
         sqlite3_wal_hook(
