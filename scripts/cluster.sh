@@ -2,7 +2,9 @@
 # Starts a local cluster: a throw-away PostgreSQL, N velmora-server instances over it and
 # nginx in front (TLS, round-robin, slow-client limits). Prints the addresses; Ctrl-C (or
 # any exit) stops everything and removes the folder.
-#   scripts/cluster.sh [--instances N] [--port P] [-- SERVER OPTIONS...]
+#   scripts/cluster.sh [--instances N] [--port P] [--books] [-- SERVER OPTIONS...]
+# --books: on the way out, after the instances stopped, check the books
+# (scripts/check-books.sh) on the database; the exit status says whether they balance.
 # Environment: BUILD_DIR (default build/). The instances run as the launcher's server does
 # (sandbox checkout) and allow many guests per address, since every local player has one.
 set -euo pipefail
@@ -11,12 +13,14 @@ build_dir="${BUILD_DIR:-$root/build}"
 server="$build_dir/app/velmora-server/velmora-server"
 instances=3
 port=8443
+books=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --instances) instances="$2"; shift 2 ;;
     --port) port="$2"; shift 2 ;;
+    --books) books=1; shift ;;
     --) shift; break ;;
-    *) echo "usage: $0 [--instances N] [--port P] [-- SERVER OPTIONS...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--instances N] [--port P] [--books] [-- SERVER OPTIONS...]" >&2; exit 2 ;;
   esac
 done
 extra=("$@")
@@ -26,12 +30,19 @@ command -v nginx >/dev/null || { echo "cluster: nginx is not installed (scripts/
 run="$(mktemp -d "${TMPDIR:-/tmp}/velmora-cluster.XXXXXX")"
 chmod 755 "$run"
 pids=()
+database=""
+status=0
 cleanup() {
   trap - EXIT INT TERM
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ "$books" -eq 1 ] && [ -n "$database" ]; then
+    echo "cluster: the books"
+    "$root/scripts/check-books.sh" "$database" || status=1
+  fi
   "$root/scripts/postgres.sh" stop "$run/postgres" 2>/dev/null || true
   rm -rf "$run"
+  exit "$status"
 }
 trap cleanup EXIT
 trap 'exit 0' INT TERM

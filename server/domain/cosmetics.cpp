@@ -1,5 +1,6 @@
 #include "server/domain/cosmetics.hpp"
 
+#include "server/domain/ledger.hpp"
 #include "server/domain/money.hpp"
 
 namespace Velmora::Server {
@@ -71,6 +72,8 @@ Reply Cosmetics::Buy(Transaction& tx, const Caller& caller, int64_t cosmetic_id)
             {price, caller.player_id, price}) == 0) {
         return Reply::Message(402, "Not enough coins to buy this item.");
     }
+    Ledger::Record(tx, caller.player_id, "cosmetic", std::to_string(cosmetic_id), {-price},
+                   context_.Now());
     Grant(tx, caller.player_id, cosmetic_id);
     return Reply::Ok(Record(*item));
 }

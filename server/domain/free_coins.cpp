@@ -1,6 +1,7 @@
 #include "server/domain/free_coins.hpp"
 
 #include "server/domain/global_values.hpp"
+#include "server/domain/ledger.hpp"
 #include "server/domain/money.hpp"
 #include "server/support/utc_time.hpp"
 
@@ -46,6 +47,7 @@ Reply FreeCoins::Redeem(Transaction& tx, const Caller& caller) const {
         " hourly_coin_redemptions = ?, shop_coin_total_cents = shop_coin_total_cents + ?,"
         " last_free_coin_at = ? WHERE id = ?",
         {amount, daily, hourly, amount, now, caller.player_id});
+    Ledger::Record(tx, caller.player_id, "free_coins", "", {amount}, now);
     int64_t balance =
         tx.QueryInt("SELECT soft_cents FROM players WHERE id = ?", {caller.player_id});
     int64_t next =

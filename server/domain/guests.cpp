@@ -1,6 +1,7 @@
 #include "server/domain/guests.hpp"
 
 #include "server/domain/account_record.hpp"
+#include "server/domain/ledger.hpp"
 #include "server/support/crypto.hpp"
 
 namespace Velmora::Server {
@@ -45,6 +46,7 @@ Reply Guests::Create(Transaction& tx, const std::string& device_uid,
         "soft_cents)"
         " VALUES (?, 1, ?, ?, ?, ?)",
         {id, device, now, now, context_.settings.start_coins_cents});
+    Ledger::Record(tx, id, "grant", "start", {context_.settings.start_coins_cents}, now);
     cosmetics_.GrantDefaults(tx, id);
     return WithNewToken(tx, id);
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "server/domain/ledger.hpp"
 #include "server/domain/money.hpp"
 
 namespace Velmora::Server {
@@ -72,6 +73,8 @@ Json Levels::Collect(Transaction& tx, int64_t player_id,
         auto level = tx.QueryOne("SELECT * FROM levels WHERE level_id = ?", {level_id});
         soft += level->Int("soft_cents");
         hard += level->Int("hard_cents");
+        Ledger::Record(tx, player_id, "level", std::to_string(level_id),
+                       {level->Int("soft_cents"), level->Int("hard_cents")}, context_.Now());
         for (int64_t cosmetic : CosmeticIds(Json::parse(level->Text("cosmetic_ids")))) {
             if (!cosmetics_.Grant(tx, player_id, cosmetic)) continue;
             auto item = tx.QueryOne("SELECT * FROM cosmetics WHERE id = ?", {cosmetic});

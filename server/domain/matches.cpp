@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "server/domain/account_record.hpp"
+#include "server/domain/ledger.hpp"
 #include "server/domain/match_ranking.hpp"
 #include "server/domain/money.hpp"
 #include "server/support/crypto.hpp"
@@ -314,6 +315,8 @@ Reply Matches::Join(Transaction& tx, const Caller& caller, const BodyReader& bod
         {match_id, caller.player_id, now, fees[0], fees[1], fees[2],
          int64_t{rewarded && !first_match ? 1 : 0}});
     tx.Execute("UPDATE matches SET open_places = open_places - 1 WHERE id = ?", {match_id});
+    Ledger::Record(tx, caller.player_id, "fee", std::to_string(match_id),
+                   {-fees[0], -fees[1], -fees[2]}, now);
     if (first_match) {
         tx.Execute("UPDATE players SET first_match_done = 1 WHERE id = ?", {caller.player_id});
     }
@@ -488,6 +491,7 @@ void Matches::Forfeit(Transaction& tx, int64_t match_id) const {
         " AND player_id = players.id) WHERE id IN (SELECT player_id FROM match_players WHERE"
         " match_id = ?1)",
         {match_id});
+    Ledger::RecordRefunds(tx, match_id, context_.Now());
     tx.Execute("UPDATE match_players SET reward_collected = 1 WHERE match_id = ?", {match_id});
     tx.Execute("UPDATE matches SET state = 'forfeit', finished_at = ? WHERE id = ?",
                {context_.Now(), match_id});
@@ -624,6 +628,9 @@ int64_t Matches::Credit(Transaction& tx, int64_t player_id, int64_t match_id) co
     tx.Execute(
         "UPDATE players SET soft_cents = soft_cents + ?, hard_cents = hard_cents + ? WHERE id = ?",
         {entry->Int("prize_soft_cents"), entry->Int("prize_hard_cents"), player_id});
+    Ledger::Record(tx, player_id, "prize", std::to_string(match_id),
+                   {entry->Int("prize_soft_cents"), entry->Int("prize_hard_cents")},
+                   context_.Now());
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/domain/body_reader.hpp"
+#include "server/domain/ledger.hpp"
 #include "server/domain/money.hpp"
 #include "server/support/crypto.hpp"
 #include "server/support/utc_time.hpp"
@@ -139,6 +140,8 @@ int64_t Quests::Credit(Transaction& tx, int64_t player_id, const Row& quest) con
     tx.Execute(
         "UPDATE players SET soft_cents = soft_cents + ?, hard_cents = hard_cents + ? WHERE id = ?",
         {quest.Int("soft_cents"), quest.Int("hard_cents"), player_id});
+    Ledger::Record(tx, player_id, "quest", std::to_string(quest.Int("id")),
+                   {quest.Int("soft_cents"), quest.Int("hard_cents")}, context_.Now());
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "server/domain/shop.hpp"
 
+#include "server/domain/ledger.hpp"
 #include "server/domain/money.hpp"
 #include "server/support/crypto.hpp"
 
@@ -136,6 +137,8 @@ std::optional<std::string> Shop::Settle(Transaction& tx, const std::string& tran
                 "UPDATE players SET hard_cents = hard_cents + ?, bonus_cents = bonus_cents + ?"
                 " WHERE id = ?",
                 {row->Int("price_cents"), row->Int("bonus_cents"), row->Int("player_id")});
+            Ledger::Record(tx, row->Int("player_id"), "purchase", transaction_id,
+                           {0, row->Int("price_cents"), row->Int("bonus_cents")}, context_.Now());
         }
         outcome = paid ? "<h1>Payment received. Thank you!</h1>" : "<h1>Payment cancelled.</h1>";
     } else {

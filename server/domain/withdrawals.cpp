@@ -1,6 +1,7 @@
 #include "server/domain/withdrawals.hpp"
 
 #include "server/domain/global_values.hpp"
+#include "server/domain/ledger.hpp"
 #include "server/domain/sign_up.hpp"
 #include "server/domain/validation.hpp"
 #include "server/support/crypto.hpp"
@@ -116,6 +117,8 @@ Reply Withdrawals::Release(Transaction& tx, const Caller& caller, int64_t withdr
         tx.Execute("UPDATE withdrawals SET state = 'cancelled' WHERE id = ?", {withdrawal_id});
         return Refusal("You cannot withdraw more than your cash balance.");
     }
+    Ledger::Record(tx, caller.player_id, "withdrawal", std::to_string(withdrawal_id), {0, -cents},
+                   context_.Now());
     char message[96];
     std::snprintf(message, sizeof message, "Your withdrawal of $%.2f has been requested.",
                   cents / 100.0);

@@ -193,6 +193,34 @@ constexpr Step kVersion3[] = {
         WHEN (NEW.is_house = 0) EXECUTE FUNCTION match_players_entered())"},
 };
 
+// The books: one row per movement of a balance. A database made before them opens each
+// player's books with what they hold, so their balances are the sums of their rows.
+constexpr Step kVersion4[] = {
+    {R"(CREATE TABLE ledger (
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        currency TEXT NOT NULL, amount_cents INTEGER NOT NULL,
+        kind TEXT NOT NULL, reference TEXT, created_at INTEGER NOT NULL))"},
+    {"CREATE INDEX ledger_player ON ledger(player_id, currency, kind)"},
+    {"INSERT INTO ledger (player_id, currency, amount_cents, kind, created_at)"
+     " SELECT id, 'soft', soft_cents, 'opening', CAST(strftime('%s', 'now') AS INTEGER)"
+     " FROM players WHERE soft_cents != 0",
+     "INSERT INTO ledger (player_id, currency, amount_cents, kind, created_at)"
+     " SELECT id, 'soft', soft_cents, 'opening', CAST(EXTRACT(EPOCH FROM now()) AS BIGINT)"
+     " FROM players WHERE soft_cents != 0"},
+    {"INSERT INTO ledger (player_id, currency, amount_cents, kind, created_at)"
+     " SELECT id, 'hard', hard_cents, 'opening', CAST(strftime('%s', 'now') AS INTEGER)"
+     " FROM players WHERE hard_cents != 0",
+     "INSERT INTO ledger (player_id, currency, amount_cents, kind, created_at)"
+     " SELECT id, 'hard', hard_cents, 'opening', CAST(EXTRACT(EPOCH FROM now()) AS BIGINT)"
+     " FROM players WHERE hard_cents != 0"},
+    {"INSERT INTO ledger (player_id, currency, amount_cents, kind, created_at)"
+     " SELECT id, 'bonus', bonus_cents, 'opening', CAST(strftime('%s', 'now') AS INTEGER)"
+     " FROM players WHERE bonus_cents != 0",
+     "INSERT INTO ledger (player_id, currency, amount_cents, kind, created_at)"
+     " SELECT id, 'bonus', bonus_cents, 'opening', CAST(EXTRACT(EPOCH FROM now()) AS BIGINT)"
+     " FROM players WHERE bonus_cents != 0"},
+};
+
 // Versions 1 and 2 are common SQL throughout.
 template <size_t N>
 std::vector<Step> Common(const std::string_view (&statements)[N]) {
@@ -211,6 +239,7 @@ const std::vector<Migration>& AllMigrations() {
         {1, Common(kVersion1)},
         {2, Common(kVersion2)},
         {3, {std::begin(kVersion3), std::end(kVersion3)}},
+        {4, {std::begin(kVersion4), std::end(kVersion4)}},
     };
     return all;
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "server/domain/catalogue_loader.hpp"
 #include "server/store/migrations.hpp"
@@ -80,6 +83,53 @@ TEST_F(StoreTest, AWriteThatFailsLeavesNothing) {
         return false;  // refused: rolled back
     });
     store.Read([](Transaction& tx) { EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM players"), 0); });
+}
+
+// Writes from many threads share commits: each keeps exactly its own outcome, whether it
+// commits, declines, throws, or ends the shared transaction under the others.
+TEST_F(StoreTest, WritesCommittedTogetherKeepEachTheirOwnOutcome) {
+    SqliteStore store(File());
+    Migrations::Apply(store);
+    enum Outcome { kCommit, kDecline, kThrow, kEndTransaction };
+    constexpr int kWriters = 16;
+    constexpr int kRounds = 40;
+    store.Write([](Transaction& tx) {
+        tx.Execute("INSERT INTO players (id, is_guest, created_at) VALUES (0, 1, 0)");
+        return true;
+    });
+    std::atomic<int> thrown{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int r = 0; r < kRounds; ++r) {
+                int64_t id = w * kRounds + r + 1;
+                auto outcome = static_cast<Outcome>(id % 4);
+                try {
+                    store.Write([&](Transaction& tx) {
+                        tx.Execute(
+                            "INSERT INTO players (id, is_guest, created_at) VALUES (?, 1, 0)",
+                            {id});
+                        // Read-modify-write: lost updates would show as a short total.
+                        int64_t wins = tx.QueryInt("SELECT total_wins FROM players WHERE id = 0");
+                        tx.Execute("UPDATE players SET total_wins = ? WHERE id = 0", {wins + 1});
+                        if (outcome == kThrow) throw std::runtime_error("refused");
+                        if (outcome == kEndTransaction) tx.Execute("ROLLBACK");
+                        return outcome != kDecline;
+                    });
+                } catch (const std::runtime_error&) {
+                    ++thrown;
+                }
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    constexpr int kEach = kWriters * kRounds / 4;
+    EXPECT_EQ(thrown.load(), 2 * kEach);
+    store.Read([&](Transaction& tx) {
+        EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM players WHERE id > 0"), kEach);
+        EXPECT_EQ(tx.QueryInt("SELECT COUNT(*) FROM players WHERE id % 4 != 0"), 0);
+        EXPECT_EQ(tx.QueryInt("SELECT total_wins FROM players WHERE id = 0"), kEach);
+    });
 }
 
 TEST_F(StoreTest, AMissingCatalogueIsReportedByName) {
