@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/renderer.hpp"
 
@@ -11,6 +12,9 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace Velmora::Engine {
@@ -61,6 +65,13 @@ class SdlRenderer final : public Renderer {
     // The regular and bold faces text is drawn with from now on (a theme's choice).
     void SetFontFiles(std::filesystem::path regular, std::filesystem::path bold);
 
+    // By default a frame in memory takes shortcuts: plain-coloured triangles are filled straight
+    // into it (TriangleFiller) instead of through SDL's scratch surfaces, unturned pictures are
+    // copied rather than rotated by zero, one drawn at its own size within a pixel lands on whole
+    // pixels so it is not resampled, and an opaque one is copied without blending. On, everything
+    // goes through SDL as given: the pictures the shortcuts are compared against.
+    void SetPlainSdl(bool on) { plainSdl_ = on; }
+
   private:
     struct CachedText {
         SDL_Texture* texture = nullptr;
@@ -77,6 +88,34 @@ class SdlRenderer final : public Renderer {
     std::filesystem::path boldFont_ = DefaultFontDirectory() / "DejaVuSans-Bold.ttf";
     CachedText* Text(std::string_view text, const TextStyle& style);
     void EvictStaleText();
+    // A picture kept at one drawn size: the texture, the part of it, and that size.
+    struct ScaledKey {
+        TextureId texture;
+        int x, y, width, height;  // the part; width -1 for the whole texture
+        int drawnWidth, drawnHeight;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const {
+            std::size_t h = k.texture;
+            for (int v : {k.x, k.y, k.width, k.height, k.drawnWidth, k.drawnHeight})
+                h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+            return h;
+        }
+    };
+    struct ScaledEntry {
+        SDL_Texture* texture = nullptr;  // made on the second request in a row
+        std::uint64_t lastUsed = 0;
+        std::uint64_t requests = 0;
+    };
+    void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination,
+              SDL_Color tint, bool opaque);
+    SDL_Texture* ScaledCopy(TextureId id, SDL_Texture* texture, const SDL_Rect* source, int width,
+                            int height);
+    // Drops the scaled copies of source, or (nullopt) those not drawn for a while.
+    void EvictStaleScaled(std::optional<TextureId> source);
+    bool FillsInMemory() const;
+    void FillInMemory(std::span<const Vertex> vertices, std::span<const int> indices);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen only
@@ -89,6 +128,9 @@ class SdlRenderer final : public Renderer {
     std::uint64_t frames_ = 0;
     // A frame was begun: there is a picture to save, even before its first EndFrame.
     bool begun_ = false;
+    bool plainSdl_ = false;
+    std::unordered_set<TextureId> opaque_;  // every pixel fully opaque
+    std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
     TextureId nextTexture_ = 1;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     std::unordered_map<int, TTF_Font*> fonts_;  // key: size * 2 + bold

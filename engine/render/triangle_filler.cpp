@@ -1,0 +1,349 @@
+#include "engine/render/triangle_filler.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace Velmora::Engine {
+namespace {
+
+struct Point {
+    float x, y;
+};
+
+// Positive inside the triangle. The coefficients of the edge q->p are exactly the negated ones
+// of p->q, so two triangles sharing an edge agree on which side every pixel centre lies.
+struct Edge {
+    float a, b, c;
+    bool topLeft;
+    Edge(Point p, Point q)
+        : a(p.y - q.y),
+          b(q.x - p.x),
+          c(p.x * q.y - p.y * q.x),
+          topLeft(a > 0.0f || (a == 0.0f && b > 0.0f)) {}
+    bool Holds(float value) const { return value > 0.0f || (value == 0.0f && topLeft); }
+};
+
+// One colour channel as a plane over the triangle: value at v0 plus its slopes.
+struct Channel {
+    float at0, dx, dy;
+};
+
+struct Colour {
+    float r, g, b, a;  // 0..255
+};
+
+Colour Bytes(Color c) {
+    auto byte = [](float v) {
+        return static_cast<float>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+inline std::uint32_t Div255(std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline std::uint32_t Clamp255(float v) {
+    return v <= 0.0f ? 0u : v >= 255.0f ? 255u : static_cast<std::uint32_t>(v + 0.5f);
+}
+
+// source over destination with the source's alpha, as SDL's blend mode does.
+inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t r, std::uint32_t g, std::uint32_t b,
+                           std::uint32_t a) {
+    if (a == 255) return 0xFF000000u | (r << 16) | (g << 8) | b;
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t da = dst >> 24, dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF,
+                        db = dst & 0xFF;
+    const std::uint32_t oa = a + Div255(da * keep);
+    const std::uint32_t orr = Div255(r * a + dr * keep);
+    const std::uint32_t og = Div255(g * a + dg * keep);
+    const std::uint32_t ob = Div255(b * a + db * keep);
+    return (oa << 24) | (orr << 16) | (og << 8) | ob;
+}
+
+void FillSpanFlat(std::uint32_t* row, int from, int to, Colour colour) {
+    const auto r = static_cast<std::uint32_t>(colour.r), g = static_cast<std::uint32_t>(colour.g),
+               b = static_cast<std::uint32_t>(colour.b), a = static_cast<std::uint32_t>(colour.a);
+    if (a == 0) return;
+    if (a == 255) {
+        std::fill(row + from, row + to + 1, 0xFF000000u | (r << 16) | (g << 8) | b);
+        return;
+    }
+    // Blend() two channels to a multiply: red and blue, then alpha and green, in 16-bit lanes.
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t redBlue = ((r << 16) | b) * a + 0x00800080u;
+    const std::uint32_t alphaGreen = ((255u << 16) | g) * a + 0x00800080u;
+    for (int x = from; x <= to; ++x) {
+        const std::uint32_t dst = row[x];
+        std::uint32_t rb = (dst & 0x00FF00FFu) * keep + redBlue;
+        std::uint32_t ag = ((dst >> 8) & 0x00FF00FFu) * keep + alphaGreen;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        row[x] = (ag << 8) | rb;
+    }
+}
+
+void FillTriangle(const PixelFrame& frame, const PixelClip& clip, const Vertex& v0,
+                  const Vertex& v1, const Vertex& v2) {
+    Point p0{v0.position.x, v0.position.y};
+    Point p1{v1.position.x, v1.position.y};
+    Point p2{v2.position.x, v2.position.y};
+    Colour c0 = Bytes(v0.color), c1 = Bytes(v1.color), c2 = Bytes(v2.color);
+    float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+    if (!(std::fabs(area) > 0.0f)) return;  // no area (or not a number)
+    if (area < 0.0f) {
+        std::swap(p1, p2);
+        std::swap(c1, c2);
+        area = -area;
+    }
+    const Edge edges[3] = {Edge(p1, p2), Edge(p2, p0), Edge(p0, p1)};
+
+    const int top = std::max(clip.top, static_cast<int>(std::floor(std::min({p0.y, p1.y, p2.y}))));
+    const int bottom =
+        std::min(clip.bottom - 1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
+    if (top > bottom) return;
+
+    const bool flat = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g &&
+                      c0.b == c1.b && c0.b == c2.b && c0.a == c1.a && c0.a == c2.a;
+    if (flat && c0.a == 0.0f) return;
+    // Barycentric weights are the edge values over the area: each channel is a plane.
+    auto plane = [&](float Colour::*channel) {
+        const float k0 = c0.*channel, k1 = c1.*channel, k2 = c2.*channel;
+        const float dx = (edges[0].a * k0 + edges[1].a * k1 + edges[2].a * k2) / area;
+        const float dy = (edges[0].b * k0 + edges[1].b * k1 + edges[2].b * k2) / area;
+        return Channel{k0, dx, dy};
+    };
+    const Channel cr = plane(&Colour::r), cg = plane(&Colour::g), cb = plane(&Colour::b),
+                  ca = plane(&Colour::a);
+
+    // Colours that change down the triangle only (a vertical gradient, give or take the
+    // rounding of its vertex colours to bytes): each row is one colour.
+    const float widest = std::max({p0.x, p1.x, p2.x}) - std::min({p0.x, p1.x, p2.x});
+    const bool rowFlat =
+        std::max({std::fabs(cr.dx), std::fabs(cg.dx), std::fabs(cb.dx), std::fabs(ca.dx)}) *
+            widest <
+        1.0f;
+    const bool oneHue = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g &&
+                        c0.b == c1.b && c0.b == c2.b;
+    const float clipLeft = static_cast<float>(clip.left);
+    const float clipRight = static_cast<float>(clip.right);
+    for (int y = top; y <= bottom; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float rowC[3];
+        float left = clipLeft - 1.0f, right = clipRight + 1.0f;
+        bool empty = false;
+        for (int e = 0; e < 3; ++e) {
+            const Edge& edge = edges[e];
+            rowC[e] = edge.b * yc + edge.c;
+            if (edge.a > 0.0f) {
+                left = std::max(left, -rowC[e] / edge.a);
+            } else if (edge.a < 0.0f) {
+                right = std::min(right, -rowC[e] / edge.a);
+            } else if (!edge.Holds(rowC[e])) {
+                empty = true;
+            }
+        }
+        if (empty || !(left <= right)) continue;
+        left = std::clamp(left, clipLeft - 1.0f, clipRight + 1.0f);
+        right = std::clamp(right, clipLeft - 1.0f, clipRight + 1.0f);
+        auto inside = [&](int x) {
+            const float xc = static_cast<float>(x) + 0.5f;
+            return edges[0].Holds(edges[0].a * xc + rowC[0]) &&
+                   edges[1].Holds(edges[1].a * xc + rowC[1]) &&
+                   edges[2].Holds(edges[2].a * xc + rowC[2]);
+        };
+        // The divisions put the ends within a pixel; the edge test settles them exactly.
+        int from = std::max(clip.left, static_cast<int>(std::floor(left - 0.5f)));
+        int to = std::min(clip.right - 1, static_cast<int>(std::ceil(right - 0.5f)));
+        while (from <= to && !inside(from)) ++from;
+        while (to >= from && !inside(to)) --to;
+        if (from > to) continue;
+        std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
+        if (flat) {
+            FillSpanFlat(row, from, to, c0);
+            continue;
+        }
+        const float ox = static_cast<float>(from) + 0.5f - p0.x, oy = yc - p0.y;
+        const float r = cr.at0 + cr.dx * ox + cr.dy * oy, g = cg.at0 + cg.dx * ox + cg.dy * oy,
+                    b = cb.at0 + cb.dx * ox + cb.dy * oy, a = ca.at0 + ca.dx * ox + ca.dy * oy;
+        if (rowFlat) {
+            FillSpanFlat(row, from, to,
+                         {static_cast<float>(Clamp255(r)), static_cast<float>(Clamp255(g)),
+                          static_cast<float>(Clamp255(b)), static_cast<float>(Clamp255(a))});
+            continue;
+        }
+        // 16.16 fixed point along the row.
+        auto fixed = [](float v) { return static_cast<std::int32_t>(std::lround(v * 65536.0f)); };
+        std::int32_t fr = fixed(r + 0.5f), fg = fixed(g + 0.5f), fb = fixed(b + 0.5f),
+                     fa = fixed(a + 0.5f);
+        const std::int32_t sr = fixed(cr.dx), sg = fixed(cg.dx), sb = fixed(cb.dx),
+                           sa = fixed(ca.dx);
+        auto byte = [](std::int32_t v) {
+            return static_cast<std::uint32_t>(std::clamp(v >> 16, 0, 255));
+        };
+        if (oneHue) {
+            // Only the opacity changes, and slowly: fill each run of one opacity level.
+            for (int x = from; x <= to;) {
+                int run = to - x + 1;
+                if (sa > 0) {
+                    const std::int64_t next = (static_cast<std::int64_t>(fa >> 16) + 1) << 16;
+                    run = static_cast<int>(std::min<std::int64_t>(run, (next - fa + sa - 1) / sa));
+                } else if (sa < 0) {
+                    const std::int64_t level = static_cast<std::int64_t>(fa >> 16) << 16;
+                    run = static_cast<int>(std::min<std::int64_t>(run, (fa - level) / -sa + 1));
+                }
+                run = std::max(run, 1);
+                FillSpanFlat(row, x, x + run - 1, {c0.r, c0.g, c0.b, static_cast<float>(byte(fa))});
+                fa += sa * run;
+                x += run;
+            }
+            continue;
+        }
+        for (int x = from; x <= to; ++x) {
+            const std::uint32_t alpha = byte(fa);
+            if (alpha != 0) row[x] = Blend(row[x], byte(fr), byte(fg), byte(fb), alpha);
+            fr += sr;
+            fg += sg;
+            fb += sb;
+            fa += sa;
+        }
+    }
+}
+
+// Triangles (centre, o[k], o[k+1]) around one centre whose last closes on the first, as
+// rounded rectangles and circles are built: how many start at first, 0 when none does.
+std::size_t ClosedFanAt(std::span<const int> indices, std::size_t first) {
+    const int centre = indices[first];
+    const int start = indices[first + 1];
+    for (std::size_t t = first; t + 2 < indices.size() && indices[t] == centre; t += 3) {
+        if (t > first && indices[t + 1] != indices[t - 1]) return 0;
+        if (indices[t + 2] == start) return (t - first) / 3 + 1;
+    }
+    return 0;
+}
+
+bool SameBytes(const Colour& p, const Colour& q) {
+    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+}
+
+float Cross(Point o, Point p, Point q) {
+    return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+}
+
+// A one-colour closed fan around a centre inside its convex outline covers exactly that
+// polygon: filled a row at a time against the two edges crossing the row, instead of a row of
+// every thin triangle. False (nothing drawn) for any other fan.
+bool FillConvexFan(const PixelFrame& frame, const PixelClip& clip, std::span<const Vertex> vertices,
+                   std::span<const int> fan) {
+    const int count = static_cast<int>(vertices.size());
+    const int centreIndex = fan[0];
+    if (centreIndex < 0 || centreIndex >= count) return false;
+    const Colour colour = Bytes(vertices[centreIndex].color);
+    const Point centre{vertices[centreIndex].position.x, vertices[centreIndex].position.y};
+    std::vector<Point> outline;
+    outline.reserve(fan.size() / 3);
+    for (std::size_t t = 0; t < fan.size(); t += 3) {
+        const int index = fan[t + 1];
+        if (index < 0 || index >= count || fan[t + 2] < 0 || fan[t + 2] >= count) return false;
+        if (!SameBytes(Bytes(vertices[index].color), colour)) return false;
+        outline.push_back({vertices[index].position.x, vertices[index].position.y});
+    }
+    if (colour.a == 0.0f) return true;
+    // Every triangle turning the same way and every corner of the outline too: convex, with
+    // the centre inside.
+    const std::size_t n = outline.size();
+    int turn = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point p = outline[k], q = outline[(k + 1) % n], r = outline[(k + 2) % n];
+        for (float cross : {Cross(centre, p, q), Cross(p, q, r)}) {
+            if (!std::isfinite(cross)) return false;
+            const int sign = cross > 0.0f ? 1 : cross < 0.0f ? -1 : 0;
+            if (sign != 0 && turn != 0 && sign != turn) return false;
+            if (sign != 0) turn = sign;
+        }
+    }
+    if (turn == 0) return true;  // no area
+    if (turn < 0) std::reverse(outline.begin(), outline.end());
+
+    struct Side {
+        Edge edge;
+        float top, bottom;
+    };
+    std::vector<Side> sides;
+    sides.reserve(n);
+    float top = outline[0].y, bottom = outline[0].y;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point p = outline[k], q = outline[(k + 1) % n];
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+        if (p.x == q.x && p.y == q.y) continue;
+        sides.push_back({Edge(p, q), std::min(p.y, q.y), std::max(p.y, q.y)});
+    }
+    const int firstRow = std::max(clip.top, static_cast<int>(std::floor(top)));
+    const int lastRow = std::min(clip.bottom - 1, static_cast<int>(std::ceil(bottom)));
+    const float clipLeft = static_cast<float>(clip.left);
+    const float clipRight = static_cast<float>(clip.right);
+    std::vector<std::pair<const Edge*, float>> crossing;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        crossing.clear();
+        float left = clipLeft - 1.0f, right = clipRight + 1.0f;
+        bool bounded = false, empty = false;
+        for (const Side& side : sides) {
+            if (yc < side.top || yc > side.bottom) continue;
+            const Edge& edge = side.edge;
+            const float rowC = edge.b * yc + edge.c;
+            crossing.emplace_back(&edge, rowC);
+            if (edge.a > 0.0f) {
+                left = std::max(left, -rowC / edge.a);
+                bounded = true;
+            } else if (edge.a < 0.0f) {
+                right = std::min(right, -rowC / edge.a);
+                bounded = true;
+            } else if (!edge.Holds(rowC)) {
+                empty = true;
+            }
+        }
+        if (!bounded || empty || !(left <= right)) continue;
+        left = std::clamp(left, clipLeft - 1.0f, clipRight + 1.0f);
+        right = std::clamp(right, clipLeft - 1.0f, clipRight + 1.0f);
+        auto inside = [&](int x) {
+            const float xc = static_cast<float>(x) + 0.5f;
+            for (const auto& [edge, rowC] : crossing)
+                if (!edge->Holds(edge->a * xc + rowC)) return false;
+            return true;
+        };
+        int from = std::max(clip.left, static_cast<int>(std::floor(left - 0.5f)));
+        int to = std::min(clip.right - 1, static_cast<int>(std::ceil(right - 0.5f)));
+        while (from <= to && !inside(from)) ++from;
+        while (to >= from && !inside(to)) --to;
+        if (from > to) continue;
+        FillSpanFlat(frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch, from, to, colour);
+    }
+    return true;
+}
+
+}  // namespace
+
+void TriangleFiller::Fill(const PixelFrame& frame, const PixelClip& given,
+                          std::span<const Vertex> vertices, std::span<const int> indices) {
+    const PixelClip clip{std::max(0, given.left), std::max(0, given.top),
+                         std::min(frame.width, given.right), std::min(frame.height, given.bottom)};
+    if (!frame.pixels || clip.left >= clip.right || clip.top >= clip.bottom) return;
+    const int count = static_cast<int>(vertices.size());
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (const std::size_t fan = ClosedFanAt(indices, i);
+            fan >= 3 && FillConvexFan(frame, clip, vertices, indices.subspan(i, fan * 3))) {
+            i += (fan - 1) * 3;
+            continue;
+        }
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        FillTriangle(frame, clip, vertices[a], vertices[b], vertices[c]);
+    }
+}
+
+}  // namespace Velmora::Engine
