@@ -248,26 +248,20 @@ void SdlRenderer::DrawTexture(TextureId texture, std::optional<Rect> source,
         SDL_QueryTexture(it->second, nullptr, nullptr, &w, &h);
     }
     const bool opaque = opaque_.contains(texture);
-    if (std::fabs(dst.w - static_cast<float>(w)) < 1.0f &&
-        std::fabs(dst.h - static_cast<float>(h)) < 1.0f) {
-        const SDL_FRect exact{std::round(dst.x + (dst.w - static_cast<float>(w)) * 0.5f),
-                              std::round(dst.y + (dst.h - static_cast<float>(h)) * 0.5f),
-                              static_cast<float>(w), static_cast<float>(h)};
-        Copy(it->second, source ? &src : nullptr, exact, c, opaque);
+    // SDL cuts the rectangle to whole pixels; at the picture's own size it is a copy.
+    const float left = std::trunc(dst.x), top = std::trunc(dst.y);
+    const int width = static_cast<int>(dst.w), height = static_cast<int>(dst.h);
+    if (width == w && height == h) {
+        Copy(it->second, source ? &src : nullptr,
+             {left, top, static_cast<float>(w), static_cast<float>(h)}, c, opaque);
         return;
     }
-    // On whole pixels, a picture scaled the same way two frames running (or twice in one) is
-    // scaled once and then copied.
-    const int left = static_cast<int>(std::lround(dst.x));
-    const int top = static_cast<int>(std::lround(dst.y));
-    const int width = static_cast<int>(std::lround(dst.x + dst.w)) - left;
-    const int height = static_cast<int>(std::lround(dst.y + dst.h)) - top;
+    // A picture scaled the same way two frames running (or twice in one) is scaled once and
+    // then copied.
     if (SDL_Texture* scaled =
             ScaledCopy(texture, it->second, source ? &src : nullptr, width, height)) {
-        Copy(scaled, nullptr,
-             {static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
-              static_cast<float>(height)},
-             c, opaque);
+        Copy(scaled, nullptr, {left, top, static_cast<float>(width), static_cast<float>(height)}, c,
+             opaque);
         return;
     }
     Copy(it->second, source ? &src : nullptr, dst, c, opaque);
@@ -465,6 +459,17 @@ TextureInfo SdlRenderer::QueryTexture(TextureId texture) const {
     TextureInfo info;
     SDL_QueryTexture(it->second, nullptr, nullptr, &info.width, &info.height);
     return info;
+}
+
+std::vector<std::uint8_t> SdlRenderer::ReadPixels() {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(frameWidth_) * frameHeight_ * 4);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                          frameWidth_ * 4);
+    if (frame_) SDL_SetRenderTarget(renderer_, previous);
+    if (read != 0) pixels.clear();
+    return pixels;
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {

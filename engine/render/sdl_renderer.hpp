@@ -59,6 +59,9 @@ class SdlRenderer final : public Renderer {
 
     bool SaveScreenshot(const std::filesystem::path& path) override;
     std::uint64_t FrameCount() const override { return frames_; }
+    // The frame drawn so far (or the last finished one) as RGBA rows, top row first; empty
+    // when it cannot be read.
+    std::vector<std::uint8_t> ReadPixels();
 
     // Where the regular and bold faces are read from (DejaVu by default).
     static std::filesystem::path DefaultFontDirectory();
@@ -67,8 +70,8 @@ class SdlRenderer final : public Renderer {
 
     // By default a frame in memory takes shortcuts: plain-coloured triangles are filled straight
     // into it (TriangleFiller) instead of through SDL's scratch surfaces, unturned pictures are
-    // copied rather than rotated by zero, one drawn at its own size within a pixel lands on whole
-    // pixels so it is not resampled, and an opaque one is copied without blending. On, everything
+    // copied rather than rotated by zero, one drawn at the same scaled size two frames running
+    // is scaled once and kept, and an opaque one is copied without blending. On, everything
     // goes through SDL as given: the pictures the shortcuts are compared against.
     void SetPlainSdl(bool on) { plainSdl_ = on; }
 

@@ -12,6 +12,12 @@ struct Point {
     float x, y;
 };
 
+// Corners on whole pixels, cut towards zero as SDL's software renderer takes them, so shapes
+// cover the same pixels either way.
+Point Snapped(Vector2 p) {
+    return {std::trunc(p.x), std::trunc(p.y)};
+}
+
 // Positive inside the triangle. The coefficients of the edge q->p are exactly the negated ones
 // of p->q, so two triangles sharing an edge agree on which side every pixel centre lies.
 struct Edge {
@@ -88,9 +94,9 @@ void FillSpanFlat(std::uint32_t* row, int from, int to, Colour colour) {
 
 void FillTriangle(const PixelFrame& frame, const PixelClip& clip, const Vertex& v0,
                   const Vertex& v1, const Vertex& v2) {
-    Point p0{v0.position.x, v0.position.y};
-    Point p1{v1.position.x, v1.position.y};
-    Point p2{v2.position.x, v2.position.y};
+    Point p0 = Snapped(v0.position);
+    Point p1 = Snapped(v1.position);
+    Point p2 = Snapped(v2.position);
     Colour c0 = Bytes(v0.color), c1 = Bytes(v1.color), c2 = Bytes(v2.color);
     float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
     if (!(std::fabs(area) > 0.0f)) return;  // no area (or not a number)
@@ -243,8 +249,8 @@ bool FillConvexFan(const PixelFrame& frame, const PixelClip& clip, std::span<con
     if (centreIndex < 0 || centreIndex >= count) return false;
     const Colour colour = Bytes(vertices[centreIndex].color);
     const Point centre{vertices[centreIndex].position.x, vertices[centreIndex].position.y};
-    std::vector<Point> outline;
-    outline.reserve(fan.size() / 3);
+    thread_local std::vector<Point> outline;
+    outline.clear();
     for (std::size_t t = 0; t < fan.size(); t += 3) {
         const int index = fan[t + 1];
         if (index < 0 || index >= count || fan[t + 2] < 0 || fan[t + 2] >= count) return false;
@@ -253,7 +259,8 @@ bool FillConvexFan(const PixelFrame& frame, const PixelClip& clip, std::span<con
     }
     if (colour.a == 0.0f) return true;
     // Every triangle turning the same way and every corner of the outline too: convex, with
-    // the centre inside.
+    // the centre inside. Snapped to whole pixels it may lose a little of that, but each way
+    // down from its top corner still only descends, which is what the fill below needs.
     const std::size_t n = outline.size();
     int turn = 0;
     for (std::size_t k = 0; k < n; ++k) {
@@ -268,42 +275,70 @@ bool FillConvexFan(const PixelFrame& frame, const PixelClip& clip, std::span<con
     if (turn == 0) return true;  // no area
     if (turn < 0) std::reverse(outline.begin(), outline.end());
 
+    // Corners repeated (a radius of zero) make no side.
+    thread_local std::vector<Point> corners;
+    corners.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point p = Snapped({outline[k].x, outline[k].y});
+        const Point q = Snapped({outline[(k + 1) % n].x, outline[(k + 1) % n].y});
+        if (p.x != q.x || p.y != q.y) corners.push_back(p);
+    }
+    const std::size_t m = corners.size();
+    if (m < 3) return true;
     struct Side {
         Edge edge;
         float top, bottom;
     };
-    std::vector<Side> sides;
-    sides.reserve(n);
-    float top = outline[0].y, bottom = outline[0].y;
-    for (std::size_t k = 0; k < n; ++k) {
-        const Point p = outline[k], q = outline[(k + 1) % n];
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-        if (p.x == q.x && p.y == q.y) continue;
+    thread_local std::vector<Side> sides;
+    sides.clear();
+    std::size_t topCorner = 0, bottomCorner = 0;
+    for (std::size_t k = 0; k < m; ++k) {
+        const Point p = corners[k], q = corners[(k + 1) % m];
         sides.push_back({Edge(p, q), std::min(p.y, q.y), std::max(p.y, q.y)});
+        if (p.y < corners[topCorner].y) topCorner = k;
+        if (p.y > corners[bottomCorner].y) bottomCorner = k;
     }
+    // From the top corner down both ways round to the bottom one: each row meets one side of
+    // each chain (two at a corner, more only where sides lie along the row).
+    thread_local std::vector<std::size_t> down, up;
+    down.clear();
+    up.clear();
+    for (std::size_t k = topCorner; k != bottomCorner; k = (k + 1) % m) down.push_back(k);
+    for (std::size_t k = topCorner; k != bottomCorner; k = (k + m - 1) % m)
+        up.push_back((k + m - 1) % m);
+    const float top = corners[topCorner].y, bottom = corners[bottomCorner].y;
+
     const int firstRow = std::max(clip.top, static_cast<int>(std::floor(top)));
     const int lastRow = std::min(clip.bottom - 1, static_cast<int>(std::ceil(bottom)));
     const float clipLeft = static_cast<float>(clip.left);
     const float clipRight = static_cast<float>(clip.right);
-    std::vector<std::pair<const Edge*, float>> crossing;
+    constexpr int kMostCrossing = 8;
+    std::pair<const Edge*, float> crossing[kMostCrossing];
+    std::size_t downAt = 0, upAt = 0;
     for (int y = firstRow; y <= lastRow; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
-        crossing.clear();
+        int crossed = 0;
+        auto meet = [&](const std::vector<std::size_t>& chain, std::size_t& at) {
+            while (at < chain.size() && sides[chain[at]].bottom < yc) ++at;
+            for (std::size_t j = at;
+                 j < chain.size() && sides[chain[j]].top <= yc && crossed < kMostCrossing; ++j) {
+                const Edge& edge = sides[chain[j]].edge;
+                crossing[crossed++] = {&edge, edge.b * yc + edge.c};
+            }
+        };
+        meet(down, downAt);
+        meet(up, upAt);
         float left = clipLeft - 1.0f, right = clipRight + 1.0f;
         bool bounded = false, empty = false;
-        for (const Side& side : sides) {
-            if (yc < side.top || yc > side.bottom) continue;
-            const Edge& edge = side.edge;
-            const float rowC = edge.b * yc + edge.c;
-            crossing.emplace_back(&edge, rowC);
-            if (edge.a > 0.0f) {
-                left = std::max(left, -rowC / edge.a);
+        for (int e = 0; e < crossed; ++e) {
+            const auto [edge, rowC] = crossing[e];
+            if (edge->a > 0.0f) {
+                left = std::max(left, -rowC / edge->a);
                 bounded = true;
-            } else if (edge.a < 0.0f) {
-                right = std::min(right, -rowC / edge.a);
+            } else if (edge->a < 0.0f) {
+                right = std::min(right, -rowC / edge->a);
                 bounded = true;
-            } else if (!edge.Holds(rowC)) {
+            } else if (!edge->Holds(rowC)) {
                 empty = true;
             }
         }
@@ -312,8 +347,9 @@ bool FillConvexFan(const PixelFrame& frame, const PixelClip& clip, std::span<con
         right = std::clamp(right, clipLeft - 1.0f, clipRight + 1.0f);
         auto inside = [&](int x) {
             const float xc = static_cast<float>(x) + 0.5f;
-            for (const auto& [edge, rowC] : crossing)
-                if (!edge->Holds(edge->a * xc + rowC)) return false;
+            for (int e = 0; e < crossed; ++e)
+                if (!crossing[e].first->Holds(crossing[e].first->a * xc + crossing[e].second))
+                    return false;
             return true;
         };
         int from = std::max(clip.left, static_cast<int>(std::floor(left - 0.5f)));
