@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Velmora::Engine {
 namespace {
 
@@ -73,22 +77,49 @@ inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t r, std::uint32_t g, 
 void FillSpanFlat(std::uint32_t* row, int from, int to, Colour colour) {
     const auto r = static_cast<std::uint32_t>(colour.r), g = static_cast<std::uint32_t>(colour.g),
                b = static_cast<std::uint32_t>(colour.b), a = static_cast<std::uint32_t>(colour.a);
-    if (a == 0) return;
+    if (a == 0 || from > to) return;
+    std::uint32_t* pixel = row + from;
+    const int count = to - from + 1;
+    int done = 0;
     if (a == 255) {
-        std::fill(row + from, row + to + 1, 0xFF000000u | (r << 16) | (g << 8) | b);
+        const std::uint32_t value = 0xFF000000u | (r << 16) | (g << 8) | b;
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; done + 4 <= count; done += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + done), four);
+#endif
+        std::fill(pixel + done, pixel + count, value);
         return;
     }
-    // Blend() two channels to a multiply: red and blue, then alpha and green, in 16-bit lanes.
     const std::uint32_t keep = 255 - a;
+#if defined(__SSE2__)
+    // Blend() four pixels at a time, each channel in a 16-bit lane (memory order B, G, R, A).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
+    const auto lane = [a](std::uint32_t v) { return static_cast<short>(v * a + 128); };
+    const __m128i source =
+        _mm_setr_epi16(lane(b), lane(g), lane(r), lane(255), lane(b), lane(g), lane(r), lane(255));
+    const auto blendHalf = [&](__m128i half) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(half, keeps), source);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; done + 4 <= count; done += 4) {
+        auto* at = reinterpret_cast<__m128i*>(pixel + done);
+        const __m128i four = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_packus_epi16(blendHalf(_mm_unpacklo_epi8(four, zero)),
+                                              blendHalf(_mm_unpackhi_epi8(four, zero))));
+    }
+#endif
+    // Two channels to a multiply: red and blue, then alpha and green, in 16-bit lanes.
     const std::uint32_t redBlue = ((r << 16) | b) * a + 0x00800080u;
     const std::uint32_t alphaGreen = ((255u << 16) | g) * a + 0x00800080u;
-    for (int x = from; x <= to; ++x) {
-        const std::uint32_t dst = row[x];
+    for (; done < count; ++done) {
+        const std::uint32_t dst = pixel[done];
         std::uint32_t rb = (dst & 0x00FF00FFu) * keep + redBlue;
         std::uint32_t ag = ((dst >> 8) & 0x00FF00FFu) * keep + alphaGreen;
         rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
         ag = ((ag + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        row[x] = (ag << 8) | rb;
+        pixel[done] = (ag << 8) | rb;
     }
 }
 
