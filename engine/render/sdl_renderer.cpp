@@ -281,7 +281,9 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_F
 SDL_Texture* SdlRenderer::ScaledCopy(TextureId id, SDL_Texture* texture, const SDL_Rect* source,
                                      int width, int height) {
     constexpr int kLargestSide = 4096;
-    if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return nullptr;
+    if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide ||
+        !SDL_RenderTargetSupported(renderer_))
+        return nullptr;
     ScaledKey key{id, 0, 0, -1, -1, width, height};
     if (source) key = {id, source->x, source->y, source->w, source->h, width, height};
     ScaledEntry& entry = scaled_[key];

@@ -22,6 +22,22 @@ Point Snapped(Vector2 p) {
     return {std::trunc(p.x), std::trunc(p.y)};
 }
 
+// The whole number at or below v (FloorWithin) or at or above it (CeilWithin), kept within
+// [low, high]; a value that is not a number gives low.
+int FloorWithin(float v, int low, int high) {
+    if (!(v > static_cast<float>(low))) return low;
+    if (!(v < static_cast<float>(high))) return high;
+    const int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i) ? 1 : 0);
+}
+
+int CeilWithin(float v, int low, int high) {
+    if (!(v > static_cast<float>(low))) return low;
+    if (!(v < static_cast<float>(high))) return high;
+    const int i = static_cast<int>(v);
+    return i + (v > static_cast<float>(i) ? 1 : 0);
+}
+
 // Positive inside the triangle. The coefficients of the edge q->p are exactly the negated ones
 // of p->q, so two triangles sharing an edge agree on which side every pixel centre lies.
 struct Edge {
@@ -46,7 +62,9 @@ struct Colour {
 
 Colour Bytes(Color c) {
     auto byte = [](float v) {
-        return static_cast<float>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        if (!(v > 0.0f)) return 0.0f;  // not a number too
+        if (!(v < 1.0f)) return 255.0f;
+        return static_cast<float>(static_cast<int>(v * 255.0f + 0.5f));
     };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
@@ -138,9 +156,8 @@ void FillTriangle(const PixelFrame& frame, const PixelClip& clip, const Vertex& 
     }
     const Edge edges[3] = {Edge(p1, p2), Edge(p2, p0), Edge(p0, p1)};
 
-    const int top = std::max(clip.top, static_cast<int>(std::floor(std::min({p0.y, p1.y, p2.y}))));
-    const int bottom =
-        std::min(clip.bottom - 1, static_cast<int>(std::ceil(std::max({p0.y, p1.y, p2.y}))));
+    const int top = FloorWithin(std::min({p0.y, p1.y, p2.y}), clip.top, clip.bottom);
+    const int bottom = CeilWithin(std::max({p0.y, p1.y, p2.y}), clip.top - 1, clip.bottom - 1);
     if (top > bottom) return;
 
     const bool flat = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g &&
@@ -193,8 +210,8 @@ void FillTriangle(const PixelFrame& frame, const PixelClip& clip, const Vertex& 
                    edges[2].Holds(edges[2].a * xc + rowC[2]);
         };
         // The divisions put the ends within a pixel; the edge test settles them exactly.
-        int from = std::max(clip.left, static_cast<int>(std::floor(left - 0.5f)));
-        int to = std::min(clip.right - 1, static_cast<int>(std::ceil(right - 0.5f)));
+        int from = FloorWithin(left - 0.5f, clip.left, clip.right);
+        int to = CeilWithin(right - 0.5f, clip.left - 1, clip.right - 1);
         while (from <= to && !inside(from)) ++from;
         while (to >= from && !inside(to)) --to;
         if (from > to) continue;
@@ -339,8 +356,8 @@ bool FillConvexFan(const PixelFrame& frame, const PixelClip& clip, std::span<con
         up.push_back((k + m - 1) % m);
     const float top = corners[topCorner].y, bottom = corners[bottomCorner].y;
 
-    const int firstRow = std::max(clip.top, static_cast<int>(std::floor(top)));
-    const int lastRow = std::min(clip.bottom - 1, static_cast<int>(std::ceil(bottom)));
+    const int firstRow = FloorWithin(top, clip.top, clip.bottom);
+    const int lastRow = CeilWithin(bottom, clip.top - 1, clip.bottom - 1);
     const float clipLeft = static_cast<float>(clip.left);
     const float clipRight = static_cast<float>(clip.right);
     constexpr int kMostCrossing = 8;
@@ -383,8 +400,8 @@ bool FillConvexFan(const PixelFrame& frame, const PixelClip& clip, std::span<con
                     return false;
             return true;
         };
-        int from = std::max(clip.left, static_cast<int>(std::floor(left - 0.5f)));
-        int to = std::min(clip.right - 1, static_cast<int>(std::ceil(right - 0.5f)));
+        int from = FloorWithin(left - 0.5f, clip.left, clip.right);
+        int to = CeilWithin(right - 0.5f, clip.left - 1, clip.right - 1);
         while (from <= to && !inside(from)) ++from;
         while (to >= from && !inside(to)) --to;
         if (from > to) continue;
