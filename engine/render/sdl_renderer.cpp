@@ -240,6 +240,10 @@ void SdlRenderer::DrawTexture(TextureId texture, std::optional<Rect> source,
                           nullptr, SDL_FLIP_NONE);
         return;
     }
+    // Past what an int holds there is no place on the frame to copy to.
+    constexpr float kFarthest = 1e8f;
+    for (float v : {dst.x, dst.y, dst.w, dst.h})
+        if (!(std::fabs(v) < kFarthest)) return;
     int w = 0, h = 0;
     if (source) {
         w = src.w;
@@ -353,11 +357,13 @@ TTF_Font* SdlRenderer::Font(float size, bool bold) {
     return font;
 }
 
-SdlRenderer::CachedText* SdlRenderer::Text(std::string_view text, const TextStyle& style) {
+SdlRenderer::CachedText* SdlRenderer::Text(std::string_view text, const TextStyle& style,
+                                           SDL_Color ink) {
     std::string key(text);
     key += '\x1f';
     key += std::to_string(std::lround(style.size));
     key += style.bold ? 'b' : 'r';
+    key += {static_cast<char>(ink.r), static_cast<char>(ink.g), static_cast<char>(ink.b)};
     auto it = textCache_.find(key);
     if (it != textCache_.end()) {
         it->second.lastUsed = frames_;
@@ -366,7 +372,7 @@ SdlRenderer::CachedText* SdlRenderer::Text(std::string_view text, const TextStyl
     TTF_Font* font = Font(style.size, style.bold);
     if (!font || text.empty()) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.substr(0, text.size()).c_str(),
-                                                  SDL_Color{255, 255, 255, 255});
+                                                  SDL_Color{ink.r, ink.g, ink.b, 255});
     if (!surface) return nullptr;
     CachedText cached;
     cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -391,10 +397,12 @@ void SdlRenderer::EvictStaleText() {
 }
 
 void SdlRenderer::DrawText(std::string_view text, Vector2 position, const TextStyle& style) {
-    CachedText* cached = Text(text, style);
+    const SDL_Color c = ToSdl(style.color);
+    // Lines are kept in their colour, so they are copied without a tint (SDL's slow blit).
+    const SDL_Color white{255, 255, 255, 255};
+    CachedText* cached = Text(text, style, plainSdl_ ? white : c);
     if (!cached) return;
-    SDL_Color c = ToSdl(style.color);
-    SDL_SetTextureColorMod(cached->texture, c.r, c.g, c.b);
+    if (plainSdl_) SDL_SetTextureColorMod(cached->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(cached->texture, c.a);
     SDL_FRect dst{position.x, position.y, static_cast<float>(cached->width),
                   static_cast<float>(cached->height)};

@@ -68,11 +68,12 @@ class SdlRenderer final : public Renderer {
     // The regular and bold faces text is drawn with from now on (a theme's choice).
     void SetFontFiles(std::filesystem::path regular, std::filesystem::path bold);
 
-    // By default a frame in memory takes shortcuts: plain-coloured triangles are filled straight
-    // into it (TriangleFiller) instead of through SDL's scratch surfaces, unturned pictures are
-    // copied rather than rotated by zero, one drawn at the same scaled size two frames running
-    // is scaled once and kept, and an opaque one is copied without blending. On, everything
-    // goes through SDL as given: the pictures the shortcuts are compared against.
+    // By default drawing takes shortcuts: into a frame in memory, plain-coloured triangles are
+    // filled straight (TriangleFiller) instead of through SDL's scratch surfaces; everywhere,
+    // unturned pictures are copied rather than rotated by zero, one drawn at the same scaled
+    // size two frames running is scaled once and kept, an opaque one is copied without
+    // blending, and a line of text is kept in its colour rather than tinted each time. On,
+    // everything goes through SDL as given: the pictures the shortcuts are compared against.
     void SetPlainSdl(bool on) { plainSdl_ = on; }
 
   private:
@@ -89,7 +90,7 @@ class SdlRenderer final : public Renderer {
     TTF_Font* Font(float size, bool bold);
     std::filesystem::path regularFont_ = DefaultFontDirectory() / "DejaVuSans.ttf";
     std::filesystem::path boldFont_ = DefaultFontDirectory() / "DejaVuSans-Bold.ttf";
-    CachedText* Text(std::string_view text, const TextStyle& style);
+    CachedText* Text(std::string_view text, const TextStyle& style, SDL_Color ink);
     void EvictStaleText();
     // A picture kept at one drawn size: the texture, the part of it, and that size.
     struct ScaledKey {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -182,14 +183,53 @@ TEST(MemoryShortcutsTest, ATranslucentMeshOfManyTrianglesShowsNoSeam) {
     EXPECT_EQ(blended.size(), 2u);
 }
 
-// A picture kept at one drawn size is dropped for a new size, and tints apply to it each frame.
-TEST(MemoryShortcutsTest, AScaledPictureFollowsItsSizeAndTintFromFrameToFrame) {
+// Corners that are not numbers, infinite or far out, indices past the vertices, and a picture
+// asked for at an enormous size draw nothing wrong, and what is drawn after them is right.
+TEST(MemoryShortcutsTest, DamagedGeometryDrawsNothingWrong) {
+    const Scene sound = [](Renderer& r, const Pictures&) {
+        r.FillRoundedRect({40, 30, 100, 80}, 10, {0.9f, 0.9f, 0.9f, 1});
+    };
+    const Scene damaged = [&sound](Renderer& r, const Pictures& p) {
+        const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+        const std::vector<Vertex> vertices{{{nan, 10}, {1, 0, 0, 1}, {}},
+                                           {{50, inf}, {1, 0, 0, 1}, {}},
+                                           {{-inf, 3e30f}, {1, 0, 0, nan}, {}},
+                                           {{1e30f, -1e30f}, {1, 0, 0, 1}, {}},
+                                           {{20, 20}, {1, 0, 0, 1}, {}}};
+        const std::vector<int> indices{0, 1, 2, 1, 2, 3, 2, 3, 4, 4, 5, 6, -1, 0, 1, 4, 4, 4};
+        r.DrawMesh(vertices, indices);
+        r.FillCircle({nan, nan}, 30, {1, 0, 0, 1});
+        r.FillRoundedRect({0, 0, inf, inf}, 5, {1, 0, 0, 0.5f});
+        r.DrawTexture(p.disc, std::nullopt, {0, 0, 1e9f, 1e9f});
+        r.DrawTexture(p.disc, std::nullopt, {0, 0, -40, -40});
+        r.DrawTexture(p.disc, std::nullopt, {nan, 0, inf, 40});
+        r.DrawTexture(kNoTexture + 999, std::nullopt, {0, 0, 40, 40});
+        r.BeginFrame(kBackground);  // what came before is covered: only what follows counts
+        sound(r, p);
+    };
+    const auto expected = Picture(true, sound);
+    for (int frames : {1, 2}) {
+        const auto drawn = Picture(false, damaged, frames);
+        const PictureDifference d = PictureDifference::Of(expected, drawn, kTolerance);
+        EXPECT_LE(d.DifferingShare(), kMostDiffering) << d;
+    }
+}
+
+// A picture kept at one drawn size is dropped for a new size, tints apply to it each frame, and
+// a line of text kept in its colour shows new words and a new colour in the next frame.
+TEST(MemoryShortcutsTest, PicturesAndTextFollowTheirSizeWordsAndTintFromFrameToFrame) {
     int frame = 0;
     const Scene growing = [&frame](Renderer& r, const Pictures& p) {
         const float size = frame < 3 ? 60.0f : 90.0f;
         const Color tint = frame < 4 ? Color::White() : Color{1, 0.3f, 0.3f, 0.6f};
         r.DrawTexture(p.disc, std::nullopt, {20, 20, size, size}, tint);
         r.DrawTexture(p.tile, std::nullopt, {120, 20, 64, 48}, tint);
+        TextStyle style;
+        style.size = 28;
+        style.bold = frame % 2 == 0;
+        style.color =
+            frame < 2 ? Color{1, 0.85f, 0.2f, 1} : Color{0.3f, 0.9f, 1, frame < 5 ? 1 : 0.5f};
+        r.DrawText(std::to_string(380 + frame * 5), {12.6f, 110.3f}, style);
         ++frame;
     };
     for (int frames = 1; frames <= 6; ++frames) {
