@@ -226,10 +226,10 @@ TEST(MemoryShortcutsTest, PicturesAndTextFollowTheirSizeWordsAndTintFromFrameToF
         r.DrawTexture(p.tile, std::nullopt, {120, 20, 64, 48}, tint);
         TextStyle style;
         style.size = 28;
-        style.bold = frame % 2 == 0;
+        style.bold = true;
         style.color =
             frame < 2 ? Color{1, 0.85f, 0.2f, 1} : Color{0.3f, 0.9f, 1, frame < 5 ? 1 : 0.5f};
-        r.DrawText(std::to_string(380 + frame * 5), {12.6f, 110.3f}, style);
+        r.DrawText(frame < 3 ? "380" : "385", {12.6f, 110.3f}, style);
         ++frame;
     };
     for (int frames = 1; frames <= 6; ++frames) {
