@@ -141,6 +141,48 @@ void FillSpanFlat(std::uint32_t* row, int from, int to, Colour colour) {
     }
 }
 
+// An edge's value along one row: a * x + atRow at the pixel centre x.
+struct RowEdge {
+    const Edge* edge;
+    float atRow;
+    bool Holds(float xc) const { return edge->Holds(edge->a * xc + atRow); }
+};
+
+// The pixels [from, to] of a row inside every edge given, within the clip; false for none.
+bool SpanOfRow(const RowEdge* edges, int count, const PixelClip& clip, int& from, int& to) {
+    const float clipLeft = static_cast<float>(clip.left) - 1.0f;
+    const float clipRight = static_cast<float>(clip.right) + 1.0f;
+    float left = clipLeft, right = clipRight;
+    bool bounded = false;
+    for (int e = 0; e < count; ++e) {
+        const Edge& edge = *edges[e].edge;
+        if (edge.a > 0.0f) {
+            left = std::max(left, -edges[e].atRow / edge.a);
+            bounded = true;
+        } else if (edge.a < 0.0f) {
+            right = std::min(right, -edges[e].atRow / edge.a);
+            bounded = true;
+        } else if (!edge.Holds(edges[e].atRow)) {
+            return false;
+        }
+    }
+    if (!bounded || !(left <= right)) return false;
+    left = std::clamp(left, clipLeft, clipRight);
+    right = std::clamp(right, clipLeft, clipRight);
+    auto inside = [&](int x) {
+        const float xc = static_cast<float>(x) + 0.5f;
+        for (int e = 0; e < count; ++e)
+            if (!edges[e].Holds(xc)) return false;
+        return true;
+    };
+    // The divisions put the ends within a pixel; the edge test settles them exactly.
+    from = FloorWithin(left - 0.5f, clip.left, clip.right);
+    to = CeilWithin(right - 0.5f, clip.left - 1, clip.right - 1);
+    while (from <= to && !inside(from)) ++from;
+    while (to >= from && !inside(to)) --to;
+    return from <= to;
+}
+
 void FillTriangle(const PixelFrame& frame, const PixelClip& clip, const Vertex& v0,
                   const Vertex& v1, const Vertex& v2) {
     Point p0 = Snapped(v0.position);
@@ -182,39 +224,13 @@ void FillTriangle(const PixelFrame& frame, const PixelClip& clip, const Vertex& 
         1.0f;
     const bool oneHue = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g &&
                         c0.b == c1.b && c0.b == c2.b;
-    const float clipLeft = static_cast<float>(clip.left);
-    const float clipRight = static_cast<float>(clip.right);
     for (int y = top; y <= bottom; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
-        float rowC[3];
-        float left = clipLeft - 1.0f, right = clipRight + 1.0f;
-        bool empty = false;
-        for (int e = 0; e < 3; ++e) {
-            const Edge& edge = edges[e];
-            rowC[e] = edge.b * yc + edge.c;
-            if (edge.a > 0.0f) {
-                left = std::max(left, -rowC[e] / edge.a);
-            } else if (edge.a < 0.0f) {
-                right = std::min(right, -rowC[e] / edge.a);
-            } else if (!edge.Holds(rowC[e])) {
-                empty = true;
-            }
-        }
-        if (empty || !(left <= right)) continue;
-        left = std::clamp(left, clipLeft - 1.0f, clipRight + 1.0f);
-        right = std::clamp(right, clipLeft - 1.0f, clipRight + 1.0f);
-        auto inside = [&](int x) {
-            const float xc = static_cast<float>(x) + 0.5f;
-            return edges[0].Holds(edges[0].a * xc + rowC[0]) &&
-                   edges[1].Holds(edges[1].a * xc + rowC[1]) &&
-                   edges[2].Holds(edges[2].a * xc + rowC[2]);
-        };
-        // The divisions put the ends within a pixel; the edge test settles them exactly.
-        int from = FloorWithin(left - 0.5f, clip.left, clip.right);
-        int to = CeilWithin(right - 0.5f, clip.left - 1, clip.right - 1);
-        while (from <= to && !inside(from)) ++from;
-        while (to >= from && !inside(to)) --to;
-        if (from > to) continue;
+        const RowEdge row3[3] = {{&edges[0], edges[0].b * yc + edges[0].c},
+                                 {&edges[1], edges[1].b * yc + edges[1].c},
+                                 {&edges[2], edges[2].b * yc + edges[2].c}};
+        int from = 0, to = 0;
+        if (!SpanOfRow(row3, 3, clip, from, to)) continue;
         std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
         if (flat) {
             FillSpanFlat(row, from, to, c0);
@@ -358,10 +374,8 @@ bool FillConvexFan(const PixelFrame& frame, const PixelClip& clip, std::span<con
 
     const int firstRow = FloorWithin(top, clip.top, clip.bottom);
     const int lastRow = CeilWithin(bottom, clip.top - 1, clip.bottom - 1);
-    const float clipLeft = static_cast<float>(clip.left);
-    const float clipRight = static_cast<float>(clip.right);
     constexpr int kMostCrossing = 8;
-    std::pair<const Edge*, float> crossing[kMostCrossing];
+    RowEdge crossing[kMostCrossing];
     std::size_t downAt = 0, upAt = 0;
     for (int y = firstRow; y <= lastRow; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
@@ -376,35 +390,8 @@ bool FillConvexFan(const PixelFrame& frame, const PixelClip& clip, std::span<con
         };
         meet(down, downAt);
         meet(up, upAt);
-        float left = clipLeft - 1.0f, right = clipRight + 1.0f;
-        bool bounded = false, empty = false;
-        for (int e = 0; e < crossed; ++e) {
-            const auto [edge, rowC] = crossing[e];
-            if (edge->a > 0.0f) {
-                left = std::max(left, -rowC / edge->a);
-                bounded = true;
-            } else if (edge->a < 0.0f) {
-                right = std::min(right, -rowC / edge->a);
-                bounded = true;
-            } else if (!edge->Holds(rowC)) {
-                empty = true;
-            }
-        }
-        if (!bounded || empty || !(left <= right)) continue;
-        left = std::clamp(left, clipLeft - 1.0f, clipRight + 1.0f);
-        right = std::clamp(right, clipLeft - 1.0f, clipRight + 1.0f);
-        auto inside = [&](int x) {
-            const float xc = static_cast<float>(x) + 0.5f;
-            for (int e = 0; e < crossed; ++e)
-                if (!crossing[e].first->Holds(crossing[e].first->a * xc + crossing[e].second))
-                    return false;
-            return true;
-        };
-        int from = FloorWithin(left - 0.5f, clip.left, clip.right);
-        int to = CeilWithin(right - 0.5f, clip.left - 1, clip.right - 1);
-        while (from <= to && !inside(from)) ++from;
-        while (to >= from && !inside(to)) --to;
-        if (from > to) continue;
+        int from = 0, to = 0;
+        if (!SpanOfRow(crossing, crossed, clip, from, to)) continue;
         FillSpanFlat(frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch, from, to, colour);
     }
     return true;
