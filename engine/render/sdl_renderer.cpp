@@ -14,7 +14,8 @@
 namespace Velmora::Engine {
 namespace {
 
-constexpr std::uint64_t kTextCacheFrames = 120;
+// Lines of text and scaled pictures not drawn for this many frames are let go.
+constexpr std::uint64_t kUnusedFramesKept = 120;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) {
@@ -319,7 +320,7 @@ SDL_Texture* SdlRenderer::ScaledCopy(TextureId id, SDL_Texture* texture, const S
 void SdlRenderer::EvictStaleScaled(std::optional<TextureId> source) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         const bool stale = source ? it->first.texture == *source
-                                  : frames_ - it->second.lastUsed > kTextCacheFrames;
+                                  : frames_ - it->second.lastUsed > kUnusedFramesKept;
         if (stale) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = scaled_.erase(it);
@@ -387,7 +388,7 @@ SdlRenderer::CachedText* SdlRenderer::Text(std::string_view text, const TextStyl
 
 void SdlRenderer::EvictStaleText() {
     for (auto it = textCache_.begin(); it != textCache_.end();) {
-        if (frames_ - it->second.lastUsed > kTextCacheFrames) {
+        if (frames_ - it->second.lastUsed > kUnusedFramesKept) {
             SDL_DestroyTexture(it->second.texture);
             it = textCache_.erase(it);
         } else {

@@ -19,9 +19,10 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Velmora::Engine {
 
-// Draws with SDL2: shapes as SDL_RenderGeometry triangles, pictures through SDL2_image, text
-// through SDL2_ttf with the DejaVu faces. Every frame goes to an off-screen frame first, so the
-// last finished frame can be written as PNG at any time.
+// Draws with SDL2: shapes as SDL_RenderGeometry triangles (or, into a frame in memory, filled
+// in place by TriangleFiller), pictures through SDL2_image, text through SDL2_ttf with the
+// DejaVu faces. Every frame goes to an off-screen frame first, so the last finished frame can be
+// written as PNG at any time.
 class SdlRenderer final : public Renderer {
   public:
     // A window of width x height pixels (SDL video is initialised here). nullptr, with the reason

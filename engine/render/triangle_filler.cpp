@@ -245,24 +245,30 @@ void FillTriangle(const PixelFrame& frame, const PixelClip& clip, const Vertex& 
                           static_cast<float>(Clamp255(b)), static_cast<float>(Clamp255(a))});
             continue;
         }
-        // 16.16 fixed point along the row.
-        auto fixed = [](float v) { return static_cast<std::int32_t>(std::lround(v * 65536.0f)); };
-        std::int32_t fr = fixed(r + 0.5f), fg = fixed(g + 0.5f), fb = fixed(b + 0.5f),
+        // 16.16 fixed point along the row; a sliver's steep slopes saturate every pixel anyway,
+        // so they are bounded where no sum along a row can overflow.
+        auto fixed = [](float v) {
+            constexpr float kFarthest = 1e6f;
+            if (!(v > -kFarthest)) return static_cast<std::int64_t>(-kFarthest * 65536.0f);
+            if (!(v < kFarthest)) return static_cast<std::int64_t>(kFarthest * 65536.0f);
+            return static_cast<std::int64_t>(v * 65536.0f);
+        };
+        std::int64_t fr = fixed(r + 0.5f), fg = fixed(g + 0.5f), fb = fixed(b + 0.5f),
                      fa = fixed(a + 0.5f);
-        const std::int32_t sr = fixed(cr.dx), sg = fixed(cg.dx), sb = fixed(cb.dx),
+        const std::int64_t sr = fixed(cr.dx), sg = fixed(cg.dx), sb = fixed(cb.dx),
                            sa = fixed(ca.dx);
-        auto byte = [](std::int32_t v) {
-            return static_cast<std::uint32_t>(std::clamp(v >> 16, 0, 255));
+        auto byte = [](std::int64_t v) {
+            return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v >> 16, 0, 255));
         };
         if (oneHue) {
             // Only the opacity changes, and slowly: fill each run of one opacity level.
             for (int x = from; x <= to;) {
                 int run = to - x + 1;
                 if (sa > 0) {
-                    const std::int64_t next = (static_cast<std::int64_t>(fa >> 16) + 1) << 16;
+                    const std::int64_t next = ((fa >> 16) + 1) << 16;
                     run = static_cast<int>(std::min<std::int64_t>(run, (next - fa + sa - 1) / sa));
                 } else if (sa < 0) {
-                    const std::int64_t level = static_cast<std::int64_t>(fa >> 16) << 16;
+                    const std::int64_t level = (fa >> 16) << 16;
                     run = static_cast<int>(std::min<std::int64_t>(run, (fa - level) / -sa + 1));
                 }
                 run = std::max(run, 1);
