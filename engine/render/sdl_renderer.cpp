@@ -9,17 +9,26 @@
 
 #include "engine/log/log.hpp"
 #include "engine/render/image_buffer.hpp"
+#include "engine/render/triangle_filler.hpp"
 
 namespace Velmora::Engine {
 namespace {
 
-constexpr std::uint64_t kTextCacheFrames = 120;
+// Lines of text and scaled pictures not drawn for this many frames are let go.
+constexpr std::uint64_t kUnusedFramesKept = 120;
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) {
         return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
     };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+bool IsOpaque(const ImageBuffer& image) {
+    const std::vector<std::uint8_t>& pixels = image.Pixels();
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        if (pixels[i] != SDL_ALPHA_OPAQUE) return false;
+    return !pixels.empty();
 }
 
 bool InitialiseLibraries() {
@@ -107,6 +116,8 @@ bool SdlRenderer::Initialise(int width, int height) {
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, cached] : textCache_) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, scaled] : scaled_)
+        if (scaled.texture) SDL_DestroyTexture(scaled.texture);
     for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     if (frame_) SDL_DestroyTexture(frame_);
@@ -153,6 +164,7 @@ void SdlRenderer::EndFrame() {
     }
     ++frames_;
     EvictStaleText();
+    EvictStaleScaled(std::nullopt);
 }
 
 void SdlRenderer::FillRect(const Rect& r, Color color) {
@@ -162,18 +174,42 @@ void SdlRenderer::FillRect(const Rect& r, Color color) {
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
+bool SdlRenderer::FillsInMemory() const {
+    return !plainSdl_ && surface_ && !SDL_MUSTLOCK(surface_) &&
+           surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           SDL_GetRenderTarget(renderer_) == nullptr;
+}
+
+void SdlRenderer::FillInMemory(std::span<const Vertex> vertices, std::span<const int> indices) {
+    // What SDL has queued lands first, so the order of drawing holds.
+    SDL_RenderFlush(renderer_);
+    PixelClip clip{0, 0, surface_->w, surface_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect r;
+        SDL_RenderGetClipRect(renderer_, &r);
+        clip = {r.x, r.y, r.x + r.w, r.y + r.h};
+    }
+    const PixelFrame frame{static_cast<std::uint32_t*>(surface_->pixels), surface_->pitch / 4,
+                           surface_->w, surface_->h};
+    TriangleFiller::Fill(frame, clip, vertices, indices);
+}
+
 void SdlRenderer::DrawMesh(std::span<const Vertex> vertices, std::span<const int> indices,
                            TextureId texture) {
     if (vertices.empty() || indices.size() < 3) return;
-    std::vector<SDL_Vertex> sdl;
-    sdl.reserve(vertices.size());
-    for (const Vertex& v : vertices) {
-        sdl.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
-    }
     SDL_Texture* tex = nullptr;
     if (texture != kNoTexture) {
         auto it = textures_.find(texture);
         if (it != textures_.end()) tex = it->second;
+    }
+    if (!tex && FillsInMemory()) {
+        FillInMemory(vertices, indices);
+        return;
+    }
+    std::vector<SDL_Vertex> sdl;
+    sdl.reserve(vertices.size());
+    for (const Vertex& v : vertices) {
+        sdl.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
     }
     // Opaque colours blend to themselves, so untextured opaque triangles are filled without
     // blending: the software path then skips a scratch surface and a blit per triangle.
@@ -191,16 +227,107 @@ void SdlRenderer::DrawTexture(TextureId texture, std::optional<Rect> source,
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
     SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(it->second, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(it->second, c.a);
     SDL_Rect src;
     if (source) {
         src = {static_cast<int>(source->x), static_cast<int>(source->y),
                static_cast<int>(source->width), static_cast<int>(source->height)};
     }
     SDL_FRect dst{destination.x, destination.y, destination.width, destination.height};
-    SDL_RenderCopyExF(renderer_, it->second, source ? &src : nullptr, &dst, angleDegrees, nullptr,
-                      SDL_FLIP_NONE);
+    const float turn = std::remainder(angleDegrees, 360.0f);
+    if (plainSdl_ || std::fabs(turn) > 0.01f) {
+        SDL_SetTextureColorMod(it->second, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(it->second, c.a);
+        SDL_RenderCopyExF(renderer_, it->second, source ? &src : nullptr, &dst, angleDegrees,
+                          nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    // Past what an int holds there is no place on the frame to copy to.
+    constexpr float kFarthest = 1e8f;
+    for (float v : {dst.x, dst.y, dst.w, dst.h})
+        if (!(std::fabs(v) < kFarthest)) return;
+    int w = 0, h = 0;
+    if (source) {
+        w = src.w;
+        h = src.h;
+    } else {
+        SDL_QueryTexture(it->second, nullptr, nullptr, &w, &h);
+    }
+    const bool opaque = opaque_.contains(texture);
+    // SDL cuts the rectangle to whole pixels; at the picture's own size it is a copy.
+    const float left = std::trunc(dst.x), top = std::trunc(dst.y);
+    const int width = static_cast<int>(dst.w), height = static_cast<int>(dst.h);
+    if (width == w && height == h) {
+        Copy(it->second, source ? &src : nullptr,
+             {left, top, static_cast<float>(w), static_cast<float>(h)}, c, opaque);
+        return;
+    }
+    // A picture scaled the same way two frames running (or twice in one) is scaled once and
+    // then copied.
+    if (SDL_Texture* scaled =
+            ScaledCopy(texture, it->second, source ? &src : nullptr, width, height)) {
+        Copy(scaled, nullptr, {left, top, static_cast<float>(width), static_cast<float>(height)}, c,
+             opaque);
+        return;
+    }
+    Copy(it->second, source ? &src : nullptr, dst, c, opaque);
+}
+
+void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& destination,
+                       SDL_Color tint, bool opaque) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    // Blending a fully opaque pixel gives the pixel itself.
+    const bool copy = opaque && tint.a == SDL_ALPHA_OPAQUE;
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, texture, source, &destination);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::ScaledCopy(TextureId id, SDL_Texture* texture, const SDL_Rect* source,
+                                     int width, int height) {
+    constexpr int kLargestSide = 4096;
+    if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide ||
+        !SDL_RenderTargetSupported(renderer_))
+        return nullptr;
+    ScaledKey key{id, 0, 0, -1, -1, width, height};
+    if (source) key = {id, source->x, source->y, source->w, source->h, width, height};
+    ScaledEntry& entry = scaled_[key];
+    const bool seenJustBefore = entry.lastUsed + 1 >= frames_ && entry.requests > 0;
+    entry.lastUsed = frames_;
+    ++entry.requests;
+    if (entry.texture || !seenJustBefore) return entry.texture;
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!scaled) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_Rect clip{};
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    // The pixels as they are (alpha kept, no tint): the copy is tinted and blended when drawn.
+    SDL_SetRenderTarget(renderer_, scaled);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderCopy(renderer_, texture, source, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+    entry.texture = scaled;
+    return scaled;
+}
+
+void SdlRenderer::EvictStaleScaled(std::optional<TextureId> source) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        const bool stale = source ? it->first.texture == *source
+                                  : frames_ - it->second.lastUsed > kUnusedFramesKept;
+        if (stale) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::SetFontFiles(std::filesystem::path regular, std::filesystem::path bold) {
@@ -231,11 +358,13 @@ TTF_Font* SdlRenderer::Font(float size, bool bold) {
     return font;
 }
 
-SdlRenderer::CachedText* SdlRenderer::Text(std::string_view text, const TextStyle& style) {
+SdlRenderer::CachedText* SdlRenderer::Text(std::string_view text, const TextStyle& style,
+                                           SDL_Color ink) {
     std::string key(text);
     key += '\x1f';
     key += std::to_string(std::lround(style.size));
     key += style.bold ? 'b' : 'r';
+    key += {static_cast<char>(ink.r), static_cast<char>(ink.g), static_cast<char>(ink.b)};
     auto it = textCache_.find(key);
     if (it != textCache_.end()) {
         it->second.lastUsed = frames_;
@@ -244,7 +373,7 @@ SdlRenderer::CachedText* SdlRenderer::Text(std::string_view text, const TextStyl
     TTF_Font* font = Font(style.size, style.bold);
     if (!font || text.empty()) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, key.substr(0, text.size()).c_str(),
-                                                  SDL_Color{255, 255, 255, 255});
+                                                  SDL_Color{ink.r, ink.g, ink.b, 255});
     if (!surface) return nullptr;
     CachedText cached;
     cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -259,7 +388,7 @@ SdlRenderer::CachedText* SdlRenderer::Text(std::string_view text, const TextStyl
 
 void SdlRenderer::EvictStaleText() {
     for (auto it = textCache_.begin(); it != textCache_.end();) {
-        if (frames_ - it->second.lastUsed > kTextCacheFrames) {
+        if (frames_ - it->second.lastUsed > kUnusedFramesKept) {
             SDL_DestroyTexture(it->second.texture);
             it = textCache_.erase(it);
         } else {
@@ -269,10 +398,12 @@ void SdlRenderer::EvictStaleText() {
 }
 
 void SdlRenderer::DrawText(std::string_view text, Vector2 position, const TextStyle& style) {
-    CachedText* cached = Text(text, style);
+    const SDL_Color c = ToSdl(style.color);
+    // Lines are kept in their colour, so they are copied without a tint (SDL's slow blit).
+    const SDL_Color white{255, 255, 255, 255};
+    CachedText* cached = Text(text, style, plainSdl_ ? white : c);
     if (!cached) return;
-    SDL_Color c = ToSdl(style.color);
-    SDL_SetTextureColorMod(cached->texture, c.r, c.g, c.b);
+    if (plainSdl_) SDL_SetTextureColorMod(cached->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(cached->texture, c.a);
     SDL_FRect dst{position.x, position.y, static_cast<float>(cached->width),
                   static_cast<float>(cached->height)};
@@ -308,6 +439,7 @@ TextureId SdlRenderer::CreateTexture(const ImageBuffer& image) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     TextureId id = nextTexture_++;
     textures_[id] = texture;
+    if (IsOpaque(image)) opaque_.insert(id);
     return id;
 }
 
@@ -328,6 +460,8 @@ void SdlRenderer::DestroyTexture(TextureId texture) {
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second);
     textures_.erase(it);
+    opaque_.erase(texture);
+    EvictStaleScaled(texture);
 }
 
 TextureInfo SdlRenderer::QueryTexture(TextureId texture) const {
@@ -336,6 +470,17 @@ TextureInfo SdlRenderer::QueryTexture(TextureId texture) const {
     TextureInfo info;
     SDL_QueryTexture(it->second, nullptr, nullptr, &info.width, &info.height);
     return info;
+}
+
+std::vector<std::uint8_t> SdlRenderer::ReadPixels() {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(frameWidth_) * frameHeight_ * 4);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                          frameWidth_ * 4);
+    if (frame_) SDL_SetRenderTarget(renderer_, previous);
+    if (read != 0) pixels.clear();
+    return pixels;
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
