@@ -8,8 +8,10 @@
 #include "client/core/events/game_event_subscription.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
+#include "client/meta/account/sign_up_popup.hpp"
 #include "client/meta/refresh/currency_animation.hpp"
 #include "client/meta/shop/product_container_ui.hpp"
+#include "client/meta/withdrawal/withdraw_popup.hpp"
 #include "client/ui/browser_popup.hpp"
 #include "client/ui/error_popup.hpp"
 #include "engine/core/game_object.hpp"
@@ -161,6 +163,20 @@ Engine::Task<> ShopScreen::Succeed(const VelmoraProduct& product, const std::str
         animation->LaunchCurrencyAnimation(true, cards_[cardIndex]->GetGameObject());
     }
     EventManager::Get<GameEvent::OnReloadProducts>().Invoke();
+}
+
+void ShopScreen::RequestWithdraw() {
+    AccountManager& accounts = AccountManager::Instance();
+    if (!accounts.CurrentAccount) return;
+    if (accounts.IsGuest()) {
+        if (SignUpPopup* signUp = SignUpPopup::Instance()) {
+            signUp->Show();
+        } else {
+            Engine::Log::Warning("Withdraw: a guest signs up first, and there is no sign-up");
+        }
+        return;
+    }
+    if (WithdrawPopup* popup = WithdrawPopup::Instance()) popup->Show();
 }
 
 void ShopScreen::EndPurchase(PurchaseOutcome outcome) {

@@ -47,6 +47,8 @@ class ShopScreen : public ScreenBase {
     void ResetProducts();
     // Starts the purchase of the card's product; ignored while one runs.
     void BuyProduct(const VelmoraProduct& product, std::size_t cardIndex);
+    // A guest is asked to sign up first; a registered player gets the withdraw popup.
+    void RequestWithdraw();
 
     const std::vector<ProductContainerUI*>& Cards() const { return cards_; }
     bool PurchaseRunning() const { return purchaseRunning_; }
