@@ -20,11 +20,13 @@
 #include "client/autoplay/auto_play_harness.hpp"
 #include "client/autoplay/settings_walkthrough.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
+#include "client/backend/pipeline/environment_config.hpp"
 #include "client/games/installed/installed_games.hpp"
 #include "client/match/scene/game_scenes.hpp"
 #include "client/shell/client_audio.hpp"
 #include "client/shell/client_startup.hpp"
 #include "client/ui/ui_art.hpp"
+#include "engine/assets/http_asset_store.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_stats.hpp"
@@ -264,6 +266,10 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         return kBadCommandLine;
     }
     if (options.ipEcho) DatabaseManager::SetIpEchoUrl(*options.ipEcho);
+    // Cosmetic pictures come from the backend's own origin and stay in the data folder.
+    Engine::HttpAssetStore pictures(EnvironmentConfig::ServerUrl().value_or(""), dataDir / "art",
+                                    Engine::UiSystem::Main().GetRenderer());
+    Engine::AssetStore::SetCurrent(&pictures);
     Engine::SimulatedAdSettings ads;
     ads.fillRate = options.adFillRate;
     ads.displayFailureRate = options.adFailureRate;
@@ -321,6 +327,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     if (options.frameStats) {
         std::cerr << frameStats.JsonLine(Engine::FrameStats::PeakRssMegabytes()) << std::endl;
     }
+    Engine::AssetStore::SetCurrent(nullptr);
     Engine::UiSystem::Main().SetRenderer(nullptr);
     Engine::UiSystem::Main().SetDrawGate({});
     renderer.reset();
