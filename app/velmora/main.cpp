@@ -255,6 +255,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     ClientStartupOptions startupOptions;
     startupOptions.dataDir = dataDir;
     startupOptions.headless = options.headless;
+    startupOptions.checkout = options.checkout;
     startupOptions.preferSystemKeyStore = !options.dataDir && !options.headless;
     startupOptions.serverUrl = options.server;
     startupOptions.location = options.location;
@@ -306,7 +307,15 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         play.timeoutSeconds = options.timeoutSeconds;
         play.matches = static_cast<int>(options.matches);
         play.tournament = options.tournament;
-        play.collections = {options.collectQuests, options.collectLevels, options.freeCoins};
+        play.collections = {options.collectQuests, options.collectLevels, options.freeCoins, {}};
+        ShopFlowOptions& shop = play.collections.shop;
+        shop.buyProduct = options.buyProduct;
+        shop.checkoutPays = options.checkout.value_or("pay") == "pay";
+        shop.buyCosmetic = options.buyCosmetic;
+        shop.equip = options.equip;
+        shop.withdraw = options.withdraw;
+        shop.payPal = options.payPal.value_or("");
+        shop.outbox = options.outbox.value_or(std::filesystem::path());
         play.skipGameTutorials = options.tutorials == "skip";
         if (stageShots || options.HasAccountSteps()) {
             play.quitGate = [&stageShots, &accountSteps, &options] {

@@ -11,17 +11,6 @@
 
 namespace Velmora {
 
-Engine::SceneSingleton<CustomizationPopup> CustomizationPopup::instance_;
-
-void CustomizationPopup::Awake() {
-    instance_.Claim(*this);
-}
-
-void CustomizationPopup::OnDestroy() {
-    instance_.Release(*this);
-    Popup::OnDestroy();
-}
-
 RefList<Cosmetic> CustomizationPopup::ToEquip(const RefList<Cosmetic>& shown,
                                               const RefList<Cosmetic>& equipped) {
     RefList<Cosmetic> changes;

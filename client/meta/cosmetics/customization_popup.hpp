@@ -5,7 +5,6 @@
 #include "client/backend/records/cosmetic.hpp"
 #include "client/meta/cosmetics/cosmetic_shelf.hpp"
 #include "client/ui/popup.hpp"
-#include "engine/core/scene_singleton.hpp"
 
 namespace Velmora {
 
@@ -19,8 +18,6 @@ class GameObject;
 // equipped yet, one request per changed type, without waiting for the replies.
 class CustomizationPopup : public Popup {
   public:
-    static CustomizationPopup* Instance() { return instance_.Get(); }
-
     AvatarPreview* _preview = nullptr;
     Engine::GameObject* _tilesParent = nullptr;
     CosmeticShelf shelf;
@@ -35,9 +32,6 @@ class CustomizationPopup : public Popup {
                                      const RefList<Cosmetic>& equipped);
     int EquipsSent() const { return equipsSent_; }
 
-    void Awake() override;
-    void OnDestroy() override;
-
   protected:
     std::string LogTitle() const override { return "Customization"; }
     std::string LogText() const override { return "your look"; }
@@ -47,7 +41,6 @@ class CustomizationPopup : public Popup {
     void TintByOwnership();
     void Equip();
 
-    static Engine::SceneSingleton<CustomizationPopup> instance_;
     bool tilesBuilt_ = false;
     bool open_ = false;
     int equipsSent_ = 0;

@@ -181,14 +181,14 @@ void ShopScreen::RequestWithdraw() {
     AccountManager& accounts = AccountManager::Instance();
     if (!accounts.CurrentAccount) return;
     if (accounts.IsGuest()) {
-        if (SignUpPopup* signUp = SignUpPopup::Instance()) {
-            signUp->Show();
+        if (_signUpPopup) {
+            _signUpPopup->Show();
         } else {
             Engine::Log::Warning("Withdraw: a guest signs up first, and there is no sign-up");
         }
         return;
     }
-    if (WithdrawPopup* popup = WithdrawPopup::Instance()) popup->Show();
+    if (_withdrawPopup) _withdrawPopup->Show();
 }
 
 namespace {

@@ -13,6 +13,8 @@
 namespace Velmora {
 
 class CosmeticConfirmationPopup;
+class SignUpPopup;
+class WithdrawPopup;
 class FreeRewardUI;
 class ProductContainerUI;
 class SwapableButton;
@@ -48,6 +50,9 @@ class ShopScreen : public ScreenBase {
     Engine::Text* _cosmeticTitle = nullptr;
     Engine::GameObject* _cosmeticTilesParent = nullptr;
     CosmeticConfirmationPopup* _confirmationPopup = nullptr;
+    WithdrawPopup* _withdrawPopup = nullptr;
+    // Where a guest's Withdraw goes.
+    SignUpPopup* _signUpPopup = nullptr;
     CosmeticShelf shelf;
     Engine::GameObject* _productsParent = nullptr;
     FreeRewardUI* _freeReward = nullptr;

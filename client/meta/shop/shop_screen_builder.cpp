@@ -1,5 +1,6 @@
 #include "client/meta/shop/shop_screen_builder.hpp"
 
+#include "client/meta/account/account_popups_builder.hpp"
 #include "client/meta/account/profile_popup.hpp"
 #include "client/meta/cosmetics/cosmetic_popups_builder.hpp"
 #include "client/meta/cosmetics/customization_popup.hpp"
@@ -52,8 +53,8 @@ void BuildTabs(ShopScreen& shop, GameObject& root) {
 
 }  // namespace
 
-ShopScreen& BuildShopScreen(GameObject& screens, GameObject& popups,
-                            MenuNavigationBar& navigation) {
+ShopScreen& BuildShopScreen(GameObject& screens, GameObject& popups, MenuNavigationBar& navigation,
+                            const AccountPopups* account) {
     const UiTheme& theme = UiFactory::Theme();
     GameObject& root = UiFactory::CreateRect("Shop", screens);
     auto& shop = root.AddComponent<ShopScreen>();
@@ -78,12 +79,14 @@ ShopScreen& BuildShopScreen(GameObject& screens, GameObject& popups,
     shop._cosmeticTab = &cosmetics;
     shop._cosmeticTilesParent = &shop.shelf.Build(cosmetics);
     BuildBrowserPopup(popups);
-    BuildWithdrawalPopups(popups);
+    shop._withdrawPopup = BuildWithdrawalPopups(popups).withdraw;
     const CosmeticPopups cosmeticPopups = BuildCosmeticPopups(popups);
     shop._confirmationPopup = cosmeticPopups.confirmation;
-    if (ProfilePopup* profile = ProfilePopup::Instance()) {
+    if (account) {
+        shop._signUpPopup = account->signUp;
         CustomizationPopup* customization = cosmeticPopups.customization;
-        profile->SetCustomizationAction([customization] { customization->Show(); });
+        if (account->profile)
+            account->profile->SetCustomizationAction([customization] { customization->Show(); });
     }
     navigation.Bind(NavigationState::Shop, shop);
     return shop;

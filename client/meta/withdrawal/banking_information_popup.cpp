@@ -83,7 +83,7 @@ Engine::Task<> BankingInformationPopup::SendInformation(std::string payPalEmail)
     AttributionManager::TrackEvent(AttributionEventName::CashoutRequestedEvent);
     auto reply = co_await DAOPayment::Instance().RetrieveBalanceWithInfo(
         accountID, BankingInfo::FromPayPalEmail(std::move(payPalEmail)), _amount);
-    WithdrawalOutcome::Show(reply.get());
+    WithdrawalOutcome::Show(reply.get(), _codePopup);
     co_await AccountManager::Instance().UpdateAccount(true);
     AccountFeedback::Waiting(false);
     sending_ = false;

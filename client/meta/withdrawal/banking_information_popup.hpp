@@ -9,6 +9,7 @@
 
 namespace Velmora {
 
+class WithdrawalCodePopup;
 namespace Engine {
 class Button;
 class Dropdown;
@@ -31,6 +32,7 @@ class BankingInformationPopup : public Popup {
     Engine::Dropdown* _month = nullptr;
     Engine::Dropdown* _year = nullptr;
     Engine::Button* _confirmButton = nullptr;
+    WithdrawalCodePopup* _codePopup = nullptr;
 
     // Fills the drop-downs from "countryData" and the calendar; the builder calls it once
     // the parts are wired.

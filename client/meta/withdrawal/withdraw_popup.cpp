@@ -16,8 +16,6 @@
 
 namespace Velmora {
 
-Engine::SceneSingleton<WithdrawPopup> WithdrawPopup::instance_;
-
 namespace {
 
 std::string Money(float value) {
@@ -27,15 +25,6 @@ std::string Money(float value) {
 }
 
 }  // namespace
-
-void WithdrawPopup::Awake() {
-    instance_.Claim(*this);
-}
-
-void WithdrawPopup::OnDestroy() {
-    instance_.Release(*this);
-    Popup::OnDestroy();
-}
 
 void WithdrawPopup::Show() {
     if (_amountInput) _amountInput->SetTextWithoutNotify("");
@@ -86,7 +75,7 @@ Engine::Task<> WithdrawPopup::SendWithdrawRequest() {
     AttributionManager::TrackEvent(AttributionEventName::CashoutRequestedEvent);
     auto reply = co_await DAOPayment::Instance().RetrieveBalanceWithAccount(
         accounts.CurrentAccount->id, static_cast<float>(_amount));
-    WithdrawalOutcome::Show(reply.get());
+    WithdrawalOutcome::Show(reply.get(), _codePopup);
     co_await AccountManager::Instance().UpdateAccount(true);
     AccountFeedback::Waiting(false);
     sending_ = false;

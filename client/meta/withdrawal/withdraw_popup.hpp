@@ -3,12 +3,12 @@
 #include <string>
 
 #include "client/ui/popup.hpp"
-#include "engine/core/scene_singleton.hpp"
 #include "engine/tasks/task.hpp"
 
 namespace Velmora {
 
 class BankingInformationPopup;
+class WithdrawalCodePopup;
 namespace Engine {
 class Button;
 class InputField;
@@ -20,14 +20,13 @@ class Text;
 // form. The server has the last word on every amount.
 class WithdrawPopup : public Popup {
   public:
-    static WithdrawPopup* Instance() { return instance_.Get(); }
-
     Engine::Text* _balanceText = nullptr;
     Engine::Text* _bonusText = nullptr;
     Engine::Text* _withdrawableText = nullptr;
     Engine::InputField* _amountInput = nullptr;
     Engine::Button* _confirmButton = nullptr;
     BankingInformationPopup* _bankingInformationPopup = nullptr;
+    WithdrawalCodePopup* _codePopup = nullptr;
 
     void Show() override;
     // Above the cash balance, the input becomes the balance's whole part (without a change
@@ -38,9 +37,6 @@ class WithdrawPopup : public Popup {
     int Amount() const { return _amount; }
     bool IsSending() const { return sending_; }
 
-    void Awake() override;
-    void OnDestroy() override;
-
   protected:
     std::string LogTitle() const override { return "Withdraw"; }
     std::string LogText() const override;
@@ -49,7 +45,6 @@ class WithdrawPopup : public Popup {
     void CheckStripeAccount();
     Engine::Task<> SendWithdrawRequest();
 
-    static Engine::SceneSingleton<WithdrawPopup> instance_;
     int _amount = 0;
     bool sending_ = false;
 };

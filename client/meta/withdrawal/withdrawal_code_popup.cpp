@@ -10,17 +10,6 @@
 
 namespace Velmora {
 
-Engine::SceneSingleton<WithdrawalCodePopup> WithdrawalCodePopup::instance_;
-
-void WithdrawalCodePopup::Awake() {
-    instance_.Claim(*this);
-}
-
-void WithdrawalCodePopup::OnDestroy() {
-    instance_.Release(*this);
-    Popup::OnDestroy();
-}
-
 void WithdrawalCodePopup::Show(const std::string& message) {
     if (_message) _message->SetText(message);
     if (_code) _code->SetTextWithoutNotify("");
@@ -39,7 +28,7 @@ Engine::Task<> WithdrawalCodePopup::SendCode(int code) {
     AccountFeedback::Waiting(true);
     auto reply =
         co_await DAOPayment::Instance().ConfirmWithdrawal(accounts.CurrentAccount->id, code);
-    const auto shown = WithdrawalOutcome::Show(reply.get());
+    const auto shown = WithdrawalOutcome::Show(reply.get(), this);
     if (shown == WithdrawalOutcome::Shown::Information) Hide();
     co_await AccountManager::Instance().UpdateAccount(true);
     AccountFeedback::Waiting(false);

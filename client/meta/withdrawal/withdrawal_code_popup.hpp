@@ -3,7 +3,6 @@
 #include <string>
 
 #include "client/ui/popup.hpp"
-#include "engine/core/scene_singleton.hpp"
 #include "engine/tasks/task.hpp"
 
 namespace Velmora {
@@ -19,8 +18,6 @@ class Text;
 // leaves the popup open with the server's error over it, so the player can try again.
 class WithdrawalCodePopup : public Popup {
   public:
-    static WithdrawalCodePopup* Instance() { return instance_.Get(); }
-
     Engine::Text* _message = nullptr;
     Engine::InputField* _code = nullptr;
     Engine::Button* _confirmButton = nullptr;
@@ -31,9 +28,6 @@ class WithdrawalCodePopup : public Popup {
     void Confirm();
     bool IsSending() const { return sending_; }
 
-    void Awake() override;
-    void OnDestroy() override;
-
   protected:
     std::string LogTitle() const override { return "Withdrawal code"; }
     std::string LogText() const override;
@@ -41,7 +35,6 @@ class WithdrawalCodePopup : public Popup {
   private:
     Engine::Task<> SendCode(int code);
 
-    static Engine::SceneSingleton<WithdrawalCodePopup> instance_;
     bool sending_ = false;
 };
 

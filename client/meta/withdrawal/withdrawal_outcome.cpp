@@ -9,7 +9,8 @@
 
 namespace Velmora {
 
-WithdrawalOutcome::Shown WithdrawalOutcome::Show(const StandardResponse* reply) {
+WithdrawalOutcome::Shown WithdrawalOutcome::Show(const StandardResponse* reply,
+                                                 WithdrawalCodePopup* codePopup) {
     if (!reply) {
         Engine::Log::Warning("Withdrawal: no reply");
         return Shown::Nothing;
@@ -20,8 +21,8 @@ WithdrawalOutcome::Shown WithdrawalOutcome::Show(const StandardResponse* reply) 
         return Shown::Error;
     }
     if (reply->needs_confirmation) {
-        if (WithdrawalCodePopup* popup = WithdrawalCodePopup::Instance()) {
-            popup->Show(reply->message.value_or(""));
+        if (codePopup) {
+            codePopup->Show(reply->message.value_or(""));
         } else {
             AccountFeedback::Information(reply->message.value_or(""));
         }

@@ -5,6 +5,7 @@
 namespace Velmora {
 
 struct StandardResponse;
+class WithdrawalCodePopup;
 
 // What the player is told about a withdrawal's reply, the same from every form.
 class WithdrawalOutcome {
@@ -14,7 +15,7 @@ class WithdrawalOutcome {
     // No reply: nothing. A held withdrawal: the code popup with the server's message. A
     // refusal: the server's error as it comes. Otherwise the server's message, and the
     // withdrawal counts as completed.
-    static Shown Show(const StandardResponse* reply);
+    static Shown Show(const StandardResponse* reply, WithdrawalCodePopup* codePopup);
 };
 
 }  // namespace Velmora

@@ -88,6 +88,8 @@ WithdrawalPopups BuildWithdrawalPopups(GameObject& popupCanvas) {
     popups.bankingInformation = &BuildBanking(popupCanvas);
     popups.code = &BuildCode(popupCanvas);
     popups.withdraw->_bankingInformationPopup = popups.bankingInformation;
+    popups.withdraw->_codePopup = popups.code;
+    popups.bankingInformation->_codePopup = popups.code;
     return popups;
 }
 

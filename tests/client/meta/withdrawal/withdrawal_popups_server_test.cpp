@@ -66,9 +66,12 @@ class WithdrawalPopupsTest : public Testing::AccountTest {
         BuildInformationPopup(CreateCanvas("Info", 20));
         Engine::GameObject& popupCanvas = CreateCanvas("Popups", 10);
         Engine::GameObject& header = Engine::UiFactory::CreateRect("Header", CreateCanvas("Menu"));
-        BuildAccountPopups(popupCanvas, header);
+        const AccountPopups account = BuildAccountPopups(popupCanvas, header);
         popups = BuildWithdrawalPopups(popupCanvas);
         shop = &Engine::GameObject::Create("Shop").AddComponent<ShopScreen>();
+        shop->_withdrawPopup = popups.withdraw;
+        shop->_signUpPopup = account.signUp;
+        signUp = account.signUp;
         engine->RunFrame();
         NewAccountWithCash();
     }
@@ -184,6 +187,7 @@ class WithdrawalPopupsTest : public Testing::AccountTest {
     std::unique_ptr<Engine::Engine> engine;
     WithdrawalPopups popups;
     ShopScreen* shop = nullptr;
+    SignUpPopup* signUp = nullptr;
     std::mutex mutex;
     std::vector<ReceivedRequest> sent;
     bool dropWithdrawals = false;
@@ -298,8 +302,7 @@ TEST_F(WithdrawalPopupsTest, AGuestIsSentToSignUp) {
     shop->RequestWithdraw();
     Frames(30);
     EXPECT_FALSE(IsOpen(popups.withdraw));
-    ASSERT_NE(SignUpPopup::Instance(), nullptr);
-    EXPECT_TRUE(IsOpen(SignUpPopup::Instance()));
+    EXPECT_TRUE(IsOpen(signUp));
 }
 
 }  // namespace
