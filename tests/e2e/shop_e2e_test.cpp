@@ -44,12 +44,12 @@ std::string ReadFile(const std::filesystem::path& file) {
 // buyable avatar priced 50): every amount is the database's, and each is moved once.
 class ShopRoad : public ::testing::Test {
   protected:
-    void Start(const std::string& name) {
+    void Start(const std::string& name, bool sandbox = true) {
         folder_ = FreshFolder(name);
-        server_ = std::make_unique<ServerProcess>(
-            folder_ / "server", std::vector<std::string>{
-                                    "--sandbox-payments", "--catalogue",
-                                    std::string(VELMORA_SOURCE_DIR) + "/tests/e2e/catalogue/meta"});
+        std::vector<std::string> arguments{
+            "--catalogue", std::string(VELMORA_SOURCE_DIR) + "/tests/e2e/catalogue/meta"};
+        if (sandbox) arguments.push_back("--sandbox-payments");
+        server_ = std::make_unique<ServerProcess>(folder_ / "server", arguments);
         ASSERT_TRUE(server_->Started());
     }
     ClientRun Play(std::vector<std::string> flows) {
@@ -178,6 +178,45 @@ TEST_F(ShopRoad, AGuestBuysButNeitherBuysCosmeticsNorWithdraws) {
     EXPECT_EQ((*withdraw)["opened"], "SignUpPopup");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM withdrawals"), 0);
     EXPECT_EQ(run.log.find("popup Withdraw"), std::string::npos);
+}
+
+// Only the provider's word credits: a cancelled or abandoned page, or a server without a
+// checkout, leaves the balance as it was.
+TEST_F(ShopRoad, APurchaseIsCreditedOnlyWhenThePageIsPaid) {
+    struct Case {
+        const char* name;
+        bool sandbox;
+        const char* checkout;
+        const char* state;  // of the transaction; "" for none
+        bool paid;
+    };
+    const Case cases[] = {{"pay", true, "pay", "paid", true},
+                          {"cancel", true, "cancel", "cancelled", false},
+                          {"close", true, "close", "pending", false},
+                          {"no-sandbox", false, "pay", "", false}};
+    for (const Case& c : cases) {
+        Start(std::string("shop-checkout-") + c.name, c.sandbox);
+        ClientRun run = Play({"--buy-product", "2", "--checkout", c.checkout});
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.err << run.log;
+        const auto lines = JsonLines(run.out);
+        const Json* purchase = FlowLine(lines, "purchase");
+        ASSERT_TRUE(purchase) << c.name << run.out;
+        EXPECT_EQ((*purchase)["ok"].get<bool>(), c.paid) << c.name;
+        EXPECT_EQ(Player("hard_cents"), c.paid ? 1999 : 0) << c.name;
+        EXPECT_EQ(Player("bonus_cents"), c.paid ? 400 : 0) << c.name;
+        EXPECT_EQ(Cents((*purchase)["hard"]), Player("hard_cents")) << c.name;
+        if (*c.state) {
+            EXPECT_EQ(QueryText(server_->Database(), "SELECT state FROM transactions"), c.state)
+                << c.name;
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM transactions"), 1) << c.name;
+        } else {
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM transactions WHERE state = 'paid'"), 0);
+        }
+        if (!c.paid && c.sandbox) {
+            EXPECT_EQ((*purchase)["error"], "Payment couldn't go through, please retry.") << c.name;
+        }
+        server_.reset();
+    }
 }
 
 }  // namespace
