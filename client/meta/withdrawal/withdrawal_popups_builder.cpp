@@ -45,7 +45,7 @@ Dropdown& Calendar(GameObject& row, const std::string& name, float from, float t
 }
 
 BankingInformationPopup& BuildBanking(GameObject& canvas) {
-    AccountPopupLayout layout(canvas, "BankingInformationPopup", 300);
+    AccountPopupLayout layout(canvas, "BankingInformationPopup", 420);
     auto& popup = layout.Root().AddComponent<BankingInformationPopup>();
     layout.Title("Payout details");
     popup._firstName = &layout.Field("FirstName", "First name", ContentType::Standard);
