@@ -11,6 +11,7 @@
 #include "client/meta/account/sign_up_popup.hpp"
 #include "client/meta/cosmetics/cosmetic_button_ui.hpp"
 #include "client/meta/cosmetics/cosmetic_confirmation_popup.hpp"
+#include "client/meta/cosmetics/cosmetic_shelf.hpp"
 #include "client/meta/cosmetics/customization_popup.hpp"
 #include "client/meta/cosmetics/swapable_button.hpp"
 #include "client/meta/shop/product_container_ui.hpp"
@@ -264,6 +265,10 @@ void ShopFlows::AddCosmeticPurchase() {
              if (!shop || shop->CosmeticPurchaseRunning() || IsWaiting() ||
                  Open(Shown<CosmeticConfirmationPopup>()) || !tapper_.IsIdle())
                  return false;
+             // A refused purchase (too few coins) is silent: nothing is owned.
+             SessionManager* session = SessionManager::Instance();
+             if (!session || !CosmeticShelf::Owns(session->OwnedCosmetics(), boughtCosmetic_))
+                 boughtCosmetic_ = 0;
              if (options_.equip) return true;
              nlohmann::json line{
                  {"flow", "cosmetic"},

@@ -144,9 +144,18 @@ TEST_F(ShopRoad, ARegisteredPlayerBuysEquipsAndWithdrawsEachOnce) {
 
     // Asked for again: what is left is below the minimum, so the popup takes nothing and
     // nothing more is paid out.
-    ClientRun again = Play({"--withdraw", "10", "--paypal", "payee@example.com"});
+    ClientRun again = Play({"--buy-cosmetic", "--withdraw", "10", "--paypal", "payee@example.com"});
     ASSERT_EQ(again.exitCode, 0) << again.err << again.log;
     const auto againLines = JsonLines(again.out);
+    // The look survives the restart; the next avatar (300 coins) is more than the 50 left, and
+    // its refusal takes nothing.
+    const Json* look = FlowLine(againLines, "cosmetic");
+    ASSERT_TRUE(look) << again.out;
+    EXPECT_TRUE((*look)["id"].is_null());
+    std::vector<int> kept = (*look)["equipped"].get<std::vector<int>>();
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<int>{2, 3, 5}));
+    EXPECT_EQ(Player("soft_cents"), softAtStart - 5000);
     const Json* second = FlowLine(againLines, "withdraw");
     ASSERT_TRUE(second) << again.out;
     EXPECT_FALSE((*second)["sent"].get<bool>());
