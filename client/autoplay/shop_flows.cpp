@@ -110,6 +110,16 @@ void ShopFlows::Print(const std::string& line) {
     std::cout << line << std::endl;
 }
 
+void ShopFlows::PrintCosmetic() {
+    nlohmann::json line{
+        {"flow", "cosmetic"},
+        {"id", boughtCosmetic_ ? nlohmann::json(boughtCosmetic_) : nlohmann::json()},
+        {"inert", cosmeticInert_},
+        {"soft", Balance(&Account::soft_currency_amount)},
+        {"equipped", EquippedIds()}};
+    Print(line.dump());
+}
+
 // The stage after this one is `what`.
 void ShopFlows::SkipTo(const std::string& what) {
     for (std::size_t i = next_ + 1; i < stages_.size(); ++i) {
@@ -259,26 +269,19 @@ void ShopFlows::AddCosmeticPurchase() {
                                if (tapper_.TapWhenSettled(*confirm)) return true;
                            return false;
                        }});
-    stages_.push_back(
-        {"the cosmetic's purchase", [this] {
-             ShopScreen* shop = Shown<ShopScreen>();
-             if (!shop || shop->CosmeticPurchaseRunning() || IsWaiting() ||
-                 Open(Shown<CosmeticConfirmationPopup>()) || !tapper_.IsIdle())
-                 return false;
-             // A refused purchase (too few coins) is silent: nothing is owned.
-             SessionManager* session = SessionManager::Instance();
-             if (!session || !CosmeticShelf::Owns(session->OwnedCosmetics(), boughtCosmetic_))
-                 boughtCosmetic_ = 0;
-             if (options_.equip) return true;
-             nlohmann::json line{
-                 {"flow", "cosmetic"},
-                 {"id", boughtCosmetic_ ? nlohmann::json(boughtCosmetic_) : nlohmann::json()},
-                 {"inert", cosmeticInert_},
-                 {"soft", Balance(&Account::soft_currency_amount)},
-                 {"equipped", EquippedIds()}};
-             Print(line.dump());
-             return true;
-         }});
+    stages_.push_back({"the cosmetic's purchase", [this] {
+                           ShopScreen* shop = Shown<ShopScreen>();
+                           if (!shop || shop->CosmeticPurchaseRunning() || IsWaiting() ||
+                               Open(Shown<CosmeticConfirmationPopup>()) || !tapper_.IsIdle())
+                               return false;
+                           // A refused purchase (too few coins) is silent: nothing is owned.
+                           SessionManager* session = SessionManager::Instance();
+                           if (!session ||
+                               !CosmeticShelf::Owns(session->OwnedCosmetics(), boughtCosmetic_))
+                               boughtCosmetic_ = 0;
+                           if (!options_.equip) PrintCosmetic();
+                           return true;
+                       }});
 }
 
 // The profile's customisation: the bought cosmetic (else the first owned one not equipped)
@@ -320,12 +323,7 @@ void ShopFlows::AddEquip() {
     });
     stages_.push_back({"the look's change", [this] {
                            if (Open(Shown<ProfilePopup>()) || !tapper_.IsIdle()) return false;
-                           nlohmann::json line{{"flow", "cosmetic"},
-                                               {"id", boughtCosmetic_},
-                                               {"inert", cosmeticInert_},
-                                               {"soft", Balance(&Account::soft_currency_amount)},
-                                               {"equipped", EquippedIds()}};
-                           Print(line.dump());
+                           PrintCosmetic();
                            return true;
                        }});
 }

@@ -65,6 +65,7 @@ class ShopFlows {
               std::function<std::string()> text);
     void CloseInformation();
     void Print(const std::string& line);
+    void PrintCosmetic();
     void SkipTo(const std::string& what);
     void Fail(const std::string& reason);
 

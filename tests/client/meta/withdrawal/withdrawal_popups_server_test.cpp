@@ -1,5 +1,3 @@
-#include <httplib.h>
-
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -88,13 +86,6 @@ class WithdrawalPopupsTest : public Testing::AccountTest {
     }
     void Waiting(bool shown) { waiting = shown; }
 
-    Json Post(httplib::Client& http, const std::string& path, Json body,
-              httplib::Headers headers = {}) {
-        body["device_uid"] = "withdrawal-popups-test";
-        body["ip_address"] = "127.0.0.1";
-        auto reply = http.Post(path, headers, body.dump(), "application/json");
-        return reply ? Json::parse(reply->body, nullptr, false) : Json();
-    }
     std::optional<int> MailedCode(const std::string& address) {
         std::ifstream in(folder / "server" / "outbox.jsonl");
         std::optional<int> code;
@@ -105,31 +96,12 @@ class WithdrawalPopupsTest : public Testing::AccountTest {
         }
         return code;
     }
-    // Signs a guest up through the server's routes and pays $19.99 on the sandbox page.
     void NewAccountWithCash() {
-        httplib::Client http(backend->BaseUrl());
-        Json guest = Post(http, "/guests", Json::object());
-        ASSERT_TRUE(guest.contains("id")) << guest.dump();
-        const std::string base = "/accounts/guests/" + guest["id"].dump();
-        httplib::Headers asGuest{{"guest_token", guest["guest_token"].get<std::string>()}};
-        Json asked = Post(http, base + "/verification", {{"email", kEmail}}, asGuest);
-        Post(http, base + "/verification/" + asked["verification_id"].dump(),
-             {{"verification_code", *MailedCode(kEmail)}}, asGuest);
-        Json created = Post(http, base,
-                            {{"username", "payee"},
-                             {"email", kEmail},
-                             {"password", "Secret#123"},
-                             {"referral_code", nullptr}},
-                            asGuest);
-        ASSERT_TRUE(created.contains("user_account")) << created.dump();
-        const int id = created["user_account"]["id"].get<int>();
-        const std::string token = created["tokens"]["access_token"];
-        Json started = Post(http, "/accounts/" + std::to_string(id) + "/products/3/payment",
-                            Json::object(), {{"access_token", token}});
-        ASSERT_TRUE(
-            http.Post("/checkout/" + started["transaction_id"].get<std::string>() + "/pay"));
-        BecomeRegistered(id);
-        AccountManager::Instance().SetAccessToken(token);
+        const Testing::CashAccount account =
+            Testing::NewAccountWithCash(*backend, folder / "server", kEmail);
+        ASSERT_NE(account.id, 0);
+        BecomeRegistered(account.id);
+        AccountManager::Instance().SetAccessToken(account.accessToken);
         Run(AccountManager::Instance().UpdateAccount(false));
         ASSERT_FLOAT_EQ(Hard(), 19.99f);
     }
