@@ -262,7 +262,8 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
                   "Account step: reset the password through \"Forgot password?\" (logged out "
                   "first), check the old one is refused, then log in with the new one.")
         .AddFlag("delete-account", "Account step: delete the registered account.")
-        .AddValue("outbox", "FILE", "The server's outbox, where the account steps read codes.")
+        .AddValue("outbox", "FILE",
+                  "The server's outbox, where the account steps and --withdraw read codes.")
         .AddValue("ad-fill-rate", "R",
                   "Share of advert loads that find an advert, 0 to 1 (default 1; or "
                   "VELMORA_AD_FILL_RATE).")

@@ -1,5 +1,7 @@
 #include "engine/assets/http_asset_store.hpp"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -30,7 +32,9 @@ std::string ReadFile(const std::filesystem::path& file) {
 bool WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path partial = file.string() + ".part";
+    // Its own partial file, so two clients sharing a data folder never write into one.
+    const std::filesystem::path partial =
+        file.string() + "." + std::to_string(::getpid()) + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "client/backend/account/account_manager.hpp"
+#include "client/core/events/event_manager.hpp"
 #include "client/core/session/global_variables.hpp"
 #include "client/core/session/session_manager.hpp"
 #include "client/meta/cosmetics/cosmetic_button_ui.hpp"
@@ -145,6 +146,25 @@ TEST_F(CosmeticsTest, LayersTakeTheirTypesKeysAndBordersSplitInTwo) {
         EXPECT_EQ(preview.Layer(layer).Requested(), "") << layer;
         EXPECT_FALSE(preview.Layer(layer).GetImage()->GetGameObject().ActiveSelf()) << layer;
     }
+}
+
+// A preview that follows the equipped look redraws on OnUpdateAvatar and when enabled; others
+// keep what they were given.
+TEST_F(CosmeticsTest, AFollowingPreviewShowsTheEquippedLook) {
+    AvatarPreview& follows = AvatarPreview::Create(*parent, true);
+    AvatarPreview& fixed = AvatarPreview::Create(*parent);
+    fixed.DisplayCosmetic(Item(6, "avatar", "avatar/Fixed.png"));
+    EXPECT_EQ(follows.AvatarPath(), "avatar/Icon_Guest.png") << "nothing equipped: the default";
+    session->EquippedCosmetics() = {Item(4, "avatar", "avatar/Fox.png")};
+    EventManager::Get<GameEvent::OnUpdateAvatar>().Invoke();
+    EXPECT_EQ(follows.AvatarPath(), "avatar/Fox.png");
+    EXPECT_EQ(fixed.AvatarPath(), "avatar/Fixed.png");
+    follows.GetGameObject().SetActive(false);
+    session->EquippedCosmetics() = {Item(5, "avatar", "avatar/Owl.png")};
+    EventManager::Get<GameEvent::OnUpdateAvatar>().Invoke();
+    EXPECT_EQ(follows.AvatarPath(), "avatar/Fox.png") << "a disabled preview does not listen";
+    follows.GetGameObject().SetActive(true);
+    EXPECT_EQ(follows.AvatarPath(), "avatar/Owl.png") << "it redraws on enable";
 }
 
 // Loads finish in any order: the latest request of a layer wins.
