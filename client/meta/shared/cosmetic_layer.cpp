@@ -8,12 +8,18 @@
 
 namespace Velmora {
 
+CosmeticLayer::CosmeticLayer(Engine::Component& owner, Engine::Image* image,
+                             std::string invalidKeyText)
+    : owner_(&owner),
+      image_(image),
+      invalidKeyText_(std::move(invalidKeyText)),
+      placeholder_(image ? image->GetColor() : Engine::Color::Clear()) {}
+
 void CosmeticLayer::Show(const std::string& key) {
     requested_ = key;
     if (!image_) return;
     if (key.empty()) {
-        shown_.clear();
-        image_->ClearSprite();
+        Clear();
         image_->GetGameObject().SetActive(false);
         return;
     }
@@ -28,7 +34,9 @@ void CosmeticLayer::SetTint(Engine::Color tint) {
 void CosmeticLayer::Clear() {
     requested_.clear();
     shown_.clear();
-    if (image_) image_->ClearSprite();
+    if (!image_) return;
+    image_->ClearSprite();
+    image_->SetColor(placeholder_);
 }
 
 Engine::Task<> CosmeticLayer::Load(std::string key) {

@@ -17,8 +17,8 @@ class Image;
 // load runs as its owner's coroutine, so nothing touches a destroyed layer.
 class CosmeticLayer {
   public:
-    CosmeticLayer(Engine::Component& owner, Engine::Image* image, std::string invalidKeyText)
-        : owner_(&owner), image_(image), invalidKeyText_(std::move(invalidKeyText)) {}
+    // The image's colour now is its placeholder, shown while it has no picture.
+    CosmeticLayer(Engine::Component& owner, Engine::Image* image, std::string invalidKeyText);
 
     // An empty key hides the layer. A key that cannot be shown is logged
     // ("<color=red>" + the layer's text + key + "</color>") and leaves the image as it was;
@@ -40,6 +40,7 @@ class CosmeticLayer {
     Engine::Component* owner_;
     Engine::Image* image_;
     std::string invalidKeyText_;
+    Engine::Color placeholder_;
     Engine::Color tint_ = Engine::Color::White();
     std::string requested_;
     std::string shown_;
