@@ -68,6 +68,45 @@ bool ReadAdSettings(const OptionParser& parser, ClientOptions& options, std::str
     return true;
 }
 
+bool ReadShopFlows(OptionParser& parser, ClientOptions& options, std::string& error) {
+    if (auto index = parser.Value("buy-product")) {
+        int value = -1;
+        auto [end, status] = std::from_chars(index->data(), index->data() + index->size(), value);
+        if (status != std::errc() || end != index->data() + index->size() || value < 0 ||
+            value > 99) {
+            error = "--buy-product needs a card index from 0, not '" + *index + "'";
+            return false;
+        }
+        options.buyProduct = value;
+    }
+    options.checkout = parser.Value("checkout");
+    if (options.checkout && *options.checkout != "pay" && *options.checkout != "cancel" &&
+        *options.checkout != "close") {
+        error = "--checkout is pay, cancel or close, not '" + *options.checkout + "'";
+        return false;
+    }
+    options.buyCosmetic = parser.Has("buy-cosmetic");
+    options.equip = parser.Has("equip");
+    if (auto amount = parser.PositiveInteger("withdraw"))
+        options.withdraw = static_cast<int>(std::min<std::uint64_t>(*amount, 1000000));
+    options.payPal = parser.Value("paypal");
+    if (!parser.Error().empty()) {
+        error = parser.Error();
+        return false;
+    }
+    if (options.withdraw.has_value() != options.payPal.has_value()) {
+        error = "--withdraw and --paypal go together";
+        return false;
+    }
+    const bool any = options.buyProduct || options.buyCosmetic || options.equip ||
+                     options.withdraw || options.checkout;
+    if (any && !options.autoplay) {
+        error = "--buy-product, --checkout, --buy-cosmetic, --equip and --withdraw need --autoplay";
+        return false;
+    }
+    return true;
+}
+
 bool ReadAccountSteps(const OptionParser& parser, ClientOptions& options, std::string& error) {
     options.signUp = parser.Value("sign-up");
     options.username = parser.Value("username");
@@ -172,6 +211,21 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
         .AddValue("free-coins", "N",
                   "With --autoplay: last, press the shop's free reward N times, watching the "
                   "advert when it asks for one.")
+        .AddValue("buy-product", "I",
+                  "With --autoplay: after the collections, buy the shop's I-th product card "
+                  "(from 0).")
+        .AddValue("checkout", "pay|cancel|close",
+                  "What the scripted checkout does on the payment page (default pay); with "
+                  "cancel or close the player then closes the browser popup.")
+        .AddFlag("buy-cosmetic",
+                 "With --autoplay: next, buy the cheapest avatar of the shop's cosmetics tab.")
+        .AddFlag("equip",
+                 "With --autoplay: next, equip the bought cosmetic from the profile's "
+                 "customisation.")
+        .AddValue("withdraw", "N",
+                  "With --autoplay: last, withdraw N whole units to --paypal EMAIL from the "
+                  "shop (the code a new address waits for is read from --outbox).")
+        .AddValue("paypal", "EMAIL", "With --withdraw: the PayPal address paid.")
         .AddValue("settings", "LIST",
                   "Change settings through the side menu and the settings popup once the menu is "
                   "usable, e.g. music=off,sfx=on,haptics=off,language=fr; then go on with "
@@ -208,7 +262,8 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
                   "Account step: reset the password through \"Forgot password?\" (logged out "
                   "first), check the old one is refused, then log in with the new one.")
         .AddFlag("delete-account", "Account step: delete the registered account.")
-        .AddValue("outbox", "FILE", "The server's outbox, where the account steps read codes.")
+        .AddValue("outbox", "FILE",
+                  "The server's outbox, where the account steps and --withdraw read codes.")
         .AddValue("ad-fill-rate", "R",
                   "Share of advert loads that find an advert, 0 to 1 (default 1; or "
                   "VELMORA_AD_FILL_RATE).")
@@ -267,7 +322,12 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
         error = "--autoplay and --quit-when-ready cannot be used together";
         return std::nullopt;
     }
-    if (auto matches = parser.PositiveInteger("matches")) {
+    // A shop flow may run alone: then no match at all is played.
+    const bool shopFlow = parser.Value("buy-product") || parser.Has("buy-cosmetic") ||
+                          parser.Has("equip") || parser.Value("withdraw");
+    if (shopFlow && parser.Value("matches") == "0") {
+        options.matches = 0;
+    } else if (auto matches = parser.PositiveInteger("matches")) {
         if (!options.autoplay) {
             error = "--matches needs --autoplay";
             return std::nullopt;
@@ -298,6 +358,7 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
         error = "--collect-quests, --collect-levels and --free-coins need --autoplay";
         return std::nullopt;
     }
+    if (!ReadShopFlows(parser, options, error)) return std::nullopt;
     if (!ReadTestSettings(parser, options, error)) return std::nullopt;
     if (!ReadAdSettings(parser, options, error)) return std::nullopt;
     if (!ReadAccountSteps(parser, options, error)) return std::nullopt;

@@ -43,6 +43,15 @@ struct ClientOptions {
     bool collectQuests = false;
     bool collectLevels = false;
     int freeCoins = 0;
+    // With autoplay: the shop's flows, after the collections: the card to buy, what the
+    // scripted checkout does ("pay", "cancel", "close"), the cheapest avatar bought, the
+    // bought cosmetic equipped, and whole units withdrawn to a PayPal address.
+    std::optional<int> buyProduct;
+    std::optional<std::string> checkout;
+    bool buyCosmetic = false;
+    bool equip = false;
+    std::optional<int> withdraw;
+    std::optional<std::string> payPal;
     // Settings to change through the settings popup once the menu is usable.
     std::optional<std::string> settings;
     // With autoplay: how the bot leaves each game's tutorial ("play" or "skip").

@@ -20,11 +20,13 @@
 #include "client/autoplay/auto_play_harness.hpp"
 #include "client/autoplay/settings_walkthrough.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
+#include "client/backend/pipeline/environment_config.hpp"
 #include "client/games/installed/installed_games.hpp"
 #include "client/match/scene/game_scenes.hpp"
 #include "client/shell/client_audio.hpp"
 #include "client/shell/client_startup.hpp"
 #include "client/ui/ui_art.hpp"
+#include "engine/assets/http_asset_store.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_stats.hpp"
@@ -254,6 +256,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     ClientStartupOptions startupOptions;
     startupOptions.dataDir = dataDir;
     startupOptions.headless = options.headless;
+    startupOptions.checkout = options.checkout;
     startupOptions.preferSystemKeyStore = !options.dataDir && !options.headless;
     startupOptions.serverUrl = options.server;
     startupOptions.location = options.location;
@@ -265,6 +268,10 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         return kBadCommandLine;
     }
     if (options.ipEcho) DatabaseManager::SetIpEchoUrl(*options.ipEcho);
+    // Cosmetic pictures come from the backend's own origin and stay in the data folder.
+    Engine::HttpAssetStore pictures(EnvironmentConfig::ServerUrl().value_or(""), dataDir / "art",
+                                    Engine::UiSystem::Main().GetRenderer());
+    Engine::AssetStore::SetCurrent(&pictures);
     Engine::SimulatedAdSettings ads;
     ads.fillRate = options.adFillRate;
     ads.displayFailureRate = options.adFailureRate;
@@ -301,7 +308,15 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         play.timeoutSeconds = options.timeoutSeconds;
         play.matches = static_cast<int>(options.matches);
         play.tournament = options.tournament;
-        play.collections = {options.collectQuests, options.collectLevels, options.freeCoins};
+        play.collections = {options.collectQuests, options.collectLevels, options.freeCoins, {}};
+        ShopFlowOptions& shop = play.collections.shop;
+        shop.buyProduct = options.buyProduct;
+        shop.checkoutPays = options.checkout.value_or("pay") == "pay";
+        shop.buyCosmetic = options.buyCosmetic;
+        shop.equip = options.equip;
+        shop.withdraw = options.withdraw;
+        shop.payPal = options.payPal.value_or("");
+        shop.outbox = options.outbox.value_or(std::filesystem::path());
         play.skipGameTutorials = options.tutorials == "skip";
         if (stageShots || options.HasAccountSteps()) {
             play.quitGate = [&stageShots, &accountSteps, &options] {
@@ -322,6 +337,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     if (options.frameStats) {
         std::cerr << frameStats.JsonLine(Engine::FrameStats::PeakRssMegabytes()) << std::endl;
     }
+    Engine::AssetStore::SetCurrent(nullptr);
     Engine::UiSystem::Main().SetRenderer(nullptr);
     Engine::UiSystem::Main().SetDrawGate({});
     renderer.reset();

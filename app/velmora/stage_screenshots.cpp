@@ -10,6 +10,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/input_field.hpp"
 
 namespace Velmora::App {
 namespace {
@@ -38,6 +39,14 @@ bool IsShownUnder(const char* parent, const char* child) {
     Engine::GameObject* root = Engine::GameObject::Find(parent);
     Engine::GameObject* object = root ? root->FindChild(child) : nullptr;
     return object && object->ActiveInHierarchy();
+}
+
+// A shown input field under `parent` with something typed in it.
+bool HasText(const char* parent, const char* field) {
+    Engine::GameObject* root = Engine::GameObject::Find(parent);
+    Engine::GameObject* object = root ? root->FindChild(field) : nullptr;
+    auto* input = object ? object->GetComponent<Engine::InputField>() : nullptr;
+    return input && object->ActiveInHierarchy() && !input->GetText().empty();
 }
 
 }  // namespace
@@ -70,6 +79,23 @@ StageScreenshots::StageScreenshots(std::filesystem::path folder, std::function<b
                                    IsShownUnder("Screens",
                                                 "Shop/MoneyTab/FreeReward/Button/AdLabel");
                         }});
+    // The shop's flows, in their order.
+    screens_.push_back({"12-shop-money", [] {
+                            return IsShownUnder("Screens", "Shop/MoneyTab/Products/Product0") &&
+                                   !IsShownUnder("BrowserPopup", "Shown");
+                        }});
+    screens_.push_back({"13-shop-cosmetics", [] {
+                            return IsShownUnder("Screens", "Shop/CosmeticTab/Cosmetics") &&
+                                   !IsShown("CosmeticConfirmationPopup");
+                        }});
+    screens_.push_back({"14-browser-popup", [] { return IsShownUnder("BrowserPopup", "Shown"); }});
+    screens_.push_back(
+        {"15-cosmetic-confirmation", [] { return IsShown("CosmeticConfirmationPopup"); }});
+    screens_.push_back({"16-customization", [] { return IsShown("CustomizationPopup"); }});
+    screens_.push_back(
+        {"17-withdraw-amount", [] { return HasText("WithdrawPopup", "Window/Amount"); }});
+    screens_.push_back(
+        {"18-banking-information", [] { return IsShown("BankingInformationPopup"); }});
     screens_.push_back({"08-results", [] { return IsShown("ResultRow"); }});
 }
 

@@ -130,7 +130,8 @@ AutoPlayHarness::~AutoPlayHarness() {
 
 void AutoPlayHarness::Install(Engine::Engine& engine, AutoPlayOptions options) {
     options_ = std::move(options);
-    if (options_.matches < 1) options_.matches = 1;
+    // Only the shop's flows may run without a match.
+    if (options_.matches < 1 && !options_.collections.shop.Any()) options_.matches = 1;
     launched_ = std::chrono::steady_clock::now();
     MatchSession::Install(session_);
     EventManager::Get<GameEvent::OnSceneReady>().Subscribe(this, &AutoPlayHarness::OnSceneReady);
@@ -239,8 +240,7 @@ void AutoPlayHarness::WatchFrame() {
             break;
         case Stage::Collections:
             if (collections_.Step())
-                Finish(collections_.Ok() ? 0 : kFailed,
-                       collections_.Ok() ? "" : "the free reward stopped answering");
+                Finish(collections_.Ok() ? 0 : kFailed, collections_.Failure());
             break;
         case Stage::Done:
             break;

@@ -58,7 +58,12 @@ bool TapOpener(UiTapper& tapper, const char* name) {
 }  // namespace
 
 MetaFlows::MetaFlows(UiTapper& tapper, const int& accountUpdates)
-    : tapper_(tapper), accountUpdates_(accountUpdates) {}
+    : tapper_(tapper), accountUpdates_(accountUpdates), shop_(tapper) {}
+
+std::string MetaFlows::Failure() const {
+    if (!shop_.Ok()) return "shop: " + shop_.Failure();
+    return ok_ ? "" : "the free reward stopped answering";
+}
 
 void MetaFlows::SetOptions(const MetaFlowOptions& options) {
     options_ = options;
@@ -78,6 +83,11 @@ void MetaFlows::NextFlow() {
         flow_ = Flow::FreeCoins;
         if (options_.freeCoins > 0) return;
     }
+    if (flow_ == Flow::FreeCoins) {
+        flow_ = Flow::Shop;
+        shop_.SetOptions(options_.shop);
+        if (options_.shop.Any()) return;
+    }
     flow_ = Flow::Done;
 }
 
@@ -92,6 +102,9 @@ bool MetaFlows::Step() {
             break;
         case Flow::FreeCoins:
             StepFreeCoins();
+            break;
+        case Flow::Shop:
+            if (shop_.Step()) NextFlow();
             break;
         case Flow::Done:
             return true;

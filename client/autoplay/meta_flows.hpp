@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "client/autoplay/shop_flows.hpp"
+
 namespace Velmora {
 
 class UiTapper;
@@ -14,13 +16,15 @@ struct MetaFlowOptions {
     bool collectLevels = false;
     // Presses of the shop's free reward.
     int freeCoins = 0;
+    // The shop's flows, after the free coins.
+    ShopFlowOptions shop;
 
-    bool Any() const { return collectQuests || collectLevels || freeCoins > 0; }
+    bool Any() const { return collectQuests || collectLevels || freeCoins > 0 || shop.Any(); }
 };
 
 // The menu's collections as a player makes them, in order: the quests, the levels, the free
-// coins. Every touch goes through the tapper; each flow prints one JSON line on stdout with
-// what it collected and the balances once it has settled.
+// coins, then the shop's flows. Every touch goes through the tapper; each flow prints one JSON line
+// on stdout with what it collected and the balances once it has settled.
 class MetaFlows {
   public:
     MetaFlows(UiTapper& tapper, const int& accountUpdates);
@@ -28,11 +32,12 @@ class MetaFlows {
     void SetOptions(const MetaFlowOptions& options);
     // One frame of the flow under way; true once every flow has printed its line.
     bool Step();
-    bool Ok() const { return ok_; }
+    bool Ok() const { return ok_ && shop_.Ok(); }
+    std::string Failure() const;
     const std::vector<std::string>& Lines() const { return lines_; }
 
   private:
-    enum class Flow { Quests, Levels, FreeCoins, Done };
+    enum class Flow { Quests, Levels, FreeCoins, Shop, Done };
 
     void NextFlow();
     void StepQuests();
@@ -59,6 +64,7 @@ class MetaFlows {
     bool inert_ = false;
     bool ok_ = true;
     std::vector<std::string> lines_;
+    ShopFlows shop_;
 };
 
 }  // namespace Velmora

@@ -55,6 +55,14 @@ bool UiTapper::Tap(Engine::GameObject& widget) {
     return true;
 }
 
+bool UiTapper::DoubleTapWhenSettled(Engine::Button& button) {
+    if (!button.IsInteractable()) return false;
+    Engine::GameObject& widget = button.GetGameObject();
+    if (!widget.ActiveInHierarchy() || !HasSettled(widget) || !Tap(widget)) return false;
+    injector_.Tap(*ScreenMiddle(widget));
+    return true;
+}
+
 bool UiTapper::TapWhenSettled(Engine::GameObject& widget) {
     if (!widget.ActiveInHierarchy() || !HasSettled(widget)) return false;
     return Tap(widget);

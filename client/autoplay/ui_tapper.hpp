@@ -24,6 +24,8 @@ class UiTapper {
     // middle; true when the tap was queued.
     bool TapWhenSettled(Engine::GameObject& widget);
     bool TapWhenSettled(Engine::Button& button);
+    // Two taps in a row, the second queued right behind the first, as an impatient finger.
+    bool DoubleTapWhenSettled(Engine::Button& button);
     // Taps at once when nothing covers the widget.
     bool Tap(Engine::GameObject& widget);
     // Whether the widget has been on screen for kSettleSeconds; watches one widget at a time.

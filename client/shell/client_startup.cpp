@@ -125,10 +125,13 @@ bool ClientStartup::Install(Engine::Engine& engine, const ClientStartupOptions& 
     Engine::LocationService::SetCurrent(services_->location.get());
     Engine::AttributionService::SetCurrent(services_->attribution.get());
     Engine::HapticsService::SetCurrent(&services_->haptics);
-    // Headless, nobody is at a browser: the scripted checkout presses Pay on the page.
-    if (options.headless) {
+    // Headless, nobody is at a browser: the scripted checkout presses Pay (or what auto-play
+    // asks for) on the page.
+    if (options.headless || options.checkout) {
+        const auto step =
+            Engine::ScriptedCheckoutService::ParseStep(options.checkout.value_or("pay"));
         services_->browser = std::make_unique<Engine::ScriptedCheckoutService>(
-            Engine::ScriptedCheckoutService::Step::Pay);
+            step.value_or(Engine::ScriptedCheckoutService::Step::Pay));
     } else {
         services_->browser = std::make_unique<Engine::SystemBrowserService>();
     }

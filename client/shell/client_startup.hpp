@@ -28,6 +28,9 @@ struct ClientStartupOptions {
     // Headless runs close an error popup after this many seconds, as a player pressing
     // retry would.
     double popupRetrySeconds = 2.0;
+    // What the scripted checkout does ("pay", "cancel", "close") when it plays the player's
+    // part: always headless, and in a window when set (an auto-play run).
+    std::optional<std::string> checkout;
 };
 
 // Wires the client into an engine: platform services, the backend address, the scenes,

@@ -49,14 +49,14 @@ void BuildMainMenu(Engine::Scene&) {
     games.SetTournamentSelection(&tournaments);
     ResultsScreen& results = ResultsScreen::Create(screens, popups);
     BuildLevelUpdater(*header.root, popups);
-    BuildAccountPopups(popups, *header.root);
+    const AccountPopups account = BuildAccountPopups(popups, *header.root);
     controller.SetFirstScreen(&games);
 
     MenuNavigationBar navigation = MenuNavigationBar::Build(canvas);
     navigation.Bind(NavigationState::Results, results);
     navigation.Bind(NavigationState::Game, games);
     BuildQuestScreen(screens, navigation);
-    BuildShopScreen(screens, popups, navigation);
+    BuildShopScreen(screens, popups, navigation, &account);
 
     NotificationChecker& notifications = BuildNotificationChecker(
         navigation.Slot(NavigationState::Results), navigation.Slot(NavigationState::Quest));

@@ -7,10 +7,13 @@
 namespace Velmora::Server {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kPlaceholders{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPlaceholders{{
     {"{id}", "(-?\\d+)"},
     {"{kind}", "(guests|accounts)"},
     {"{tid}", "([0-9A-Za-z]{1,64})"},
+    // No segment starts with a dot, so ".." never matches.
+    {"{art}",
+     "((?:[A-Za-z0-9_-][A-Za-z0-9_.-]{0,63}/){0,4}[A-Za-z0-9_-][A-Za-z0-9_.-]{0,63}\\.png)"},
 }};
 
 bool IsRegexSpecial(char c) {

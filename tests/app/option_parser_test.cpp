@@ -169,6 +169,38 @@ TEST(ClientOptionsTest, AccountStepsNeedTheirAddressesAndTheOutbox) {
     EXPECT_FALSE(ParseWords({}, error)->HasAccountSteps());
 }
 
+TEST(ClientOptionsTest, ShopFlowsNeedAutoPlayAndTheirValues) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--buy-product", "1"}, "--buy-product, --checkout, --buy-cosmetic, --equip and"},
+        {{"--autoplay", "match3", "--buy-product", "x"}, "--buy-product needs a card index"},
+        {{"--autoplay", "match3", "--buy-product", "-1"}, "--buy-product needs a card index"},
+        {{"--autoplay", "match3", "--checkout", "later"}, "--checkout is pay, cancel or close"},
+        {{"--autoplay", "match3", "--withdraw", "10"}, "--withdraw and --paypal go together"},
+        {{"--autoplay", "match3", "--withdraw", "0", "--paypal", "a@b.c"}, "--withdraw needs a"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseWords(c.words, error)) << c.error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    std::string error;
+    auto all = ParseWords(
+        {"--autoplay", "match3", "--matches", "0", "--buy-product", "2", "--checkout", "cancel",
+         "--buy-cosmetic", "--equip", "--withdraw", "10", "--paypal", "payee@example.com"},
+        error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_EQ(all->matches, 0u) << "no match before a shop flow";
+    EXPECT_EQ(all->buyProduct, 2);
+    EXPECT_EQ(all->checkout, "cancel");
+    EXPECT_TRUE(all->buyCosmetic && all->equip);
+    EXPECT_EQ(all->withdraw, 10);
+    EXPECT_EQ(all->payPal, "payee@example.com");
+}
+
 TEST(ClientOptionsTest, RefusesUnusableAdAndTournamentOptions) {
     struct Case {
         std::vector<std::string> words;

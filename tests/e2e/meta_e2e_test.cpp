@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/services/secure_store/file_key_store.hpp"
 #include "tests/e2e/e2e_processes.hpp"
+#include "tests/e2e/seeded_account.hpp"
 
 namespace Velmora::Testing {
 namespace {
@@ -95,47 +95,6 @@ void ExpectEachRewardCreditedOnce(const std::filesystem::path& db,
     EXPECT_EQ(Cents((*coins)["hard"]), hard);
 }
 
-// An account made over HTTP the way a player signs up (the mailed code read from the outbox),
-// its tokens left in the client's data folder so the client starts signed in.
-bool SeedRegisteredAccount(const ServerProcess& server, const std::filesystem::path& dataDir) {
-    httplib::Client http("127.0.0.1", server.Port());
-    auto post = [&http](const std::string& path, nlohmann::json body,
-                        const httplib::Headers& headers) {
-        body["ip_address"] = "127.0.0.1";
-        body["device_uid"] = "seeded-device";
-        auto reply = http.Post(path, headers, body.dump(), "application/json");
-        return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
-    };
-    const nlohmann::json guest = post("/guests", nlohmann::json::object(), {});
-    if (!guest.contains("guest_token")) return false;
-    const httplib::Headers asGuest{{"guest_token", guest["guest_token"].get<std::string>()}};
-    const std::string base = "/accounts/guests/" + guest["id"].dump();
-    const std::string email = "meta@example.com";
-    const nlohmann::json asked = post(base + "/verification", {{"email", email}}, asGuest);
-    std::ifstream outbox(server.Database().parent_path() / "outbox.jsonl");
-    std::string line, code;
-    while (std::getline(outbox, line)) {
-        auto mail = nlohmann::json::parse(line, nullptr, false);
-        if (mail.is_object() && mail["to"] == email) code = mail["code"];
-    }
-    if (code.empty() || !asked.contains("verification_id")) return false;
-    post(base + "/verification/" + asked["verification_id"].dump(),
-         {{"verification_code", std::stoi(code)}}, asGuest);
-    const nlohmann::json created = post(base,
-                                        {{"username", "Meta_1"},
-                                         {"email", email},
-                                         {"password", "Secret#123"},
-                                         {"referral_code", ""}},
-                                        asGuest);
-    if (!created.contains("tokens")) return false;
-    std::filesystem::create_directories(dataDir);
-    Engine::FileKeyStore store(dataDir);
-    return store.Save("Access_token", "Access_token_key",
-                      created["tokens"]["access_token"].get<std::string>()) &&
-           store.Save("Refresh_token", "Refresh_token_key",
-                      created["tokens"]["refresh_token"].get<std::string>());
-}
-
 struct MetaRun {
     ClientRun run;
     std::vector<nlohmann::json> lines;
@@ -206,7 +165,7 @@ TEST_F(MetaCollections, AGuestCollectsQuestsAndFreeCoinsButNoLevel) {
 // the rest with collect-all): each level once, its cosmetic once, its premium as cash.
 TEST_F(MetaCollections, ARegisteredPlayerAlsoCollectsEachLevelOnce) {
     Start("meta-registered");
-    ASSERT_TRUE(SeedRegisteredAccount(*server_, folder_ / "client"));
+    ASSERT_TRUE(SeedRegisteredAccount(*server_, folder_ / "client", "meta@example.com", "Meta_1"));
     ClientRun run = Play();
     ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
     const auto lines = JsonLines(run.out);

@@ -65,12 +65,11 @@ Task<Ref<StandardResponse>> DAOPayment::RetrieveBalanceWithAccount(int accountID
 Task<Ref<StandardResponse>> DAOPayment::RetrieveBalanceWithInfo(int accountID,
                                                                 BankingInfo bankingInfo,
                                                                 int amountToWithdraw) {
+    // The server records the connection's own address and never trusts this one, so a
+    // failed look-up sends it empty rather than dropping the withdrawal.
     auto address = co_await DatabaseManager::GetIP();
-    if (!address) {
-        Engine::Log::Error("Withdrawal not sent: the device's address could not be looked up");
-        co_return nullptr;
-    }
-    std::string clean = *address;
+    if (!address) Engine::Log::Warning("Withdrawal: the device's address could not be looked up");
+    std::string clean = address.value_or("");
     clean.erase(
         std::remove_if(clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\r'; }),
         clean.end());

@@ -22,7 +22,7 @@ class DAOPayment : public DAOBase {
     Engine::Task<Ref<StandardResponse>> RetrieveBalanceWithAccount(int accountID,
                                                                    float amountToWithdraw);
     // Sends the payment e-mail, the device's public address (line feeds removed) and
-    // the amount in whole units. Absent, with nothing posted, when the address lookup fails.
+    // the amount in whole units; the address is empty when its look-up fails.
     Engine::Task<Ref<StandardResponse>> RetrieveBalanceWithInfo(int accountID,
                                                                 BankingInfo bankingInfo,
                                                                 int amountToWithdraw);

@@ -1,6 +1,8 @@
 #include "client/meta/shared/avatar_preview.hpp"
 
+#include "client/core/events/game_event_subscription.hpp"
 #include "client/core/session/global_variables.hpp"
+#include "client/core/session/session_manager.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -12,43 +14,79 @@ using namespace Engine;
 
 namespace {
 
-std::string PathOf(const RefList<Cosmetic>& cosmetics, CosmeticType type) {
-    for (const auto& cosmetic : cosmetics) {
-        if (cosmetic && cosmetic->GetCosmeticType() == type && cosmetic->image_path) {
-            return *cosmetic->image_path;
-        }
-    }
-    return {};
-}
+enum Slot { kBackground = 0, kAvatar = 1, kBorder = 2 };
 
-std::string LayerPath(const RefList<Cosmetic>& cosmetics, CosmeticType type) {
-    std::string path = PathOf(cosmetics, type);
-    return path.empty() ? PathOf(GlobalVariables::DefaultCosmetics(), type) : path;
+std::optional<Slot> SlotOf(CosmeticType type) {
+    switch (type) {
+        case CosmeticType::Background:
+            return kBackground;
+        case CosmeticType::Avatar:
+            return kAvatar;
+        case CosmeticType::Border:
+            return kBorder;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
 
-// Until cosmetic art is loaded by path, each layer shows a colour drawn from its path, so
-// different looks are told apart on screen.
-Color AvatarPreview::StandInColour(const std::string& path, float alpha) {
-    std::size_t hash = std::hash<std::string>{}(path);
-    auto channel = [&hash] {
-        const float value = 0.35f + static_cast<float>(hash % 56) / 100.0f;
-        hash /= 56;
-        return value;
-    };
-    const float r = channel(), g = channel(), b = channel();
-    return {r, g, b, alpha};
+std::string AvatarPreview::BorderLayerKey(const std::string& key, const char* suffix) {
+    if (key.size() < 4) return key + suffix;
+    return key.substr(0, key.size() - 4) + suffix + key.substr(key.size() - 4);
 }
 
-AvatarPreview& AvatarPreview::Create(GameObject& parent) {
+AvatarPreview& AvatarPreview::Create(GameObject& parent, bool followsEquipped) {
     GameObject& root = UiFactory::CreateRect("AvatarPreview", parent);
     auto& preview = root.AddComponent<AvatarPreview>();
-    preview._background = &UiFactory::CreatePanel("Background", root, Color::White(), 20);
-    preview._avatar = &UiFactory::CreatePanel("Avatar", root, Color::White(), 40);
+    // Placeholders until a picture arrives, or when it cannot.
+    preview._background = &UiFactory::CreatePanel("Background", root, {0.3f, 0.33f, 0.5f, 1}, 20);
+    preview._borderBack = &UiFactory::CreatePanel("BorderBack", root, {0, 0, 0, 0}, 20);
+    preview._avatar = &UiFactory::CreatePanel("Avatar", root, {0.66f, 0.69f, 0.84f, 1}, 40);
     preview._avatar->GetGameObject().GetComponent<RectTransform>()->SetStretch({12, 12}, {12, 12});
-    preview._border = &UiFactory::CreatePanel("Border", root, {1, 1, 1, 0}, 20);
+    preview._borderFront = &UiFactory::CreatePanel("BorderFront", root, {0, 0, 0, 0}, 20);
+    preview._shouldUpdateImmediately = followsEquipped;
+    preview.BindLayers();
+    if (followsEquipped) preview.UpdateAvatarPreview();
     return preview;
+}
+
+void AvatarPreview::Awake() {
+    SubscribeWhileEnabled<GameEvent::OnUpdateAvatar>(this, &AvatarPreview::OnUpdateAvatar);
+}
+
+void AvatarPreview::OnEnable() {
+    if (_shouldUpdateImmediately && layers_[0]) UpdateAvatarPreview();
+}
+
+void AvatarPreview::OnUpdateAvatar() {
+    if (_shouldUpdateImmediately) UpdateAvatarPreview();
+}
+
+void AvatarPreview::BindLayers() {
+    Image* images[] = {_background, _borderBack, _avatar, _borderFront};
+    for (int i = 0; i < 4; ++i) layers_[i].emplace(*this, images[i], kWrongPath);
+}
+
+void AvatarPreview::DisplayCosmetic(const ::Velmora::Ref<Cosmetic>& cosmetic) {
+    if (!cosmetic || !cosmetic->image_path || !layers_[0]) return;
+    const auto slot = SlotOf(cosmetic->GetCosmeticType());
+    if (!slot) return;
+    const std::string& key = *cosmetic->image_path;
+    paths_[*slot] = key;
+    shown_[*slot] = key.empty() ? nullptr : cosmetic;
+    switch (*slot) {
+        case kBackground:
+            layers_[0]->Show(key);
+            break;
+        case kAvatar:
+            layers_[2]->Show(key);
+            break;
+        case kBorder:
+            layers_[1]->Show(key.empty() ? key : BorderLayerKey(key, "_Back"));
+            layers_[3]->Show(key.empty() ? key : BorderLayerKey(key, "_Front"));
+            break;
+    }
 }
 
 void AvatarPreview::DisplayCosmetics(const Array<Cosmetic>& cosmetics) {
@@ -56,12 +94,20 @@ void AvatarPreview::DisplayCosmetics(const Array<Cosmetic>& cosmetics) {
 }
 
 void AvatarPreview::DisplayCosmetics(const RefList<Cosmetic>& cosmetics) {
-    backgroundPath_ = LayerPath(cosmetics, CosmeticType::Background);
-    avatarPath_ = LayerPath(cosmetics, CosmeticType::Avatar);
-    borderPath_ = LayerPath(cosmetics, CosmeticType::Border);
-    if (_background) _background->SetColor(StandInColour(backgroundPath_, 1.0f));
-    if (_avatar) _avatar->SetColor(StandInColour(avatarPath_, 1.0f));
-    if (_border) _border->SetOutline(StandInColour(borderPath_, 1.0f), 6.0f);
+    for (const auto& cosmetic : GlobalVariables::DefaultCosmetics()) DisplayCosmetic(cosmetic);
+    for (const auto& cosmetic : cosmetics) DisplayCosmetic(cosmetic);
+}
+
+void AvatarPreview::UpdateAvatarPreview() {
+    SessionManager* session = SessionManager::Instance();
+    DisplayCosmetics(session ? session->EquippedCosmetics() : RefList<Cosmetic>{});
+}
+
+RefList<Cosmetic> AvatarPreview::GetDisplayedCosmetics() const {
+    RefList<Cosmetic> shown;
+    for (const auto& cosmetic : shown_)
+        if (cosmetic) shown.push_back(cosmetic);
+    return shown;
 }
 
 }  // namespace Velmora

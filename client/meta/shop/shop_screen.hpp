@@ -6,18 +6,26 @@
 #include <vector>
 
 #include "client/backend/records/records.hpp"
+#include "client/meta/cosmetics/cosmetic_shelf.hpp"
 #include "client/ui/screen_base.hpp"
 #include "engine/tasks/task.hpp"
 
 namespace Velmora {
 
+class CosmeticConfirmationPopup;
+class SignUpPopup;
+class WithdrawPopup;
 class FreeRewardUI;
 class ProductContainerUI;
+class SwapableButton;
+struct Account;
 namespace Engine {
 class GameObject;
-}
+class Text;
+}  // namespace Engine
 
-// The shop, navigation slot 0. Its money tab holds the product cards and the free coin reward.
+// The shop, navigation slot 0. Its money tab holds the product cards, the withdraw button and
+// the free coin reward; its cosmetics tab the cosmetics for sale, by category.
 // The purchase flow is the shop's own, so a card destroyed by the products' reload never ends
 // it half-way: the card only starts it and gives the premium animation its origin.
 class ShopScreen : public ScreenBase {
@@ -35,6 +43,17 @@ class ShopScreen : public ScreenBase {
     };
 
     Engine::GameObject* _moneyTab = nullptr;
+    Engine::GameObject* _cosmeticTab = nullptr;
+    SwapableButton* _moneyTabButton = nullptr;
+    SwapableButton* _cosmeticTabButton = nullptr;
+    Engine::Text* _moneyTitle = nullptr;
+    Engine::Text* _cosmeticTitle = nullptr;
+    Engine::GameObject* _cosmeticTilesParent = nullptr;
+    CosmeticConfirmationPopup* _confirmationPopup = nullptr;
+    WithdrawPopup* _withdrawPopup = nullptr;
+    // Where a guest's Withdraw goes.
+    SignUpPopup* _signUpPopup = nullptr;
+    CosmeticShelf shelf;
     Engine::GameObject* _productsParent = nullptr;
     FreeRewardUI* _freeReward = nullptr;
     // Makes the card at a position under _productsParent; set by the builder.
@@ -47,6 +66,16 @@ class ShopScreen : public ScreenBase {
     void ResetProducts();
     // Starts the purchase of the card's product; ignored while one runs.
     void BuyProduct(const VelmoraProduct& product, std::size_t cardIndex);
+    // A guest is asked to sign up first; a registered player gets the withdraw popup.
+    void RequestWithdraw();
+
+    void SwitchToMoneyTab();
+    void SwitchToCosmeticTab();
+    // Destroys the cosmetic tiles, then builds the list and the current category again.
+    void UpdateScreen();
+    void OnCosmeticSelected(const ::Velmora::Ref<Cosmetic>& cosmetic);
+    void OnCosmeticValidated(const ::Velmora::Ref<Cosmetic>& cosmetic);
+    bool CosmeticPurchaseRunning() const { return cosmeticRunning_; }
 
     const std::vector<ProductContainerUI*>& Cards() const { return cards_; }
     bool PurchaseRunning() const { return purchaseRunning_; }
@@ -54,6 +83,9 @@ class ShopScreen : public ScreenBase {
 
   private:
     void OnReloadProducts();
+    void OnAccountUpdated(Account* account);
+    void BuildCosmetics();
+    Engine::Task<> BuyCosmetic(::Velmora::Ref<Cosmetic> cosmetic);
     void BuildProducts();
     Engine::Task<> LoadProducts();
     Engine::Task<> StartPurchase(VelmoraProduct product, std::size_t cardIndex);
@@ -65,6 +97,8 @@ class ShopScreen : public ScreenBase {
     std::vector<ProductContainerUI*> cards_;
     bool productsBuilt_ = false;
     bool purchaseRunning_ = false;
+    bool cosmeticsBuilt_ = false;
+    bool cosmeticRunning_ = false;
     std::optional<PurchaseOutcome> lastPurchase_;
 };
 

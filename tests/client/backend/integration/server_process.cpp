@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <vector>
 
@@ -94,6 +96,52 @@ ScriptedReply ForwardToServer(const std::string& backend, const ReceivedRequest&
 void UseFreshDeviceUid() {
     std::random_device random;
     DatabaseManager::SetDeviceUid("device-" + std::to_string(random()) + std::to_string(random()));
+}
+
+CashAccount NewAccountWithCash(const ServerProcess& server,
+                               const std::filesystem::path& serverFolder,
+                               const std::string& email) {
+    using Json = nlohmann::json;
+    httplib::Client http(server.BaseUrl());
+    auto post = [&http](const std::string& path, Json body, const httplib::Headers& headers) {
+        body["device_uid"] = "cash-account";
+        body["ip_address"] = "127.0.0.1";
+        auto reply = http.Post(path, headers, body.dump(), "application/json");
+        return reply ? Json::parse(reply->body, nullptr, false) : Json();
+    };
+    auto lastCode = [&serverFolder, &email] {
+        std::ifstream in(serverFolder / "outbox.jsonl");
+        std::string code;
+        for (std::string line; std::getline(in, line);) {
+            Json mail = Json::parse(line, nullptr, false);
+            if (mail.is_object() && mail.value("to", "") == email) code = mail.value("code", "");
+        }
+        return code;
+    };
+    Json guest = post("/guests", Json::object(), {});
+    if (!guest.contains("guest_token")) return {};
+    const std::string base = "/accounts/guests/" + guest["id"].dump();
+    const httplib::Headers asGuest{{"guest_token", guest["guest_token"].get<std::string>()}};
+    Json asked = post(base + "/verification", {{"email", email}}, asGuest);
+    const std::string code = lastCode();
+    if (code.empty() || !asked.contains("verification_id")) return {};
+    post(base + "/verification/" + asked["verification_id"].dump(),
+         {{"verification_code", std::stoi(code)}}, asGuest);
+    Json created = post(base,
+                        {{"username", "payee"},
+                         {"email", email},
+                         {"password", "Secret#123"},
+                         {"referral_code", nullptr}},
+                        asGuest);
+    if (!created.contains("user_account")) return {};
+    CashAccount account{created["user_account"]["id"].get<int>(),
+                        created["tokens"]["access_token"].get<std::string>()};
+    Json started = post("/accounts/" + std::to_string(account.id) + "/products/3/payment",
+                        Json::object(), {{"access_token", account.accessToken}});
+    if (!started.contains("transaction_id") ||
+        !http.Post("/checkout/" + started["transaction_id"].get<std::string>() + "/pay"))
+        return {};
+    return account;
 }
 
 }  // namespace Velmora::Testing

@@ -37,4 +37,13 @@ ScriptedReply ForwardToServer(const std::string& backend, const ReceivedRequest&
 // A device id of its own for this test, so per-device limits of the server never meet.
 void UseFreshDeviceUid();
 
+// A guest signed up over the server's own routes (its code read from the outbox in
+// `serverFolder`) who then paid $19.99 ($4.00 of it bonus) on the sandbox checkout.
+struct CashAccount {
+    int id = 0;  // 0 when any step failed
+    std::string accessToken;
+};
+CashAccount NewAccountWithCash(const ServerProcess& server,
+                               const std::filesystem::path& serverFolder, const std::string& email);
+
 }  // namespace Velmora::Testing

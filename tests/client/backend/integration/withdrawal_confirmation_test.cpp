@@ -31,13 +31,6 @@ class WithdrawalConfirmationTest : public Testing::AccountTest {
         AccountTest::TearDown();
     }
 
-    Json Post(const std::string& path, Json body, httplib::Headers headers = {}) {
-        body["device_uid"] = "withdrawal-test";
-        body["ip_address"] = "127.0.0.1";
-        auto reply = http->Post(path, headers, body.dump(), "application/json");
-        return reply ? Json::parse(reply->body, nullptr, false) : Json();
-    }
-
     // The code of the last mail the outbox holds for this address.
     std::string LastCode(const std::string& email) const {
         std::ifstream in(folder / "server" / "outbox.jsonl");
@@ -49,30 +42,13 @@ class WithdrawalConfirmationTest : public Testing::AccountTest {
         return code;
     }
 
-    // Signs a guest up through the server's own routes and buys $19.99 on the sandbox page.
     void NewAccountWithCash() {
-        Json guest = Post("/guests", Json::object());
-        ASSERT_TRUE(guest.contains("id")) << guest.dump();
-        std::string base = "/accounts/guests/" + guest["id"].dump();
-        httplib::Headers as_guest{{"guest_token", guest["guest_token"].get<std::string>()}};
-        Json asked = Post(base + "/verification", {{"email", email}}, as_guest);
-        Post(base + "/verification/" + asked["verification_id"].dump(),
-             {{"verification_code", std::stoi(LastCode(email))}}, as_guest);
-        Json created = Post(base,
-                            {{"username", "payee"},
-                             {"email", email},
-                             {"password", "Secret#123"},
-                             {"referral_code", nullptr}},
-                            as_guest);
-        ASSERT_TRUE(created.contains("user_account")) << created.dump();
-        accountID = created["user_account"]["id"].get<int>();
-        std::string token = created["tokens"]["access_token"];
-        Json started = Post("/accounts/" + std::to_string(accountID) + "/products/3/payment",
-                            Json::object(), {{"access_token", token}});
-        std::string tid = started["transaction_id"];
-        ASSERT_TRUE(http->Post("/checkout/" + tid + "/pay"));
+        const Testing::CashAccount account =
+            Testing::NewAccountWithCash(*backend, folder / "server", email);
+        ASSERT_NE(account.id, 0);
+        accountID = account.id;
         BecomeRegistered(accountID);
-        AccountManager::Instance().SetAccessToken(token);
+        AccountManager::Instance().SetAccessToken(account.accessToken);
     }
 
     std::unique_ptr<Testing::ServerProcess> backend;

@@ -61,13 +61,19 @@ TEST_F(AccountTest, WithdrawalsSendTheirOwnUnits) {
     EXPECT_EQ(info["ip_address"], "203.0.113.7\n") << "the pipeline's own field stays untrimmed";
 }
 
-TEST_F(AccountTest, WithdrawalWithoutAnAddressPostsNothing) {
+// The server records the connection's own address, so a failed look-up does not stop it.
+TEST_F(AccountTest, WithdrawalWithoutAnAddressSendsItEmpty) {
     BecomeRegistered(9);
     server.Script("GET", "/ip", {{503, "down"}});
+    server.Script("POST", "/accounts/9/balance/withdraw",
+                  {{200, R"({"state":true,"message":"requested"})"}});
     auto reply = Run(DAOPayment::Instance().RetrieveBalanceWithInfo(
         9, BankingInfo::FromPayPalEmail("pay@example.org"), 25));
-    EXPECT_EQ(reply, nullptr);
-    EXPECT_TRUE(server.Received("POST", "/accounts/9/balance/withdraw").empty());
+    ASSERT_NE(reply, nullptr);
+    auto sent = server.Received("POST", "/accounts/9/balance/withdraw");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(BodyOf(sent[0])["account_ip_address"], "");
+    EXPECT_EQ(BodyOf(sent[0])["amount"], 25);
 }
 
 }  // namespace

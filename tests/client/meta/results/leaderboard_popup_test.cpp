@@ -105,9 +105,10 @@ TEST_F(LeaderboardPopupTest, FreePlacesWaitAndPlayersStillPlayingShowPlaying) {
     EXPECT_TRUE(Row(2).IsWaiting());
     EXPECT_TRUE(Row(3).IsWaiting());
     EXPECT_TRUE(Row(3)._waitContainer->ActiveSelf());
-    const auto& waiting = GlobalVariables::WaitingCosmetics();
-    ASSERT_FALSE(waiting.empty());
-    EXPECT_FALSE(Row(3)._avatarPreview->AvatarPath().empty());
+    // A waiting place shows no avatar and no border, only the dotted background.
+    EXPECT_EQ(Row(3)._avatarPreview->AvatarPath(), "");
+    EXPECT_EQ(Row(3)._avatarPreview->BorderPath(), "");
+    EXPECT_EQ(Row(3)._avatarPreview->BackgroundPath(), "backgrounds/Border_dots.png");
     EXPECT_TRUE(popup_->_waitingContainer->ActiveSelf());
     EXPECT_FALSE(popup_->_placementContainer->ActiveSelf());
     EXPECT_FALSE(popup_->IsRewardRedeemAndFinished());

@@ -28,7 +28,7 @@ std::string DefaultPath(const char* type) {
 
 class AvatarPreviewTest : public Engine::Testing::UiFixture {};
 
-// Each layer shows the first usable cosmetic of its own type, else the default look's.
+// Each layer shows the last usable cosmetic of its own type, else the default look's.
 TEST_F(AvatarPreviewTest, EachLayerTakesItsOwnTypeElseTheDefault) {
     struct Case {
         const char* name;
@@ -44,10 +44,10 @@ TEST_F(AvatarPreviewTest, EachLayerTakesItsOwnTypeElseTheDefault) {
          "a.png", DefaultPath("border")},
         {"no list", std::nullopt, DefaultPath("background"), DefaultPath("avatar"),
          DefaultPath("border")},
-        {"unusable entries are skipped",
+        {"unusable entries are skipped, an empty path hides its layer",
          RefList<Cosmetic>{nullptr, Item("avatar", std::nullopt), Item("hat", "h.png"),
                            Item("avatar", "a2.png"), Item("border", "")},
-         DefaultPath("background"), "a2.png", DefaultPath("border")},
+         DefaultPath("background"), "a2.png", ""},
     };
     Engine::GameObject& parent = Engine::GameObject::Create("Parent");
     AvatarPreview& preview = AvatarPreview::Create(parent);
