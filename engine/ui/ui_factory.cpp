@@ -189,6 +189,8 @@ InputField& CreateInputField(const std::string& name, GameObject& parent,
     text.SetAlignment(TextAlign::Left);
     text.SetWrap(false);
     text.GetGameObject().GetComponent<RectTransform>()->SetStretch({36, 0}, {36, 0});
+    // A long text scrolls sideways inside the frame.
+    image.GetGameObject().AddComponent<Mask>();
     InputField& field = image.GetGameObject().AddComponent<InputField>();
     field.SetTargetGraphic(&image);
     field.SetTransitionEnabled(false);
