@@ -292,8 +292,8 @@ void InputField::ForceLabelUpdate() {
 }
 
 void InputField::KeepCaretInView() {
-    auto* rect = textComponent_ ? textComponent_->GetGameObject().GetComponent<RectTransform>()
-                                : nullptr;
+    auto* rect =
+        textComponent_ ? textComponent_->GetGameObject().GetComponent<RectTransform>() : nullptr;
     if (!rect) return;
     if (!labelX_) labelX_ = rect->AnchoredPosition().x;
     const float width = rect->LocalRect().width;

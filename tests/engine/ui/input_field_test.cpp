@@ -337,7 +337,7 @@ TEST_F(InputFieldTest, ALongTextScrollsSidewaysToKeepTheCaretInView) {
     // A press lands on the character drawn under it, scrolled or not.
     const float before = field.ScrollOffset();
     ASSERT_GT(before, 0.0f);
-    Frames(60);  // past the double-press time
+    Frames(60);                                         // past the double-press time
     Rect area = UiSystem::Main().ScreenRectOf(*label);  // the moved label
     injector.Tap({area.x + before + advance * 3.2f, 960.0f});
     RunInput();
