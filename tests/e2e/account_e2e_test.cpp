@@ -64,15 +64,22 @@ class AccountRoad : public testing::Test {
         ASSERT_TRUE(server->Started());
     }
     ClientRun Run(std::vector<std::string> extra) {
-        std::vector<std::string> arguments = {"--timeout",  "150",
-                                              "--server",   server->Url(),
-                                              "--geocoder", server->Url() + "/reverse",
-                                              "--location", "48.85,2.35",
-                                              "--outbox",   Outbox().string()};
+        std::vector<std::string> arguments = {"--timeout",        "150",
+                                              "--server",         server->Url(),
+                                              "--geocoder",       server->Url() + "/reverse",
+                                              "--location",       "48.85,2.35",
+                                              "--outbox",         Outbox().string(),
+                                              "--screenshot-dir", Pictures().string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         ClientRun run = RunClient(folder / "client", arguments, 180);
         logs += run.log + run.err + run.out;
         return run;
+    }
+    // Every run pictures the account popups it passes.
+    std::filesystem::path Pictures() const { return folder / "pictures"; }
+    bool Pictured(const std::string& name) const {
+        std::error_code ignored;
+        return std::filesystem::file_size(Pictures() / (name + ".png"), ignored) > 1000;
     }
     std::filesystem::path Outbox() const {
         return server->Database().parent_path() / "outbox.jsonl";
@@ -112,6 +119,10 @@ TEST_F(AccountRoad, SignUpAfterMatchesThenBadInputsResetAndDeletion) {
     EXPECT_FALSE(Preferences().contains("GuestID"));
     EXPECT_TRUE(Secrets().contains("Refresh_token_key"));
     EXPECT_FALSE(Secrets().contains("Guest_token_key"));
+    for (const char* picture :
+         {"20-profile-guest", "21-sign-up-filled", "22-sign-up-password-shown", "23-verification",
+          "24-profile-registered"})
+        EXPECT_TRUE(Pictured(picture)) << picture;
 
     ClientRun second = Run(
         {"--log-out", "--account-errors", "--log-in", kEmail, "--reset-password", kNewPassword});
@@ -166,6 +177,8 @@ TEST_F(AccountRoad, SignUpAfterMatchesThenBadInputsResetAndDeletion) {
     EXPECT_EQ(
         QueryInt(server->Database(), "SELECT COUNT(*) FROM players WHERE email LIKE 'second.%'"), 0)
         << "the voided code created nothing";
+    for (const char* picture : {"25-log-in", "26-forgot", "27-reset"})
+        EXPECT_TRUE(Pictured(picture)) << picture;
 
     ClientRun third = Run({"--delete-account"});
     ASSERT_EQ(third.exitCode, 0) << third.err;
@@ -185,6 +198,7 @@ TEST_F(AccountRoad, SignUpAfterMatchesThenBadInputsResetAndDeletion) {
               2);
     EXPECT_FALSE(Secrets().contains("Refresh_token_key"));
     EXPECT_FALSE(Secrets().contains("Access_token_key"));
+    EXPECT_TRUE(Pictured("28-delete-account"));
 
     std::ifstream attribution(folder / "client" / "attribution.jsonl");
     std::string events((std::istreambuf_iterator<char>(attribution)),
