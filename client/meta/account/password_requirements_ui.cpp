@@ -48,7 +48,7 @@ void PasswordRequirementsUI::Mark(Image* indicator, bool valid, Color validColor
                                   Color wrongColor) {
     if (!indicator) return;
     indicator->SetColor(valid ? validColor : wrongColor);
-    if (auto* icon = indicator->GetGameObject().GetComponentInChildren<SvgImage>())
+    if (auto* icon = indicator->GetGameObject().GetComponentInChildren<SvgImage>(true))
         icon->SetArtName(valid ? kValidArt : kWrongArt);
 }
 
