@@ -45,6 +45,12 @@ ProfilePopup* Profile() {
     return ProfilePopup::Instance();
 }
 
+// The profile's log-in popup; none before the profile was first opened.
+LogInPopup* LogInForm() {
+    ProfilePopup* profile = Profile();
+    return profile ? profile->_logInPopup : nullptr;
+}
+
 bool Shown(const Popup* popup) {
     return popup && popup->GetGameObject().ActiveSelf() && !popup->IsClosing();
 }
@@ -307,7 +313,7 @@ void AccountSteps::PlanLogIn() {
 
 void AccountSteps::PlanLogInWith(const std::string& email, std::function<std::string()> password,
                                  bool expectRefusal) {
-    auto form = [] { return Profile()->_logInPopup; };
+    auto form = [] { return LogInForm(); };
     steps_.push_back({"open the log-in form", [this, form] {
                           if (Shown(form())) return true;
                           if (!AccountManager::Instance().IsGuest()) return false;
@@ -360,7 +366,7 @@ void AccountSteps::PlanReset() {
                               tapper_.TapWhenSettled(*out);
                           return false;
                       }});
-    auto login = [] { return Profile()->_logInPopup; };
+    auto login = [] { return LogInForm(); };
     steps_.push_back({"open the log-in form", [this, login] {
                           if (Shown(login())) return true;
                           if (!AccountManager::Instance().IsGuest()) return false;
@@ -494,7 +500,7 @@ void AccountSteps::PlanErrors() {
     ClosePopup("close the sign-up form", [signUp] { return signUp(); });
 
     // A wrong log-in password.
-    auto login = [] { return Profile()->_logInPopup; };
+    auto login = [] { return LogInForm(); };
     TapButton("tap Log in", [] {
         return ButtonIn(&Profile()->GetGameObject(), "Window/GuestAccountButtons/LogIn");
     });
