@@ -17,6 +17,11 @@ namespace Velmora::Engine::UiFactory {
 
 namespace {
 
+std::function<void(Button&)>& ButtonCreatedHook() {
+    static std::function<void(Button&)> hook;
+    return hook;
+}
+
 UiTheme ReadContentTheme() {
     return UiTheme::Read(ContentRoot::Get() / "ui" / "theme.json");
 }
@@ -84,7 +89,12 @@ Button& CreateButton(const std::string& name, GameObject& parent, const std::str
     button.SetTargetGraphic(&image);
     Text& text = CreateText("Label", image.GetGameObject(), label, Theme().fontSize, Theme().text);
     text.SetBold(true);
+    if (ButtonCreatedHook()) ButtonCreatedHook()(button);
     return button;
+}
+
+void SetButtonCreatedHook(std::function<void(Button&)> hook) {
+    ButtonCreatedHook() = std::move(hook);
 }
 
 Toggle& CreateToggle(const std::string& name, GameObject& parent, const std::string& label,
