@@ -287,6 +287,10 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
             std::cerr << "velmora: " << error << " (see velmora --help)\n";
             return kBadCommandLine;
         }
+        if (requestedShots) {
+            settingsRun.SetPicture(
+                [&requestedShots](const std::string& name) { return requestedShots->Take(name); });
+        }
         settingsRun.Install(engine, *choice, menuUsable);
         menuUsable = [&startup, &settingsRun] {
             return startup.IsMenuUsable() && settingsRun.Done();

@@ -257,6 +257,8 @@ Button& BuildProfileButton(GameObject& header, ProfilePopup& profile) {
     Button& button =
         UiFactory::CreateButton("ProfileButton", header, "Profile", UiFactory::Theme().primary);
     UiFactory::Span(button.GetGameObject(), {0.01f, 0.1f}, {0.13f, 0.9f});
+    // A narrow header slot: the word fits at this size.
+    button.GetGameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(28.0f);
     button.OnClick().AddListener([&profile] { profile.Show(); });
     return button;
 }
