@@ -200,7 +200,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     if (options.screenshotDir)
         requestedShots = std::make_unique<App::RequestedScreenshots>(*options.screenshotDir);
     if (options.screenshotDir && options.autoplay) {
-        // Parsing took --screenshot-dir only with the --autoplay of a listed game.
+        // Parsing took --autoplay only with a listed game.
         stageShots = std::make_unique<App::StageScreenshots>(
             *options.screenshotDir, [&startup] { return startup.IsMenuUsable(); },
             games.Find(*options.autoplay)->matchShots);

@@ -294,6 +294,17 @@ TEST_F(AccountRoad, EachSwitchLeavesTheStateTheNextLaunchStartsFrom) {
          true,
          false,
          "UPDATE sessions SET revoked = 1"},
+        // The server fails the deletion: the account stays, the step gives up.
+        {"deletion refused",
+         {{"--sign-up", "fourth.row@example.com"}},
+         {"--delete-account", "--timeout", "6"},
+         3,
+         Guest::Absent,
+         true,
+         false,
+         true,
+         "CREATE TRIGGER refuse_deletion BEFORE UPDATE OF is_deleted ON players "
+         "WHEN OLD.email = 'fourth.row@example.com' BEGIN SELECT RAISE(ABORT, 'refused'); END"},
     };
     // Past the menu's first-run tutorial, which frames the profile button; a stuck step gives
     // up sooner than the road's.
