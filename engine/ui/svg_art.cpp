@@ -124,9 +124,26 @@ bool SvgArt::DrawSliced(Renderer& renderer, const std::string& name, const Rect&
     return true;
 }
 
-bool SvgArt::Exists(const std::string& name) {
+bool SvgArt::Drawable(const std::string& name) {
+    static std::map<std::string, bool, std::less<>> known;
+    const std::filesystem::path file = Folder() / (name + ".svg");
+    auto found = known.find(file.string());
+    if (found != known.end()) return found->second;
     std::error_code ignored;
-    return std::filesystem::is_regular_file(Folder() / (name + ".svg"), ignored);
+    bool readable = false;
+    if (std::filesystem::is_regular_file(file, ignored)) {
+        GError* error = nullptr;
+        RsvgHandle* handle = rsvg_handle_new_from_file(file.string().c_str(), &error);
+        readable = handle != nullptr;
+        if (handle) g_object_unref(handle);
+        if (error) {
+            Log::Error("art " + file.string() + " cannot be read: " + error->message +
+                       "; a plain shape is drawn");
+            g_error_free(error);
+        }
+    }
+    known.emplace(file.string(), readable);
+    return readable;
 }
 
 void SvgArt::Clear() {

@@ -33,8 +33,9 @@ class SvgArt {
     // size, whatever the destination's size. False when the art cannot be drawn.
     bool DrawSliced(Renderer& renderer, const std::string& name, const Rect& destination,
                     float border, Color tint = Color::White());
-    // True when content/art holds the picture (a caller may keep its plain look otherwise).
-    static bool Exists(const std::string& name);
+    // True when content/art holds the picture and librsvg reads it (checked once per name), so
+    // a caller can keep its plain look for a missing or damaged file.
+    static bool Drawable(const std::string& name);
     // Forgets every texture (they belong to the renderer that made them).
     void Clear();
 

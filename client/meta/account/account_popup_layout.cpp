@@ -84,7 +84,7 @@ Button& AccountPopupLayout::Action(const std::string& name, const std::string& l
 }
 
 void AccountPopupLayout::Frame(InputField& field) {
-    if (!SvgArt::Exists(kFieldFrameArt)) return;
+    if (!SvgArt::Drawable(kFieldFrameArt)) return;
     GameObject& frame = GameObject::Create("Frame", &field.GetGameObject());
     frame.AddComponent<RectTransform>().SetStretch();
     // Under the placeholder and the text.
@@ -105,7 +105,7 @@ Toggle& AccountPopupLayout::Checkbox(GameObject& parent, const std::string& name
     box.SetRaycastTarget(false);
     box.GetGameObject().GetComponent<RectTransform>()->SetFixed({0, 0.5f}, {64, 64}, {32, 0});
     Graphic* check = nullptr;
-    if (SvgArt::Exists(kBoxArt) && SvgArt::Exists(kCheckedArt)) {
+    if (SvgArt::Drawable(kBoxArt) && SvgArt::Drawable(kCheckedArt)) {
         SvgImage& empty = box.GetGameObject().AddComponent<SvgImage>();
         empty.SetArtName(kBoxArt);
         GameObject& mark = UiFactory::CreateRect("Check", box.GetGameObject());

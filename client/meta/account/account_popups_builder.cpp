@@ -36,8 +36,8 @@ using namespace Engine;
 namespace {
 
 bool HasMarks() {
-    return SvgArt::Exists(PasswordRequirementsUI::kValidArt) &&
-           SvgArt::Exists(PasswordRequirementsUI::kWrongArt);
+    return SvgArt::Drawable(PasswordRequirementsUI::kValidArt) &&
+           SvgArt::Drawable(PasswordRequirementsUI::kWrongArt);
 }
 
 // The drawn valid or wrong mark of an indicator (PasswordRequirementsUI::Mark sets it).
@@ -61,8 +61,8 @@ InputField& PasswordField(AccountPopupLayout& layout, const std::string& name,
     auto& show = toggle.GetGameObject().AddComponent<ShowPasswordButton>();
     show._input = &field;
     show._image = toggle.GetGameObject().GetComponentInChildren<Engine::Text>();
-    if (SvgArt::Exists(ShowPasswordButton::kShowArt) &&
-        SvgArt::Exists(ShowPasswordButton::kHideArt)) {
+    if (SvgArt::Drawable(ShowPasswordButton::kShowArt) &&
+        SvgArt::Drawable(ShowPasswordButton::kHideArt)) {
         GameObject& eye = UiFactory::CreateRect("Eye", toggle.GetGameObject());
         eye.GetComponent<RectTransform>()->SetStretch({8, 8}, {8, 8});
         show._icon = &eye.AddComponent<SvgImage>();

@@ -121,7 +121,7 @@ TEST(SvgArtTest, ASlicedFrameKeepsItsCornersAtAnySize) {
     ContentRoot::Reset();
     DrawRecorder renderer;
     SvgArt art;
-    ASSERT_TRUE(SvgArt::Exists("field_frame"));
+    ASSERT_TRUE(SvgArt::Drawable("field_frame"));
     ASSERT_TRUE(art.DrawSliced(renderer, "field_frame", {100, 200, 700, 110}, 24));
     ASSERT_EQ(renderer.draws.size(), 9u);
     const auto& topLeft = renderer.draws.front();
@@ -139,7 +139,31 @@ TEST(SvgArtTest, ASlicedFrameKeepsItsCornersAtAnySize) {
     Log::SetStderrEnabled(false);
     EXPECT_FALSE(art.DrawSliced(renderer, "no_such_picture", {0, 0, 300, 60}, 24));
     Log::SetStderrEnabled(true);
-    EXPECT_FALSE(SvgArt::Exists("no_such_picture"));
+    EXPECT_FALSE(SvgArt::Drawable("no_such_picture"));
+}
+
+TEST(SvgArtTest, OnlyAReadablePictureIsDrawable) {
+    ContentRoot::Reset();
+    const std::filesystem::path shipped = SvgArt::Folder() / "field_frame.svg";
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / "velmora_drawable_art";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "art");
+    std::filesystem::copy_file(shipped, root / "art" / "good.svg");
+    std::ofstream(root / "art" / "broken.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><circle";
+    ContentRoot::Set(root);
+    Log::SetStderrEnabled(false);
+    const int errors = Log::ErrorCount();
+    EXPECT_TRUE(SvgArt::Drawable("good"));
+    EXPECT_FALSE(SvgArt::Drawable("broken")) << "a damaged file keeps the plain look";
+    EXPECT_FALSE(SvgArt::Drawable("missing"));
+    EXPECT_EQ(Log::ErrorCount(), errors + 1) << "the damaged file is logged";
+    EXPECT_FALSE(SvgArt::Drawable("broken"));
+    EXPECT_EQ(Log::ErrorCount(), errors + 1) << "once";
+    Log::SetStderrEnabled(true);
+    ContentRoot::Reset();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

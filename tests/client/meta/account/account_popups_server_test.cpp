@@ -731,7 +731,7 @@ TEST_F(AccountPopupsTest, AKnownReferralCodeUnlocksSignUpAndNoAnswerKeepsItLocke
     EXPECT_TRUE(popup._signupButton->Interactable());
     EXPECT_TRUE(icon->GetGameObject().ActiveSelf());
     EXPECT_EQ(icon->GetColor(), checker->_validSprite);
-    if (Engine::SvgArt::Exists(PasswordRequirementsUI::kValidArt)) {
+    if (Engine::SvgArt::Drawable(PasswordRequirementsUI::kValidArt)) {
         ASSERT_NE(mark, nullptr) << "the drawn mark";
         EXPECT_EQ(mark->ArtName(), PasswordRequirementsUI::kValidArt);
     }
