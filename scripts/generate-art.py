@@ -5,6 +5,7 @@
 
 Every picture is a function below; rerun after changing one and commit the SVGs with it.
 """
+import json
 import math
 import pathlib
 import sys
@@ -15,6 +16,10 @@ PRIMARY, PRIMARY_PRESSED, ACCENT = "#4A55D8", "#3A43B8", "#FFC83A"
 COIN, COIN_DARK, COIN_LIGHT = "#F5B82E", "#C4841A", "#FFE7A0"
 PREMIUM, PREMIUM_DARK, PREMIUM_LIGHT = "#2FD6A8", "#12876A", "#B8FFEA"
 SUCCESS, DANGER, TEXT, MUTED = "#187A42", "#C9353B", "#F4F6FF", "#A9B0D6"
+# The form controls take their colours from the theme every screen reads.
+_THEME_FILE = json.loads((pathlib.Path(__file__).resolve().parent.parent / "content" / "ui" /
+                          "theme.json").read_text())
+THEME = {**_THEME_FILE["named"], **_THEME_FILE["colours"]}
 # Keyed by the prefix of the art names each game's settings asset gives (logo, gameButton).
 GAMES = {
     "Match3": ("#E85CB0", "#6A1F55"),
@@ -313,6 +318,48 @@ def medal(rank):
 <polygon points="{polygon(64, 100, 24, 5, inner=10)}" fill="{rim}" opacity="0.7"/></g>''', shadow())
 
 
+# A text field's frame, drawn as nine pieces: the corners keep their size, the edges and the
+# middle stretch (SvgImage slices it at FIELD_BORDER units of its 64-unit square).
+FIELD_BORDER = 24
+
+
+def field_frame():
+    return svg(64, 64, f'''<rect x="0" y="0" width="64" height="64" rx="24" fill="{THEME["field"]}"/>
+<rect x="2" y="2" width="60" height="60" rx="22" fill="none" stroke="{THEME["track"]}" stroke-width="4"/>
+<rect x="6" y="5" width="52" height="4" rx="2" fill="#000000" opacity="0.35"/>''', fit="none")
+
+
+def checkbox(checked):
+    box = (f'<rect x="6" y="6" width="84" height="84" rx="18" fill="{THEME["field"]}" '
+           f'stroke="{THEME["mutedText"]}" stroke-width="6"/>')
+    if checked:
+        box = (f'<rect x="6" y="6" width="84" height="84" rx="18" fill="{THEME["success"]}" '
+               f'stroke="{THEME["successText"]}" stroke-width="6"/>'
+               f'<polyline points="26,50 42,66 72,32" fill="none" stroke="{THEME["text"]}" '
+               'stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/>')
+    return svg(96, 96, box)
+
+
+def eye(slashed):
+    body = (f'<path d="M8 48 C28 16 68 16 88 48 C68 80 28 80 8 48 Z" fill="none" '
+            f'stroke="{THEME["text"]}" stroke-width="7" stroke-linejoin="round"/>'
+            f'<circle cx="48" cy="48" r="14" fill="{THEME["text"]}"/>'
+            f'<circle cx="53" cy="43" r="4" fill="{THEME["raised"]}"/>')
+    if slashed:
+        body += (f'<line x1="18" y1="84" x2="78" y2="12" stroke="{THEME["raised"]}" stroke-width="14" '
+                 f'stroke-linecap="round"/><line x1="18" y1="84" x2="78" y2="12" '
+                 f'stroke="{THEME["text"]}" stroke-width="7" stroke-linecap="round"/>')
+    return svg(96, 96, body)
+
+
+def rule_mark(valid):
+    if valid:
+        return svg(96, 96, f'''<circle cx="48" cy="48" r="44" fill="{THEME["success"]}"/>
+<polyline points="26,50 42,66 70,34" fill="none" stroke="{THEME["text"]}" stroke-width="11" stroke-linecap="round" stroke-linejoin="round"/>''')
+    return svg(96, 96, f'''<circle cx="48" cy="48" r="44" fill="{THEME["danger"]}"/>
+<path d="M32 32 L64 64 M64 32 L32 64" stroke="{THEME["text"]}" stroke-width="11" stroke-linecap="round"/>''')
+
+
 def pictures():
     yield "coin", coin()
     yield "prize_coin", coin(prize=True)
@@ -347,6 +394,13 @@ def pictures():
         yield f"badge_{kind}", badge(kind)
     for rank in MEDALS:
         yield f"medal_{rank}", medal(rank)
+    yield "field_frame", field_frame()
+    yield "checkbox", checkbox(False)
+    yield "checkbox_checked", checkbox(True)
+    yield "eye", eye(False)
+    yield "eye_slash", eye(True)
+    yield "rule_valid", rule_mark(True)
+    yield "rule_wrong", rule_mark(False)
 
 
 def main():

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core fonts-dejavu-extra
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev fonts-dejavu-core fonts-dejavu-extra
   librsvg2-dev  # our SVG art, drawn at load (content/art/)
   libbox2d-dev libbullet-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev

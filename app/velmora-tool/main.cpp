@@ -8,6 +8,7 @@
 #include "app/velmora-tool/audio_stats_command.hpp"
 #include "app/velmora-tool/board_command.hpp"
 #include "app/velmora-tool/load/load_command.hpp"
+#include "app/velmora-tool/sounds_command.hpp"
 #include "app/velmora-tool/ui_gallery.hpp"
 #include "app/velmora/option_parser.hpp"
 #include "client/games/installed/installed_games.hpp"
@@ -46,6 +47,8 @@ std::string Usage(const GameRegistry& games) {
            "  games        prints the command name of every installed game, one a line\n"
            "  audio-stats FILE  loudness, clipping and 880/1320 Hz tones of a raw S16 stereo "
            "48 kHz recording, as JSON\n"
+           "  sounds --out DIR  writes the game's own sounds (music as OGG, effects as WAV) with\n"
+           "               the SHA-256 of each clip's samples (see velmora-tool sounds --help)\n"
            "  ui-gallery   a scene showing every widget and overlay (see velmora-tool ui-gallery "
            "--help)\n"
            "  load         scripted players against a server: velmora-tool load --players N\n"
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
         }
         if (command == "load") return Load::RunLoadCommand(rest);
         if (command == "audio-stats") return App::RunAudioStatsCommand(rest);
+        if (command == "sounds") return App::RunSoundsCommand(rest);
     } catch (const std::exception& failure) {
         std::cerr << "velmora-tool: stopped by an error: " << failure.what() << "\n";
         return kFailed;

@@ -242,9 +242,11 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
                   "(default 60, with --autoplay 600), exit 3.")
         .AddValue("screenshot", "FILE", "Save a PNG of the window once the menu is usable.")
         .AddValue("screenshot-dir", "DIR",
-                  "With --autoplay: save a PNG at each stage (menu, 20 s into the match, final "
+                  "Save a PNG at each stage (menu, 20 s into the match, final "
                   "score, menu after the match, tournament list, confirmation, leaderboard after "
-                  "the match, results; with the collections: quests, levels popup, free reward).")
+                  "the match, results; with the collections: quests, levels popup, free reward); "
+                  "with the account steps, one per account popup; with --settings, the side menu "
+                  "and the settings popup.")
         .AddValue("sign-up", "EMAIL",
                   "Account step: sign the guest up with EMAIL through the profile, the code read "
                   "from --outbox.")
@@ -314,10 +316,6 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
         error = "--autoplay takes " + games.CommandNames() + ", not \"" + *options.autoplay + "\"";
         return std::nullopt;
     }
-    if (options.screenshotDir && !options.autoplay) {
-        error = "--screenshot-dir goes with --autoplay";
-        return std::nullopt;
-    }
     if (options.autoplay && options.quitWhenReady) {
         error = "--autoplay and --quit-when-ready cannot be used together";
         return std::nullopt;
@@ -362,6 +360,11 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
     if (!ReadTestSettings(parser, options, error)) return std::nullopt;
     if (!ReadAdSettings(parser, options, error)) return std::nullopt;
     if (!ReadAccountSteps(parser, options, error)) return std::nullopt;
+    if (options.screenshotDir && !options.autoplay && !options.HasAccountSteps() &&
+        !options.settings) {
+        error = "--screenshot-dir goes with --autoplay, --settings or an account step";
+        return std::nullopt;
+    }
     if (options.autoplay && !parser.Value("timeout")) options.timeoutSeconds = 600.0;
     if (auto dir = parser.Value("data-dir")) {
         if (dir->empty()) {

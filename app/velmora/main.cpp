@@ -14,6 +14,7 @@
 #include "app/velmora/client_options.hpp"
 #include "app/velmora/data_directory.hpp"
 #include "app/velmora/quit_signals.hpp"
+#include "app/velmora/requested_screenshots.hpp"
 #include "app/velmora/sdl_window.hpp"
 #include "app/velmora/stage_screenshots.hpp"
 #include "client/autoplay/account_steps.hpp"
@@ -139,8 +140,10 @@ void ForwardWindowInput(App::SdlWindow& window, Engine::SdlRenderer& renderer,
 // The account steps start once the menu is usable and the matches (if any) are played.
 void InstallAccountSteps(Engine::Engine& engine, const App::ClientOptions& options,
                          ClientStartup& startup, const AutoPlayHarness& autoPlay,
-                         AccountSteps& steps) {
+                         AccountSteps& steps, App::RequestedScreenshots* pictures) {
     AccountStepOptions account;
+    if (pictures)
+        account.picture = [pictures](const std::string& name) { return pictures->Take(name); };
     account.signUpEmail = options.signUp;
     account.username = options.username;
     if (options.password) account.password = *options.password;
@@ -196,8 +199,11 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     }
     ClientStartup startup;
     std::unique_ptr<App::StageScreenshots> stageShots;
-    if (options.screenshotDir) {
-        // Parsing took --screenshot-dir only with the --autoplay of a listed game.
+    std::unique_ptr<App::RequestedScreenshots> requestedShots;
+    if (options.screenshotDir)
+        requestedShots = std::make_unique<App::RequestedScreenshots>(*options.screenshotDir);
+    if (options.screenshotDir && options.autoplay) {
+        // Parsing took --autoplay only with a listed game.
         stageShots = std::make_unique<App::StageScreenshots>(
             *options.screenshotDir, [&startup] { return startup.IsMenuUsable(); },
             games.Find(*options.autoplay)->matchShots);
@@ -222,7 +228,8 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
                 if (!usableSince) usableSince = now;
                 screenshotDue = now - *usableSince >= std::chrono::seconds(1);
             }
-            drawFrame = !headless || screenshotDue || (stageShots && stageShots->IsDue());
+            drawFrame = !headless || screenshotDue || (stageShots && stageShots->IsDue()) ||
+                        (requestedShots && requestedShots->IsDue());
             if (!drawFrame) return;
             renderer->BeginFrame(Engine::UiFactory::Theme().background);
             // The game's world goes under the UI, which draws in its own render hook.
@@ -236,6 +243,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
         engine.AddPhaseHook(Engine::FramePhase::Render, [&] {
             // Every frame, as it follows the screens shown; it saves only in drawn frames.
             if (stageShots) stageShots->TakeDue(*renderer);
+            if (requestedShots && drawFrame) requestedShots->TakeDue(*renderer);
             if (screenshotDue) {
                 screenshotTaken = true;
                 if (!renderer->SaveScreenshot(*options.screenshot)) {
@@ -287,6 +295,10 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
             std::cerr << "velmora: " << error << " (see velmora --help)\n";
             return kBadCommandLine;
         }
+        if (requestedShots) {
+            settingsRun.SetPicture(
+                [&requestedShots](const std::string& name) { return requestedShots->Take(name); });
+        }
         settingsRun.Install(engine, *choice, menuUsable);
         menuUsable = [&startup, &settingsRun] {
             return startup.IsMenuUsable() && settingsRun.Done();
@@ -300,7 +312,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     AutoPlayHarness autoPlay;
     AccountSteps accountSteps;
     if (options.HasAccountSteps())
-        InstallAccountSteps(engine, options, startup, autoPlay, accountSteps);
+        InstallAccountSteps(engine, options, startup, autoPlay, accountSteps, requestedShots.get());
     if (options.autoplay) {
         AutoPlayOptions play;
         play.game = *AutoPlayHarness::FindGame(*options.autoplay, games);

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/ui_factory.hpp"
 
 namespace Velmora {
 
@@ -25,6 +26,17 @@ int RequestSFX::AddToButtons(Engine::GameObject& root, AudioCueSO* cue) {
         ++added;
     }
     return added;
+}
+
+void RequestSFX::AddToNewButtons(AudioCueSO* cue) {
+    Engine::UiFactory::SetButtonCreatedHook([cue](Engine::Button& button) {
+        Engine::GameObject& object = button.GetGameObject();
+        if (!object.GetComponent<RequestSFX>()) object.AddComponent<RequestSFX>().SetSound(cue);
+    });
+}
+
+void RequestSFX::StopOnNewButtons() {
+    Engine::UiFactory::SetButtonCreatedHook({});
 }
 
 }  // namespace Velmora

@@ -19,6 +19,10 @@ class RequestSFX : public Engine::Component {
 
     // Gives every button under root (inactive ones too) that has none a RequestSFX with cue.
     static int AddToButtons(Engine::GameObject& root, AudioCueSO* cue);
+    // From now on every button the UI factory makes clicks with the cue (a shop card, a
+    // popup built late); StopOnNewButtons ends it.
+    static void AddToNewButtons(AudioCueSO* cue);
+    static void StopOnNewButtons();
 
     void Awake() override;
 

@@ -21,6 +21,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/text_input.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/button.hpp"
@@ -42,6 +43,12 @@ std::string Lower(std::string text) {
 
 ProfilePopup* Profile() {
     return ProfilePopup::Instance();
+}
+
+// The profile's log-in popup; none before the profile was first opened.
+LogInPopup* LogInForm() {
+    ProfilePopup* profile = Profile();
+    return profile ? profile->_logInPopup : nullptr;
 }
 
 bool Shown(const Popup* popup) {
@@ -123,6 +130,38 @@ void AccountSteps::WaitFor(const std::string& what, std::function<bool()> done) 
     steps_.push_back({what, std::move(done)});
 }
 
+void AccountSteps::Picture(const std::string& name) {
+    if (!options_.picture) return;
+    steps_.push_back({"picture " + name, [this, name] {
+                          const double now = Engine::Time::UnscaledTime();
+                          if (pictureSince_ < 0.0) pictureSince_ = now;
+                          if (now - pictureSince_ < kPictureSettleSeconds) return false;
+                          if (!options_.picture(name)) return false;
+                          pictureSince_ = -1.0;
+                          return true;
+                      }});
+}
+
+void AccountSteps::PictureSignUpForm() {
+    if (!options_.picture) return;
+    auto form = [] { return SignUpPopup::Instance(); };
+    steps_.push_back({"focus the password", [this, form] {
+                          InputField* field = form()->_password;
+                          if (field->IsFocused()) return true;
+                          tapper_.TapWhenSettled(field->GetGameObject());
+                          return false;
+                      }});
+    Picture("21-sign-up-filled");
+    auto show = [form] {
+        return ButtonIn(&form()->GetGameObject(), "Window/PasswordRow/PasswordShow");
+    };
+    TapButton("show the password", show);
+    WaitFor("the password shown", [form] { return !form()->_password->PasswordMask(); });
+    Picture("22-sign-up-password-shown");
+    TapButton("mask the password", show);
+    WaitFor("the password masked", [form] { return form()->_password->PasswordMask(); });
+}
+
 void AccountSteps::TapButton(const std::string& what, std::function<Button*()> button) {
     steps_.push_back({what, [this, button = std::move(button)] {
                           Button* target = button();
@@ -168,6 +207,7 @@ void AccountSteps::PlanSignUp() {
     const std::string username = options_.username.value_or(DefaultUsername(email));
     const std::string password = options_.password;
     OpenProfile();
+    Picture("20-profile-guest");
     TapButton("tap Sign up", [] {
         return ButtonIn(&Profile()->GetGameObject(), "Window/GuestAccountButtons/SignUp");
     });
@@ -194,17 +234,14 @@ void AccountSteps::PlanSignUp() {
                               return false;
                           }});
     }
-    steps_.push_back({"note the outbox", [this] {
-                          std::error_code ignored;
-                          auto size = std::filesystem::file_size(options_.outbox, ignored);
-                          outboxOffset_ = ignored ? 0 : size;
-                          return true;
-                      }});
+    PictureSignUpForm();
+    NoteOutbox();
     TapButton("tap Sign up", [form] { return form()->_signupButton; });
     WaitFor("the code popup", [] {
         VerificationPopup* code = SignUpPopup::Instance()->_verificationPopup;
         return Shown(code);
     });
+    Picture("23-verification");
     auto code = std::make_shared<std::string>();
     steps_.push_back({"read the mailed code", [this, email, code] {
                           if (auto found = CodeFor(options_.outbox, email, outboxOffset_)) {
@@ -235,6 +272,10 @@ void AccountSteps::PlanSignUp() {
     TapButton("confirm the code", [form] { return form()->_verificationPopup->_confirmButton; });
     WaitFor("the account created", [] { return !AccountManager::Instance().IsGuest(); });
     WaitFor("the form closed", [] { return !Shown(SignUpPopup::Instance()); });
+    if (options_.picture) {
+        OpenProfile();
+        Picture("24-profile-registered");
+    }
     steps_.push_back({"report", [this] {
                           Report("sign-up");
                           return true;
@@ -272,7 +313,7 @@ void AccountSteps::PlanLogIn() {
 
 void AccountSteps::PlanLogInWith(const std::string& email, std::function<std::string()> password,
                                  bool expectRefusal) {
-    auto form = [] { return Profile()->_logInPopup; };
+    auto form = [] { return LogInForm(); };
     steps_.push_back({"open the log-in form", [this, form] {
                           if (Shown(form())) return true;
                           if (!AccountManager::Instance().IsGuest()) return false;
@@ -286,6 +327,7 @@ void AccountSteps::PlanLogInWith(const std::string& email, std::function<std::st
                               tapper_.TapWhenSettled(*logIn);
                           return false;
                       }});
+    Picture("25-log-in");
     Type(
         "type the e-mail", [form] { return form()->_email; }, email);
     auto secret = std::make_shared<std::string>();
@@ -324,7 +366,7 @@ void AccountSteps::PlanReset() {
                               tapper_.TapWhenSettled(*out);
                           return false;
                       }});
-    auto login = [] { return Profile()->_logInPopup; };
+    auto login = [] { return LogInForm(); };
     steps_.push_back({"open the log-in form", [this, login] {
                           if (Shown(login())) return true;
                           if (!AccountManager::Instance().IsGuest()) return false;
@@ -344,10 +386,12 @@ void AccountSteps::PlanReset() {
     WaitFor("the forgot form", [forgot] { return Shown(forgot()); });
     Type(
         "type the e-mail", [forgot] { return forgot()->_email; }, email);
+    Picture("26-forgot");
     NoteOutbox();
     TapButton("tap Send", [forgot] { return forgot()->_sendButton; });
     auto reset = [forgot] { return forgot()->_resetVerificationPopup; };
     WaitFor("the reset form", [reset] { return Shown(reset()); });
+    Picture("27-reset");
     auto code = std::make_shared<std::string>();
     ReadCode(email, code);
     TypeShared(
@@ -456,7 +500,7 @@ void AccountSteps::PlanErrors() {
     ClosePopup("close the sign-up form", [signUp] { return signUp(); });
 
     // A wrong log-in password.
-    auto login = [] { return Profile()->_logInPopup; };
+    auto login = [] { return LogInForm(); };
     TapButton("tap Log in", [] {
         return ButtonIn(&Profile()->GetGameObject(), "Window/GuestAccountButtons/LogIn");
     });
@@ -645,6 +689,7 @@ void AccountSteps::PlanDeletion() {
     });
     auto popup = [] { return Profile()->_deleteAccountPopup; };
     WaitFor("the deletion popup", [popup] { return Shown(popup()); });
+    Picture("28-delete-account");
     steps_.push_back({"tick the confirmation", [this, popup] {
                           Engine::Toggle* toggle = popup()->_confirmToggle;
                           if (toggle->IsOn()) return true;

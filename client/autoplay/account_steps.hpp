@@ -41,6 +41,9 @@ struct AccountStepOptions {
     std::function<bool()> ready;
     // True: quit once the steps are done.
     bool quitWhenDone = true;
+    // With --screenshot-dir: asks for the named picture, true once it is saved. Each popup
+    // the steps pass is pictured once it has settled.
+    std::function<bool(const std::string&)> picture;
 };
 
 // Runs the account steps from the profile as a player would: taps and typing go through the
@@ -58,6 +61,9 @@ class AccountSteps {
     static constexpr int kFailed = 1;
     static constexpr int kTimedOut = 3;
     static constexpr double kCodeWaitSeconds = 10.0;
+    // A popup has faded in (and a tween such as the password rules' has ended) before its
+    // picture.
+    static constexpr double kPictureSettleSeconds = 0.6;
 
     // The username a sign-up uses without --username: the e-mail's local part, kept to the
     // server's rule.
@@ -107,6 +113,11 @@ class AccountSteps {
     void Type(const std::string& what, std::function<Engine::InputField*()> field,
               std::string text);
     void WaitFor(const std::string& what, std::function<bool()> done);
+    // The picture of what is on screen now, once it has settled (nothing without pictures).
+    void Picture(const std::string& name);
+    // The sign-up form's pictures: the password focused with its rules shown, masked and then
+    // plain.
+    void PictureSignUpForm();
     void Report(const std::string& step);
     void WatchFrame();
     void Finish(int exitCode, const std::string& reason = {});
@@ -123,6 +134,7 @@ class AccountSteps {
     int waitingReleases_ = 0;
     int releasesBeforeTap_ = 0;
     bool typed_ = false;
+    double pictureSince_ = -1.0;
     bool done_ = false;
     int exitCode_ = kFailed;
 };

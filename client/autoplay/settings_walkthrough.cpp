@@ -4,6 +4,7 @@
 
 #include "client/meta/settings/toggle_switch.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/i18n/localization.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/button.hpp"
@@ -67,6 +68,17 @@ int SettingsWalkthrough::LanguageIndex() const {
     return -1;
 }
 
+bool SettingsWalkthrough::Pictured(const std::string& name) {
+    if (!picture_ || pictured_.contains(name)) return true;
+    if (!tapper_.IsIdle()) return false;
+    const double now = Engine::Time::UnscaledTime();
+    if (pictureSince_ < 0.0) pictureSince_ = now;
+    if (now - pictureSince_ < kPictureSettleSeconds || !picture_(name)) return false;
+    pictured_.insert(name);
+    pictureSince_ = -1.0;
+    return true;
+}
+
 // One switch a frame: a tap only where the state differs.
 bool SettingsWalkthrough::TapSwitches() {
     while (!switches_.empty()) {
@@ -100,9 +112,11 @@ void SettingsWalkthrough::Frame() {
             if (tapButton("SideMenuButton")) step_ = Step::OpenSettings;
             break;
         case Step::OpenSettings:
+            if (UiTapper::ShownButton("SideMenuSettingsButton") && !Pictured("30-side-menu")) break;
             if (tapButton("SideMenuSettingsButton")) step_ = Step::Switches;
             break;
         case Step::Switches:
+            if (Engine::GameObject::Find("SettingsPopup") && !Pictured("31-settings")) break;
             if (TapSwitches()) step_ = choice_.language ? Step::OpenLanguages : Step::Close;
             break;
         case Step::OpenLanguages: {
@@ -128,6 +142,8 @@ void SettingsWalkthrough::Frame() {
             break;
         }
         case Step::Close:
+            if (UiTapper::ShownButton("SettingsCloseButton") && !Pictured("32-settings-changed"))
+                break;
             if (tapButton("SettingsCloseButton")) step_ = Step::WaitClosed;
             break;
         case Step::WaitClosed: {

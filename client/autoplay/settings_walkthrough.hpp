@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,16 @@ struct SettingsChoice {
 // closes the popup. Done() holds afterwards.
 class SettingsWalkthrough {
   public:
+    // A picture is settled this long after the last tap (a popup's fade, the list closing).
+    static constexpr double kPictureSettleSeconds = 0.6;
+
     void Install(Engine::Engine& engine, SettingsChoice choice, std::function<bool()> menuUsable);
+    // With --screenshot-dir: asks for the named picture, true once it is saved. The walk
+    // pictures the side menu, the settings popup before the changes and after them (in the
+    // language picked).
+    void SetPicture(std::function<bool(const std::string&)> picture) {
+        picture_ = std::move(picture);
+    }
     bool Done() const { return step_ == Step::Done; }
 
   private:
@@ -46,6 +56,8 @@ class SettingsWalkthrough {
         bool on;
     };
     void Frame();
+    // True once the picture is saved (at once without pictures).
+    bool Pictured(const std::string& name);
     bool TapSwitches();
     int LanguageIndex() const;
 
@@ -54,6 +66,9 @@ class SettingsWalkthrough {
     std::vector<SwitchTap> switches_;
     UiTapper tapper_;
     Step step_ = Step::WaitMenu;
+    std::function<bool(const std::string&)> picture_;
+    std::set<std::string> pictured_;
+    double pictureSince_ = -1.0;
 };
 
 }  // namespace Velmora

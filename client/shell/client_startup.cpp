@@ -76,6 +76,9 @@ struct ClientStartup::Services {
 
     explicit Services(bool logHaptics) : haptics(logHaptics) {}
     ~Services() {
+        // What a run felt, also when each effect was not logged (headless).
+        Engine::Log::Info("Haptics: " + std::to_string(haptics.Played().size()) +
+                          " effects played");
         Engine::LocationService::SetCurrent(nullptr);
         Engine::AttributionService::SetCurrent(nullptr);
         Engine::HapticsService::SetCurrent(nullptr);

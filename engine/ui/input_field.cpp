@@ -8,6 +8,7 @@
 #include "engine/input/clipboard.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/rich_text.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -287,6 +288,36 @@ Rect InputField::ScreenRect() const {
 void InputField::ForceLabelUpdate() {
     if (textComponent_) textComponent_->SetText(DisplayText());
     if (placeholder_) placeholder_->SetEnabled(buffer_.Text().empty() && !focused_);
+    KeepCaretInView();
+}
+
+void InputField::KeepCaretInView() {
+    auto* rect =
+        textComponent_ ? textComponent_->GetGameObject().GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    if (!labelX_) labelX_ = rect->AnchoredPosition().x;
+    const float width = rect->LocalRect().width;
+    float scroll = 0.0f;
+    // A field not being edited shows the start of its text; only an edit measures.
+    if (focused_ && width > 0.0f) {
+        TextMeasurer measure = UiSystem::Main().Measurer();
+        RichStyle style;
+        style.size = textComponent_->FontSize();
+        style.bold = textComponent_->Bold();
+        const std::string& text = buffer_.Text();
+        const std::string composing = Shown(composition_);
+        const float caretWidth = measure("|", style).x;
+        const float caret = measure(Shown(text.substr(0, buffer_.Caret())) + composing, style).x;
+        const float whole = measure(Shown(text) + composing, style).x + caretWidth;
+        scroll = scrollX_;
+        if (caret + caretWidth - scroll > width) scroll = caret + caretWidth - width;
+        if (caret < scroll) scroll = caret;
+        scroll = std::clamp(scroll, 0.0f, std::max(0.0f, whole - width));
+    }
+    if (scroll == scrollX_) return;
+    scrollX_ = scroll;
+    Vector2 position = rect->AnchoredPosition();
+    rect->SetAnchoredPosition({*labelX_ - scrollX_, position.y});
 }
 
 void InputField::LateUpdate() {

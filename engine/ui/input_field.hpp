@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ class InputField : public Selectable,
     void DeactivateInputField();
     // Redraws the label from the text now (instead of at the next late update).
     void ForceLabelUpdate();
+    // How far the label is moved left so the caret stays in view (canvas units; 0 when the
+    // text fits, and whenever the field is not being edited).
+    float ScrollOffset() const { return scrollX_; }
 
     UiAction<const std::string&>& OnValueChanged() { return onValueChanged_; }
     UiAction<const std::string&>& OnEndEdit() { return onEndEdit_; }
@@ -89,6 +93,7 @@ class InputField : public Selectable,
     std::string Shown(const std::string& text) const;
     std::string DisplayText() const;
     Rect ScreenRect() const;
+    void KeepCaretInView();
 
     static InputField* focusedField_;
 
@@ -102,6 +107,9 @@ class InputField : public Selectable,
     bool focused_ = false;
     bool focusedThisFrame_ = false;
     float caretTime_ = 0.0f;
+    float scrollX_ = 0.0f;
+    // The label's own position, before any scrolling.
+    std::optional<float> labelX_;
     std::uint64_t movedInFrame_ = ~std::uint64_t{0};
     InputField* previous_ = nullptr;
     InputField* next_ = nullptr;

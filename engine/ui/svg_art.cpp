@@ -97,6 +97,55 @@ bool SvgArt::Draw(Renderer& renderer, const std::string& name, const Rect& desti
     return true;
 }
 
+bool SvgArt::DrawSliced(Renderer& renderer, const std::string& name, const Rect& destination,
+                        float border, Color tint) {
+    const float limit = std::min(destination.width, destination.height) * 0.5f;
+    const int edge = static_cast<int>(std::lround(std::min(border, limit)));
+    if (edge <= 0) return Draw(renderer, name, destination, tint);
+    // The picture at twice the border plus a middle pixel or two that stretches.
+    const int side = edge * 2 + 2;
+    Sprite sprite = Get(renderer, name, side, side);
+    if (!sprite.IsValid()) return false;
+    const float e = static_cast<float>(edge);
+    const float source[4] = {0.0f, e, static_cast<float>(side) - e, static_cast<float>(side)};
+    const float xs[4] = {destination.x, destination.x + e, destination.x + destination.width - e,
+                         destination.x + destination.width};
+    const float ys[4] = {destination.y, destination.y + e, destination.y + destination.height - e,
+                         destination.y + destination.height};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            Rect from{source[column], source[row], source[column + 1] - source[column],
+                      source[row + 1] - source[row]};
+            Rect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            if (to.width <= 0.0f || to.height <= 0.0f) continue;
+            renderer.DrawTexture(sprite.texture, from, to, tint, 0.0f);
+        }
+    }
+    return true;
+}
+
+bool SvgArt::Drawable(const std::string& name) {
+    static std::map<std::string, bool, std::less<>> known;
+    const std::filesystem::path file = Folder() / (name + ".svg");
+    auto found = known.find(file.string());
+    if (found != known.end()) return found->second;
+    std::error_code ignored;
+    bool readable = false;
+    if (std::filesystem::is_regular_file(file, ignored)) {
+        GError* error = nullptr;
+        RsvgHandle* handle = rsvg_handle_new_from_file(file.string().c_str(), &error);
+        readable = handle != nullptr;
+        if (handle) g_object_unref(handle);
+        if (error) {
+            Log::Error("art " + file.string() + " cannot be read: " + error->message +
+                       "; a plain shape is drawn");
+            g_error_free(error);
+        }
+    }
+    known.emplace(file.string(), readable);
+    return readable;
+}
+
 void SvgArt::Clear() {
     cache_.clear();
 }

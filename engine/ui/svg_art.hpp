@@ -28,6 +28,14 @@ class SvgArt {
     // art cannot be drawn, so the caller can draw its plain shape instead.
     bool Draw(Renderer& renderer, const std::string& name, const Rect& destination,
               Color tint = Color::White(), float angleDegrees = 0.0f);
+    // Draws a square frame picture in nine pieces over destination: corners border pixels
+    // wide at their own size, edges and middle stretched. The picture is made once per border
+    // size, whatever the destination's size. False when the art cannot be drawn.
+    bool DrawSliced(Renderer& renderer, const std::string& name, const Rect& destination,
+                    float border, Color tint = Color::White());
+    // True when content/art holds the picture and librsvg reads it (checked once per name), so
+    // a caller can keep its plain look for a missing or damaged file.
+    static bool Drawable(const std::string& name);
     // Forgets every texture (they belong to the renderer that made them).
     void Clear();
 

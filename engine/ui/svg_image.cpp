@@ -11,7 +11,13 @@ void SvgImage::Draw(UiDrawContext& context) {
     Color tint = color_;
     tint.a *= context.alpha;
     if (tint.a <= 0.0f) return;
-    SvgArt::Main().Draw(context.renderer, artName_, context.ScreenBounds(*rect), tint);
+    const Rect bounds = context.ScreenBounds(*rect);
+    if (sliceBorder_ > 0.0f) {
+        SvgArt::Main().DrawSliced(context.renderer, artName_, bounds,
+                                  sliceBorder_ * context.canvasScale, tint);
+    } else {
+        SvgArt::Main().Draw(context.renderer, artName_, bounds, tint);
+    }
 }
 
 }  // namespace Velmora::Engine

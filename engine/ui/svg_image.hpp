@@ -15,10 +15,15 @@ class SvgImage : public Graphic {
     SvgImage() { raycastTarget_ = false; }
     const std::string& ArtName() const { return artName_; }
     void SetArtName(std::string name) { artName_ = std::move(name); }
+    // Drawn in nine pieces: corners of this many canvas units keep their size and only the
+    // edges and the middle stretch (a frame of any width). 0: the picture is stretched whole.
+    void SetSliceBorder(float units) { sliceBorder_ = units; }
+    float SliceBorder() const { return sliceBorder_; }
     void Draw(UiDrawContext& context) override;
 
   private:
     std::string artName_;
+    float sliceBorder_ = 0.0f;
 };
 
 }  // namespace Velmora::Engine

@@ -17,6 +17,11 @@ namespace Velmora::Engine::UiFactory {
 
 namespace {
 
+std::function<void(Button&)>& ButtonCreatedHook() {
+    static std::function<void(Button&)> hook;
+    return hook;
+}
+
 UiTheme ReadContentTheme() {
     return UiTheme::Read(ContentRoot::Get() / "ui" / "theme.json");
 }
@@ -84,7 +89,12 @@ Button& CreateButton(const std::string& name, GameObject& parent, const std::str
     button.SetTargetGraphic(&image);
     Text& text = CreateText("Label", image.GetGameObject(), label, Theme().fontSize, Theme().text);
     text.SetBold(true);
+    if (ButtonCreatedHook()) ButtonCreatedHook()(button);
     return button;
+}
+
+void SetButtonCreatedHook(std::function<void(Button&)> hook) {
+    ButtonCreatedHook() = std::move(hook);
 }
 
 Toggle& CreateToggle(const std::string& name, GameObject& parent, const std::string& label,
@@ -189,6 +199,8 @@ InputField& CreateInputField(const std::string& name, GameObject& parent,
     text.SetAlignment(TextAlign::Left);
     text.SetWrap(false);
     text.GetGameObject().GetComponent<RectTransform>()->SetStretch({36, 0}, {36, 0});
+    // A long text scrolls sideways inside the frame.
+    image.GetGameObject().AddComponent<Mask>();
     InputField& field = image.GetGameObject().AddComponent<InputField>();
     field.SetTargetGraphic(&image);
     field.SetTransitionEnabled(false);

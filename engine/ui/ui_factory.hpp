@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ Image& CreateImage(const std::string& name, GameObject& parent, Color color);
 Image& CreatePanel(const std::string& name, GameObject& parent, Color color, float radius);
 Text& CreateText(const std::string& name, GameObject& parent, const std::string& text, float size,
                  Color color);
+// Called with every button CreateButton makes, whenever it is made (the client gives each its
+// click sound this way, so buttons built after the menu click too). Empty: none.
+void SetButtonCreatedHook(std::function<void(Button&)> hook);
 // A rounded button with a centred label child named "Label".
 Button& CreateButton(const std::string& name, GameObject& parent, const std::string& label,
                      Color color);

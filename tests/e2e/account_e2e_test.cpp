@@ -64,15 +64,25 @@ class AccountRoad : public testing::Test {
         ASSERT_TRUE(server->Started());
     }
     ClientRun Run(std::vector<std::string> extra) {
+        extra.insert(extra.end(), {"--screenshot-dir", Pictures().string()});
+        return RunIn(folder / "client", extra);
+    }
+    ClientRun RunIn(const std::filesystem::path& client, std::vector<std::string> extra) {
         std::vector<std::string> arguments = {"--timeout",  "150",
                                               "--server",   server->Url(),
                                               "--geocoder", server->Url() + "/reverse",
                                               "--location", "48.85,2.35",
                                               "--outbox",   Outbox().string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        ClientRun run = RunClient(folder / "client", arguments, 180);
+        ClientRun run = RunClient(client, arguments, 180);
         logs += run.log + run.err + run.out;
         return run;
+    }
+    // Every run pictures the account popups it passes.
+    std::filesystem::path Pictures() const { return folder / "pictures"; }
+    bool Pictured(const std::string& name) const {
+        std::error_code ignored;
+        return std::filesystem::file_size(Pictures() / (name + ".png"), ignored) > 1000;
     }
     std::filesystem::path Outbox() const {
         return server->Database().parent_path() / "outbox.jsonl";
@@ -112,6 +122,10 @@ TEST_F(AccountRoad, SignUpAfterMatchesThenBadInputsResetAndDeletion) {
     EXPECT_FALSE(Preferences().contains("GuestID"));
     EXPECT_TRUE(Secrets().contains("Refresh_token_key"));
     EXPECT_FALSE(Secrets().contains("Guest_token_key"));
+    for (const char* picture :
+         {"20-profile-guest", "21-sign-up-filled", "22-sign-up-password-shown", "23-verification",
+          "24-profile-registered"})
+        EXPECT_TRUE(Pictured(picture)) << picture;
 
     ClientRun second = Run(
         {"--log-out", "--account-errors", "--log-in", kEmail, "--reset-password", kNewPassword});
@@ -166,6 +180,8 @@ TEST_F(AccountRoad, SignUpAfterMatchesThenBadInputsResetAndDeletion) {
     EXPECT_EQ(
         QueryInt(server->Database(), "SELECT COUNT(*) FROM players WHERE email LIKE 'second.%'"), 0)
         << "the voided code created nothing";
+    for (const char* picture : {"25-log-in", "26-forgot", "27-reset"})
+        EXPECT_TRUE(Pictured(picture)) << picture;
 
     ClientRun third = Run({"--delete-account"});
     ASSERT_EQ(third.exitCode, 0) << third.err;
@@ -185,6 +201,7 @@ TEST_F(AccountRoad, SignUpAfterMatchesThenBadInputsResetAndDeletion) {
               2);
     EXPECT_FALSE(Secrets().contains("Refresh_token_key"));
     EXPECT_FALSE(Secrets().contains("Access_token_key"));
+    EXPECT_TRUE(Pictured("28-delete-account"));
 
     std::ifstream attribution(folder / "client" / "attribution.jsonl");
     std::string events((std::istreambuf_iterator<char>(attribution)),
@@ -200,6 +217,157 @@ TEST_F(AccountRoad, SignUpAfterMatchesThenBadInputsResetAndDeletion) {
         auto mail = nlohmann::json::parse(line, nullptr, false);
         ASSERT_TRUE(mail.is_object());
         EXPECT_FALSE(HoldsNumber(logs, mail["code"].dump())) << "a mailed code was logged";
+    }
+}
+
+// The request a launch starts with: its first start-up call.
+std::string FirstStartUp(const std::string& log) {
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("<color=cyan>") != std::string::npos &&
+            line.find("/startup") != std::string::npos)
+            return line;
+    }
+    return "";
+}
+
+// Each switch from a fresh data folder: the key store, "GuestID" and the first request of the
+// next launch, seen by a fresh client on the same folder.
+TEST_F(AccountRoad, EachSwitchLeavesTheStateTheNextLaunchStartsFrom) {
+    enum class Guest { Absent, First, New };
+    struct Row {
+        const char* name;
+        // Runs that reach the state the switch starts from (after the folder's first guest).
+        std::vector<std::vector<std::string>> before;
+        std::vector<std::string> transition;
+        int exitCode;
+        Guest guestId;
+        bool sessionTokens;
+        bool guestCredential;
+        // The next launch starts on the account (else on the guest "GuestID" names).
+        bool registeredNext;
+        // Done to the server between the runs before and the switch.
+        std::string serverSide = {};
+    };
+    const std::string first = "first.row@example.com";
+    const std::vector<Row> rows = {
+        {"sign-up of the guest", {}, {"--sign-up", first}, 0, Guest::Absent, true, false, true},
+        {"log-in over the guest", {}, {"--log-in", first}, 0, Guest::First, true, true, true},
+        {"log-in refused",
+         {},
+         {"--log-in", first, "--password", "Wrong!pass1", "--timeout", "6"},
+         3,
+         Guest::First,
+         false,
+         true,
+         false},
+        {"log-out with the guest stored",
+         {{"--log-in", first}},
+         {"--log-out"},
+         0,
+         Guest::First,
+         false,
+         true,
+         false},
+        {"log-out after a sign-up",
+         {{"--sign-up", "second.row@example.com"}},
+         {"--log-out"},
+         0,
+         Guest::New,
+         false,
+         true,
+         false},
+        {"deletion",
+         {{"--sign-up", "third.row@example.com"}},
+         {"--delete-account"},
+         0,
+         Guest::New,
+         false,
+         true,
+         false},
+        {"session ended by the server",
+         {{"--log-in", first}},
+         {"--quit-when-ready"},
+         0,
+         Guest::First,
+         false,
+         true,
+         false,
+         "UPDATE sessions SET revoked = 1"},
+        // The server fails the deletion: the account stays, the step gives up.
+        {"deletion refused",
+         {{"--sign-up", "fourth.row@example.com"}},
+         {"--delete-account", "--timeout", "6"},
+         3,
+         Guest::Absent,
+         true,
+         false,
+         true,
+         "CREATE TRIGGER refuse_deletion BEFORE UPDATE OF is_deleted ON players "
+         "WHEN OLD.email = 'fourth.row@example.com' BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    };
+    // Past the menu's first-run tutorial, which frames the profile button; a stuck step gives
+    // up sooner than the road's.
+    auto runIn = [this](const std::filesystem::path& client, std::vector<std::string> extra) {
+        extra.insert(extra.begin(), {"--pref", "appTutorialCompleted=1", "--timeout", "60"});
+        return RunIn(client, extra);
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path client = folder / ("row-" + std::to_string(++index));
+        ClientRun start = runIn(client, {"--quit-when-ready"});
+        ASSERT_EQ(start.exitCode, 0) << start.err;
+        const nlohmann::json guestId =
+            ReadJsonFile(client / "preferences.json")["values"]["GuestID"]["int"];
+        ASSERT_TRUE(guestId.is_number());
+        for (const auto& before : row.before) {
+            ClientRun run = runIn(client, before);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+        }
+        if (!row.serverSide.empty()) {
+            ASSERT_TRUE(ExecuteSql(server->Database(), row.serverSide));
+        }
+        const nlohmann::json before = ReadJsonFile(client / "secrets.json");
+        ClientRun transition = runIn(client, row.transition);
+        EXPECT_EQ(transition.exitCode, row.exitCode) << transition.err;
+
+        nlohmann::json prefs = ReadJsonFile(client / "preferences.json")["values"];
+        nlohmann::json secrets = ReadJsonFile(client / "secrets.json");
+        switch (row.guestId) {
+            case Guest::Absent:
+                EXPECT_FALSE(prefs.contains("GuestID"));
+                break;
+            case Guest::First:
+                EXPECT_EQ(prefs["GuestID"]["int"], guestId);
+                break;
+            case Guest::New:
+                ASSERT_TRUE(prefs.contains("GuestID"));
+                EXPECT_NE(prefs["GuestID"]["int"], guestId);
+                break;
+        }
+        // A guest keeps an access token of its own; the account's never outlives a switch.
+        for (const char* token : {"Refresh_token_key", "ID_token_key"})
+            EXPECT_EQ(secrets.contains(token), row.sessionTokens) << token;
+        if (row.sessionTokens) {
+            EXPECT_TRUE(secrets.contains("Access_token_key"));
+        } else if (before.contains("Refresh_token_key")) {
+            EXPECT_NE(secrets.value("Access_token_key", nlohmann::json()),
+                      before["Access_token_key"])
+                << "the account's access token is gone";
+        }
+        EXPECT_EQ(secrets.contains("Guest_token_key"), row.guestCredential);
+
+        ClientRun next = runIn(client, {"--quit-when-ready"});
+        ASSERT_EQ(next.exitCode, 0) << next.err;
+        const std::string expected =
+            row.registeredNext
+                ? std::string("/accounts/-1/startup")
+                : "/guests/" + std::to_string(prefs["GuestID"]["int"].get<long long>()) +
+                      "/startup";
+        EXPECT_NE(FirstStartUp(next.log).find(expected), std::string::npos)
+            << FirstStartUp(next.log);
+        EXPECT_EQ(next.ready["is_guest"].get<bool>(), !row.registeredNext);
     }
 }
 

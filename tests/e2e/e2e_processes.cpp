@@ -276,6 +276,15 @@ long long QueryInt(const std::filesystem::path& database, const std::string& sql
     return value;
 }
 
+bool ExecuteSql(const std::filesystem::path& database, const std::string& sql) {
+    sqlite3* db = nullptr;
+    bool done = sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
+                sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+                sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
 double QueryDouble(const std::filesystem::path& database, const std::string& sql) {
     double value = std::nan("");
     QueryRow(database, sql, [&](sqlite3_stmt* row) { value = sqlite3_column_double(row, 0); });

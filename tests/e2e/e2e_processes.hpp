@@ -93,6 +93,10 @@ double QueryDouble(const std::filesystem::path& database, const std::string& sql
 // The single text a query returns (empty on error).
 std::string QueryText(const std::filesystem::path& database, const std::string& sql);
 
+// Runs a statement that changes the database (as another device's doing would); false on
+// error.
+bool ExecuteSql(const std::filesystem::path& database, const std::string& sql);
+
 // Non-overlapping occurrences.
 int Count(const std::string& text, const std::string& piece);
 

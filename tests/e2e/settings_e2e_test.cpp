@@ -30,8 +30,10 @@ TEST(SettingsRoad, ChangesMadeThroughTheMenuSurviveARestart) {
     std::filesystem::create_directories(folder / "client");
     std::ofstream(folder / "client" / "preferences.json")
         << R"({"version":1,"values":{"appTutorialCompleted":{"int":1}}})";
-    std::vector<std::string> change = {"--settings", "music=off,haptics=off,language=fr",
-                                       "--timeout", "60"};
+    const std::filesystem::path pictures = folder / "pictures";
+    std::vector<std::string> change = {"--settings",       "music=off,haptics=off,language=fr",
+                                       "--timeout",        "60",
+                                       "--screenshot-dir", pictures.string()};
     change.insert(change.end(), common.begin(), common.end());
     ClientRun first = RunClient(folder / "client", change, 90);
     ASSERT_EQ(first.exitCode, 0) << first.err << first.log;
@@ -41,6 +43,13 @@ TEST(SettingsRoad, ChangesMadeThroughTheMenuSurviveARestart) {
     EXPECT_EQ(values["isHapticActivated"]["float"], 0.0);
     EXPECT_EQ(values["LocaleSelected"]["int"], 1);
     EXPECT_FALSE(values.contains("SFXVolumeValue")) << "sfx was asked for neither way";
+    // The side menu, then the popup in English before the changes and in French after them.
+    for (const char* picture : {"30-side-menu", "31-settings", "32-settings-changed"}) {
+        std::error_code ignored;
+        EXPECT_GT(std::filesystem::file_size(pictures / (std::string(picture) + ".png"), ignored),
+                  1000u)
+            << picture;
+    }
 
     std::vector<std::string> play = {"--autoplay", "match3", "--timeout", "120"};
     play.insert(play.end(), common.begin(), common.end());
@@ -53,6 +62,9 @@ TEST(SettingsRoad, ChangesMadeThroughTheMenuSurviveARestart) {
     ASSERT_NE(loaded, std::string::npos) << second.log;
     EXPECT_LT(muted, loaded) << "the volume is set before any cue exists";
     EXPECT_NE(second.log.find("Audio: SFXVolume at 0 dB"), std::string::npos);
+    EXPECT_NE(second.log.find("Haptics off"), std::string::npos) << "applied at start-up";
+    EXPECT_NE(second.log.find("Haptics: 0 effects played"), std::string::npos)
+        << "the match felt nothing";
     EXPECT_EQ(StoredValues(folder / "client")["LocaleSelected"]["int"], 1);
 }
 

@@ -35,6 +35,13 @@ class AccountPopupLayout {
                               Engine::ContentType type);
     Engine::Button& Action(const std::string& name, const std::string& label, Engine::Color color);
     Engine::Toggle& Check(const std::string& name, const std::string& label);
+    // Our drawn frame over a field's plain panel (which stays the look when the art is
+    // missing), in nine pieces so its corners keep their shape at any width.
+    static void Frame(Engine::InputField& field);
+    // A tick box with its label at the right: our drawn box and check, or plain shapes when
+    // the art is missing.
+    static Engine::Toggle& Checkbox(Engine::GameObject& parent, const std::string& name,
+                                    const std::string& label);
     // A row of its own for widgets placed by hand.
     Engine::GameObject& Row(const std::string& name, float height);
 

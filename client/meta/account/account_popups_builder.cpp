@@ -23,6 +23,8 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/svg_art.hpp"
+#include "engine/ui/svg_image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_factory.hpp"
@@ -33,11 +35,24 @@ using namespace Engine;
 
 namespace {
 
+bool HasMarks() {
+    return SvgArt::Drawable(PasswordRequirementsUI::kValidArt) &&
+           SvgArt::Drawable(PasswordRequirementsUI::kWrongArt);
+}
+
+// The drawn valid or wrong mark of an indicator (PasswordRequirementsUI::Mark sets it).
+GameObject& MarkIcon(GameObject& indicator) {
+    GameObject& mark = UiFactory::CreateRect("Mark", indicator);
+    mark.AddComponent<SvgImage>().SetArtName(PasswordRequirementsUI::kWrongArt);
+    return mark;
+}
+
 // A password field with its show/hide button at the right.
 InputField& PasswordField(AccountPopupLayout& layout, const std::string& name,
                           const std::string& placeholder) {
     GameObject& row = layout.Row(name + "Row", 100);
     InputField& field = UiFactory::CreateInputField(name, row, placeholder);
+    AccountPopupLayout::Frame(field);
     UiFactory::Span(field.GetGameObject(), {0.0f, 0.0f}, {0.78f, 1.0f});
     field.SetContentType(ContentType::Password);
     Button& toggle = UiFactory::CreateButton(name + "Show", row, ShowPasswordButton::kShowSign,
@@ -46,6 +61,12 @@ InputField& PasswordField(AccountPopupLayout& layout, const std::string& name,
     auto& show = toggle.GetGameObject().AddComponent<ShowPasswordButton>();
     show._input = &field;
     show._image = toggle.GetGameObject().GetComponentInChildren<Engine::Text>();
+    if (SvgArt::Drawable(ShowPasswordButton::kShowArt) &&
+        SvgArt::Drawable(ShowPasswordButton::kHideArt)) {
+        GameObject& eye = UiFactory::CreateRect("Eye", toggle.GetGameObject());
+        eye.GetComponent<RectTransform>()->SetStretch({8, 8}, {8, 8});
+        show._icon = &eye.AddComponent<SvgImage>();
+    }
     toggle.OnClick().AddListener([&show] { show.SwitchInputType(); });
     return field;
 }
@@ -61,7 +82,14 @@ void BuildRequirements(AccountPopupLayout& layout, InputField& password) {
     for (int i = 0; i < 5; ++i) {
         Image& dot = UiFactory::CreatePanel(labels[i], panel, rules._wrongSprite, 12);
         UiFactory::Span(dot.GetGameObject(), {i * 0.2f + 0.01f, 0.0f}, {i * 0.2f + 0.19f, 1.0f});
-        UiFactory::CreateText("Label", dot.GetGameObject(), labels[i], 30, UiFactory::Theme().text);
+        Engine::Text& label = UiFactory::CreateText("Label", dot.GetGameObject(), labels[i], 30,
+                                                    UiFactory::Theme().text);
+        if (HasMarks()) {
+            label.GetGameObject().GetComponent<RectTransform>()->SetStretch({40, 0}, {0, 0});
+            MarkIcon(dot.GetGameObject())
+                .GetComponent<RectTransform>()
+                ->SetFixed({0, 0.5f}, {40, 40}, {26, 0});
+        }
         *indicators[i] = &dot;
     }
     rules.Bind();
@@ -72,7 +100,7 @@ void BuildRequirements(AccountPopupLayout& layout, InputField& password) {
 Toggle& AgreementRow(AccountPopupLayout& layout, const std::string& name, const std::string& label,
                      const std::string& page) {
     GameObject& row = layout.Row(name + "Row", 80);
-    Toggle& toggle = UiFactory::CreateToggle(name, row, label, false);
+    Toggle& toggle = AccountPopupLayout::Checkbox(row, name, label);
     UiFactory::Span(toggle.GetGameObject(), {0.0f, 0.0f}, {0.7f, 1.0f});
     Button& link = UiFactory::CreateButton(name + "Link", row, "Read", UiFactory::Theme().track);
     UiFactory::Span(link.GetGameObject(), {0.72f, 0.0f}, {1.0f, 1.0f});
@@ -104,9 +132,11 @@ SignUpPopup& BuildSignUp(GameObject& canvas) {
     popup._confirmPassword = &PasswordField(layout, "ConfirmPassword", "Confirm password");
     GameObject& referralRow = layout.Row("ReferralRow", 100);
     popup._referral = &UiFactory::CreateInputField("Referral", referralRow, "Referral code");
+    AccountPopupLayout::Frame(*popup._referral);
     UiFactory::Span(popup._referral->GetGameObject(), {0.0f, 0.0f}, {0.85f, 1.0f});
     Image& icon = UiFactory::CreatePanel("ReferralCheck", referralRow, {1, 1, 1, 1}, 30);
     UiFactory::Span(icon.GetGameObject(), {0.88f, 0.1f}, {0.98f, 0.9f});
+    if (HasMarks()) MarkIcon(icon.GetGameObject());
     icon.GetGameObject().SetActive(false);
     popup._TOSToggle = &AgreementRow(layout, "TermsOfService", "I accept the terms", "terms");
     popup._PPToggle =
@@ -227,6 +257,8 @@ Button& BuildProfileButton(GameObject& header, ProfilePopup& profile) {
     Button& button =
         UiFactory::CreateButton("ProfileButton", header, "Profile", UiFactory::Theme().primary);
     UiFactory::Span(button.GetGameObject(), {0.01f, 0.1f}, {0.13f, 0.9f});
+    // A narrow header slot: the word fits at this size.
+    button.GetGameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(28.0f);
     button.OnClick().AddListener([&profile] { profile.Show(); });
     return button;
 }

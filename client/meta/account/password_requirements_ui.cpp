@@ -5,6 +5,7 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/svg_image.hpp"
 
 namespace Velmora {
 
@@ -40,7 +41,15 @@ void PasswordRequirementsUI::UpdateRequirements(const std::string& password) {
 }
 
 void PasswordRequirementsUI::Indicate(Image* indicator, bool valid) const {
-    if (indicator) indicator->SetColor(valid ? _validSprite : _wrongSprite);
+    Mark(indicator, valid, _validSprite, _wrongSprite);
+}
+
+void PasswordRequirementsUI::Mark(Image* indicator, bool valid, Color validColor,
+                                  Color wrongColor) {
+    if (!indicator) return;
+    indicator->SetColor(valid ? validColor : wrongColor);
+    if (auto* icon = indicator->GetGameObject().GetComponentInChildren<SvgImage>(true))
+        icon->SetArtName(valid ? kValidArt : kWrongArt);
 }
 
 void PasswordRequirementsUI::ScalePanel(float to, bool hideAtEnd) {

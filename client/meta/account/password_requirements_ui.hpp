@@ -25,12 +25,18 @@ class PasswordRequirementsUI : public Engine::Component {
     Engine::InputField* _input = nullptr;
     Engine::Color _validSprite{0.2f, 0.8f, 0.35f, 1.0f};
     Engine::Color _wrongSprite{0.9f, 0.25f, 0.25f, 1.0f};
+    // The drawn marks an indicator shows in its icon (an SvgImage under it), if it has one.
+    static constexpr const char* kValidArt = "rule_valid";
+    static constexpr const char* kWrongArt = "rule_wrong";
     Engine::Image* _lengthIndicator = nullptr;
     Engine::Image* _lowerIndicator = nullptr;
     Engine::Image* _upperIndicator = nullptr;
     Engine::Image* _numberIndicator = nullptr;
     Engine::Image* _specialIndicator = nullptr;
 
+    // Colours the indicator and shows the matching mark in its icon.
+    static void Mark(Engine::Image* indicator, bool valid, Engine::Color validColor,
+                     Engine::Color wrongColor);
     // Listens to the field's focus and changes.
     void Bind();
     void DisplayRequirements();

@@ -4,6 +4,7 @@
 #include "client/backend/account/account_rules.hpp"
 #include "client/backend/account/dao_account.hpp"
 #include "client/meta/account/account_feedback.hpp"
+#include "client/meta/account/password_requirements_ui.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -22,13 +23,13 @@ void ReferralChecker::Bind() {
 void ReferralChecker::OnChangedReferral(const std::string& code) {
     ++generation_;  // a reply for an earlier text changes nothing
     if (code.empty()) {
-        SetIcon(false, _validSprite);
+        SetIcon(false, true);
         if (_signupButton) _signupButton->SetInteractable(true);
         return;
     }
     if (_signupButton) _signupButton->SetInteractable(false);
     if (!AccountRules::HasReferralLength(code)) {
-        SetIcon(false, _wrongSprite);
+        SetIcon(false, false);
         return;
     }
     StartCoroutine(Check(code, generation_));
@@ -46,17 +47,17 @@ Task<> ReferralChecker::Check(std::string code, std::uint64_t generation) {
     if (_input) _input->SetReadOnly(false);
     if (generation != generation_ || switches != accounts.SwitchCount()) co_return;
     if (!reply) {
-        SetIcon(false, _wrongSprite);
+        SetIcon(false, false);
         AccountFeedback::Error(AccountFeedback::kReferralUnverified);
         co_return;
     }
-    SetIcon(true, reply->state ? _validSprite : _wrongSprite);
+    SetIcon(true, reply->state);
     if (_signupButton) _signupButton->SetInteractable(reply->state);
 }
 
-void ReferralChecker::SetIcon(bool shown, Color color) {
+void ReferralChecker::SetIcon(bool shown, bool valid) {
     if (!_checkIcon) return;
-    _checkIcon->SetColor(color);
+    PasswordRequirementsUI::Mark(_checkIcon, valid, _validSprite, _wrongSprite);
     _checkIcon->GetGameObject().SetActive(shown);
 }
 

@@ -33,7 +33,7 @@ class ReferralChecker : public Engine::Component {
 
   private:
     Engine::Task<> Check(std::string code, std::uint64_t generation);
-    void SetIcon(bool shown, Engine::Color color);
+    void SetIcon(bool shown, bool valid);
 
     std::uint64_t generation_ = 0;
     bool checking_ = false;

@@ -1,5 +1,6 @@
 #include "client/meta/rewards/free_reward_ui_builder.hpp"
 
+#include "client/audio/audio_cue_library.hpp"
 #include "client/meta/rewards/free_reward_ui.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/button.hpp"
@@ -31,6 +32,7 @@ FreeRewardUI& BuildFreeReward(GameObject& parent) {
     root.SetActive(false);
     auto& reward = root.AddComponent<FreeRewardUI>();
     reward._adDispenser = &root.AddComponent<AdDispenser>();
+    reward._receiveRewardSFX = AudioCueLibrary::Main().Find("FreeReward_Receive");
     reward._amountText = &UiFactory::CreateText("Amount", root, "", 56, theme.accent);
     UiFactory::Span(reward._amountText->GetGameObject(), {0.05f, 0.55f}, {0.95f, 0.95f});
     Button& button = UiFactory::CreateButton("Button", root, "", theme.success);

@@ -93,6 +93,8 @@ void AudioSwitch(GameObject& panel, const char* name, float top, const char* lab
     toggle.onToggleOff = [volume] { volume.SaveAudioVolume(0.0f); };
 }
 
+constexpr float kLinkFontSize = 30.0f;
+
 void LinkButtons(GameObject& parent, SettingsPopup& popup, float bottom, float top) {
     struct Link {
         const char* name;
@@ -108,6 +110,8 @@ void LinkButtons(GameObject& parent, SettingsPopup& popup, float bottom, float t
             LocalizedButton(links[i].name, parent, links[i].key, UiFactory::Theme().primaryDark);
         UiFactory::Span(button.GetGameObject(), {0.04f + width * i, bottom},
                         {width * (i + 1) - 0.02f, top});
+        // Three to a row: "Confidentialité" fits at this size.
+        button.GetGameObject().GetComponentInChildren<Text>()->SetFontSize(kLinkFontSize);
         std::string page = links[i].page;
         button.OnClick().AddListener(
             [&popup, page] { popup.OpenNormalWebPage(SettingsPopup::PageUrl(page)); });

@@ -49,8 +49,9 @@ void HapticsService::SetCurrent(HapticsService* service) {
 }
 
 void RecordingHapticsService::SetEnabled(bool enabled) {
+    // The switch is logged even when the effects are not: one line a change.
+    if (enabled != enabled_) Log::Info(std::string("Haptics ") + (enabled ? "on" : "off"));
     enabled_ = enabled;
-    if (log_) Log::Info(std::string("Haptics ") + (enabled ? "on" : "off"));
 }
 
 void RecordingHapticsService::PlayPreset(HapticPreset preset) {

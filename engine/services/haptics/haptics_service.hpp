@@ -36,7 +36,8 @@ class HapticsService {
 };
 
 // The desktop service: there is no motor, so each played effect is recorded (and
-// logged unless quiet), which is what headless runs and tests look at.
+// logged unless quiet), which is what headless runs and tests look at. Turning it off or on
+// is always logged.
 class RecordingHapticsService : public HapticsService {
   public:
     explicit RecordingHapticsService(bool logEffects = true) : log_(logEffects) {}

@@ -42,5 +42,27 @@ TEST(RequestSFXTest, EveryButtonUnderARootClicksItsCueOnce) {
     EventManager::Get<GameEvent::OnSFXPlayRequested>().Unsubscribe(&requests, &Requests::Heard);
 }
 
+TEST(RequestSFXTest, ButtonsMadeLaterClickTooUntilStopped) {
+    Testing::ClientTestLoop loop;
+    Requests requests;
+    EventManager::Get<GameEvent::OnSFXPlayRequested>().Subscribe(&requests, &Requests::Heard);
+    AudioCueSO click;
+    AudioCueSO own;
+    Engine::GameObject& canvas = Engine::UiFactory::CreateCanvas("Canvas");
+    RequestSFX::AddToNewButtons(&click);
+    Engine::Button& card = Engine::UiFactory::CreateButton("Card", canvas, "A", {});
+    card.OnClick().Invoke();
+    EXPECT_EQ(requests.cues, (std::vector<AudioCueSO*>{&click}));
+    EXPECT_EQ(RequestSFX::AddToButtons(canvas, &own), 0) << "a builder's pass adds no second";
+    card.OnClick().Invoke();
+    EXPECT_EQ(requests.cues.size(), 2u) << "one click, one sound";
+
+    RequestSFX::StopOnNewButtons();
+    Engine::Button& after = Engine::UiFactory::CreateButton("After", canvas, "B", {});
+    after.OnClick().Invoke();
+    EXPECT_EQ(requests.cues.size(), 2u);
+    EventManager::Get<GameEvent::OnSFXPlayRequested>().Unsubscribe(&requests, &Requests::Heard);
+}
+
 }  // namespace
 }  // namespace Velmora

@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.hpp"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,48 @@ TEST_F(InputFieldTest, ThePlatformTextInputRunsExactlyWhileAFieldIsFocused) {
     EXPECT_FALSE(service.IsActive());
     email.GetGameObject().SetActive(false);
     EXPECT_EQ(service.Calls().size(), 4u) << "no stray end for a field that was not focused";
+}
+
+TEST_F(InputFieldTest, ALongTextScrollsSidewaysToKeepTheCaretInView) {
+    InputField& field = Field("Field");
+    auto* text = field.GetGameObject().FindChild("Text")->GetComponent<Text>();
+    auto* label = text->GetGameObject().GetComponent<RectTransform>();
+    const float width = label->LocalRect().width;
+    const float advance = renderer.MeasureText("a", {.size = text->FontSize()}).x;
+    const std::string longText(static_cast<std::size_t>(width / advance) * 2, 'a');
+    // Where the caret is drawn, from the frame's left edge.
+    auto caretInView = [&] {
+        float caret = advance * static_cast<float>(field.Edit().CaretIndex());
+        float shown = caret - field.ScrollOffset();
+        return shown >= 0.0f && shown <= width;
+    };
+    Focus(field);
+    Apply({Type("short")});
+    EXPECT_EQ(field.ScrollOffset(), 0.0f) << "a text that fits does not move";
+
+    Apply({Key(TextKey::A, kCtrlModifier), Type(longText)});
+    EXPECT_GT(field.ScrollOffset(), width * 0.5f);
+    EXPECT_TRUE(caretInView()) << "at the end";
+    Apply({Key(TextKey::Home)});
+    EXPECT_EQ(field.ScrollOffset(), 0.0f);
+    Apply({Key(TextKey::End)});
+    Apply(std::vector<TextEvent>(30, Key(TextKey::Left)));
+    EXPECT_TRUE(caretInView()) << "moving left within the text";
+
+    // A press lands on the character drawn under it, scrolled or not.
+    const float before = field.ScrollOffset();
+    ASSERT_GT(before, 0.0f);
+    Frames(60);                                         // past the double-press time
+    Rect area = UiSystem::Main().ScreenRectOf(*label);  // the moved label
+    injector.Tap({area.x + before + advance * 3.2f, 960.0f});
+    RunInput();
+    EXPECT_EQ(field.Edit().CaretIndex(), std::lround(before / advance + 3.2f));
+
+    Apply({Key(TextKey::A, kCtrlModifier), Key(TextKey::Backspace)});
+    EXPECT_EQ(field.ScrollOffset(), 0.0f) << "emptied";
+    Apply({Type(longText)});
+    field.DeactivateInputField();
+    EXPECT_EQ(field.ScrollOffset(), 0.0f) << "a field not edited shows its start";
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // clock, with the auto-player at the controls.
 #include <gtest/gtest.h>
 
+#include "client/audio/audio_cue_library.hpp"
+#include "client/audio/sound_manager.hpp"
 #include "client/games/match3/match3_auto_player.hpp"
 #include "client/games/match3/match3_manager.hpp"
 #include "client/games/match3/match3_scene.hpp"
 #include "client/games/match3/model/line_clear.hpp"
 #include "client/match/scoring/scoring_manager.hpp"
+#include "engine/audio/null_audio_device.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input_system.hpp"
+#include "engine/settings/content_root.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "tests/client/match/match_fixture.hpp"
 
@@ -90,6 +95,35 @@ TEST_F(Match3MatchTest, TheSameSeedAndBotGiveTheSameRecording) {
         }
     }
     EXPECT_EQ(first.score, second.score);
+}
+
+// Sound is presentation: a match with the sound manager and every cue playing records the same
+// frames, draws and result as one in silence.
+TEST_F(Match3MatchTest, AMatchIsTheSameWithAndWithoutSound) {
+    AudioCueLibrary::Main().Clear();
+    const Outcome silent = PlayWholeMatch(321, 40.0f);
+    session->saves.clear();
+
+    Engine::NullAudioDevice device;
+    SoundManager sounds(device, 0x50D);
+    ASSERT_TRUE(AudioCueLibrary::Main().Load(
+        Engine::ContentRoot::Get() / AudioCueLibrary::kManifest, device));
+    std::size_t loudest = 0;
+    bool audible = true;
+    engine->AddPhaseHook(Engine::FramePhase::PlatformEvents, [&] {
+        if (!audible) return;
+        sounds.Pump(Engine::Time::UnscaledDeltaTime());
+        loudest = std::max(loudest, device.VoiceCount());
+    });
+    const Outcome withSound = PlayWholeMatch(321, 40.0f);
+    audible = false;
+    AudioCueLibrary::Main().Clear();
+
+    EXPECT_GE(loudest, 2u) << "the match's sounds played";
+    EXPECT_FALSE(silent.hash.empty());
+    EXPECT_EQ(silent.hash, withSound.hash);
+    EXPECT_EQ(silent.score, withSound.score);
+    EXPECT_EQ(silent.moves, withSound.moves);
 }
 
 }  // namespace

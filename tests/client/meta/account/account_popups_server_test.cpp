@@ -1,4 +1,5 @@
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "client/meta/account/log_in_popup.hpp"
 #include "client/meta/account/password_requirements_ui.hpp"
 #include "client/meta/account/profile_popup.hpp"
+#include "client/meta/account/referral_checker.hpp"
 #include "client/meta/account/reset_password_verification_popup.hpp"
 #include "client/meta/account/sign_up_popup.hpp"
 #include "client/meta/account/verification_popup.hpp"
@@ -36,6 +38,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/svg_art.hpp"
+#include "engine/ui/svg_image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_factory.hpp"
@@ -50,6 +54,16 @@ using Testing::ReceivedRequest;
 using Testing::ScriptedReply;
 
 constexpr const char* kPassword = "Velm0ra!pass";
+
+// A statement on the server's database (a referral code only a seed creates).
+bool ExecuteSql(const std::filesystem::path& database, const std::string& sql) {
+    sqlite3* db = nullptr;
+    bool done = sqlite3_open(database.string().c_str(), &db) == SQLITE_OK &&
+                sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+                sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
 
 // A key store that cannot keep the refresh token (a full disk, a locked keyring).
 class ForgetfulKeyStore : public Engine::KeyStore {
@@ -661,6 +675,135 @@ TEST_F(AccountPopupsTest, PasswordsAreMaskedOnEveryOpeningAndTheirRulesFollowThe
     password.DeactivateInputField();
     Frames(30);
     EXPECT_FALSE(rules->ActiveSelf());
+}
+
+// The server never hears of the creation: the player is told, the guest and its coins stay,
+// and asking again signs up.
+TEST_F(AccountPopupsTest, ACreationWithoutAnAnswerLosesNothingAndARetrySignsUp) {
+    const std::string guestToken = SecureStorageManager::GetToken(kGuestToken).value_or("");
+    ASSERT_FALSE(guestToken.empty());
+    Drop("/accounts/guests/" + std::to_string(guest->id));
+    SignUpAs("g.player@example.com", "gplayer");
+    EXPECT_EQ(ErrorShown(), AccountFeedback::kSignUpFailed);
+    EXPECT_FALSE(waiting);
+    AccountManager& accounts = AccountManager::Instance();
+    ASSERT_TRUE(accounts.CurrentAccount);
+    EXPECT_TRUE(accounts.IsGuest());
+    EXPECT_EQ(accounts.CurrentAccount->id, guest->id);
+    EXPECT_EQ(SecureStorageManager::GetToken(kGuestToken).value_or(""), guestToken);
+    EXPECT_FALSE(SecureStorageManager::GetToken(kRefreshToken).has_value());
+    EXPECT_TRUE(popups.signUp->GetGameObject().ActiveSelf()) << "the form is kept";
+    EXPECT_EQ(popups.signUp->_email->GetText(), "g.player@example.com");
+    EXPECT_EQ(signIns, 0);
+    CloseError();
+
+    Drop("");
+    popups.signUp->_signupButton->Click();
+    Settle();
+    ASSERT_TRUE(popups.verification->GetGameObject().ActiveSelf()) << ErrorShown();
+    std::optional<int> code = MailedCode("g.player@example.com");
+    ASSERT_TRUE(code.has_value());
+    popups.verification->_code->SetText(std::to_string(*code));
+    popups.verification->_confirmButton->Click();
+    Settle();
+    EXPECT_FALSE(accounts.IsGuest()) << ErrorShown();
+    EXPECT_EQ(accounts.CurrentAccount->id, guest->id);
+    EXPECT_EQ(signIns, 1);
+}
+
+// A code seeded on the server unlocks the sign-up and shows the valid mark; with no answer
+// the button stays locked and the player is told.
+TEST_F(AccountPopupsTest, AKnownReferralCodeUnlocksSignUpAndNoAnswerKeepsItLocked) {
+    ASSERT_TRUE(ExecuteSql(folder / "server" / "server.db",
+                           "INSERT INTO referral_codes (code, owner_id) "
+                           "VALUES ('FRIEND2026', NULL)"));
+    SignUpPopup& popup = *popups.signUp;
+    popup.Show();
+    Frames(30);
+    auto* checker = popup._referral->GetGameObject().Parent()->GetComponent<ReferralChecker>();
+    ASSERT_NE(checker, nullptr);
+    Engine::Image* icon = checker->_checkIcon;
+    auto* mark = icon->GetGameObject().GetComponentInChildren<Engine::SvgImage>(true);
+
+    popup._referral->SetText("FRIEND2026");
+    FramesUntil([&] { return !popup._referral->ReadOnly(); });
+    Frames(2);
+    EXPECT_TRUE(popup._signupButton->Interactable());
+    EXPECT_TRUE(icon->GetGameObject().ActiveSelf());
+    EXPECT_EQ(icon->GetColor(), checker->_validSprite);
+    if (Engine::SvgArt::Drawable(PasswordRequirementsUI::kValidArt)) {
+        ASSERT_NE(mark, nullptr) << "the drawn mark";
+        EXPECT_EQ(mark->ArtName(), PasswordRequirementsUI::kValidArt);
+    }
+    EXPECT_EQ(ErrorShown(), "");
+
+    Drop("/referral_code");
+    popup._referral->SetText("FRIEND2027");
+    FramesUntil([&] { return !popup._referral->ReadOnly(); });
+    Frames(2);
+    EXPECT_FALSE(popup._signupButton->Interactable());
+    EXPECT_EQ(ErrorShown(), AccountFeedback::kReferralUnverified);
+    EXPECT_FALSE(popup._referral->ReadOnly()) << "the input is given back";
+    CloseError();
+
+    // The known code signs up with it.
+    Drop("");
+    popup._referral->SetText("FRIEND2026");
+    FramesUntil([&] { return !popup._referral->ReadOnly(); });
+    Frames(2);
+    ASSERT_TRUE(popup._signupButton->Interactable());
+    SignUpAs("r.player@example.com", "rplayer");
+    EXPECT_FALSE(AccountManager::Instance().IsGuest()) << ErrorShown();
+}
+
+// A name is shown as written: markup in it opens no tag on screen.
+TEST_F(AccountPopupsTest, TheProfileShowsARegisteredNameLiterally) {
+    auto named = std::make_shared<Account>(*guest);
+    named->IsGuestAccount = false;
+    named->login = "<color=red>Admin</color><b>";
+    AccountManager::Instance().SetAccount(named);
+    popups.profile->Show();
+    Frames(30);
+    renderer.BeginFrame(Engine::Color::Clear());
+    Frames(1);
+    renderer.EndFrame();
+    std::string drawn;
+    for (const std::string& text : renderer.LastFrameTexts()) drawn += text;
+    // The zero-width spaces that keep a "<" from opening a tag are not seen.
+    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    for (auto at = drawn.find(zeroWidthSpace); at != std::string::npos;
+         at = drawn.find(zeroWidthSpace))
+        drawn.erase(at, zeroWidthSpace.size());
+    EXPECT_NE(drawn.find("<color=red>Admin</color><b>"), std::string::npos) << drawn;
+}
+
+// The match the previous account joined is not this one's: every switch forgets it.
+TEST_F(AccountPopupsTest, EverySwitchForgetsTheLastJoinedMatch) {
+    auto joined = [this] {
+        auto match = std::make_shared<JoinMatch>();
+        match->state = true;
+        match->match = std::make_shared<Match>();
+        match->match->match_id = 41;
+        session->JoinMatch(match);
+        ASSERT_TRUE(session->MatchData());
+    };
+    joined();
+    SignUpAs("h.player@example.com", "hplayer");
+    ASSERT_FALSE(AccountManager::Instance().IsGuest());
+    EXPECT_FALSE(session->MatchData()) << "after a sign-up";
+
+    joined();
+    popups.profile->Show();
+    Frames(30);
+    popups.profile->Logout();
+    FramesUntil([] { return AccountManager::Instance().IsGuest(); });
+    Settle();
+    EXPECT_FALSE(session->MatchData()) << "after a log-out";
+
+    joined();
+    LogInAs("h.player@example.com", kPassword);
+    ASSERT_FALSE(AccountManager::Instance().IsGuest()) << ErrorShown();
+    EXPECT_FALSE(session->MatchData()) << "after a log-in";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "client/audio/audio_cue_library.hpp"
 #include "client/backend/account/account_manager.hpp"
 #include "client/backend/pipeline/environment_config.hpp"
 #include "client/core/events/event_manager.hpp"
@@ -11,9 +14,11 @@
 #include "client/ui/error_popup.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/information_popup_builder.hpp"
+#include "engine/audio/null_audio_device.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/wall_clock.hpp"
 #include "engine/services/ads/simulated_ad_network.hpp"
+#include "engine/settings/content_root.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -312,6 +317,39 @@ TEST_F(FreeRewardTest, AdvertsThatEndBadlyUnlockTheButton) {
     EXPECT_FALSE(WaitingShown());
     EXPECT_EQ(popup_->Description(), FreeRewardUI::NoAdError);
     EXPECT_EQ(Redeems(), 0u);
+}
+
+// The coins' arrival sounds once per redemption the backend answered, never for one without
+// an answer.
+TEST_F(FreeRewardTest, ARedeemedRewardSoundsAndAnUnansweredOneDoesNot) {
+    Engine::NullAudioDevice device;
+    ASSERT_TRUE(AudioCueLibrary::Main().Load(
+        Engine::ContentRoot::Get() / AudioCueLibrary::kManifest, device));
+    struct Heard {
+        std::vector<AudioCueSO*> cues;
+        void Played(AudioCueSO* cue, AudioConfiguration*) { cues.push_back(cue); }
+    } heard;
+    EventManager::Get<GameEvent::OnSFXPlayRequested>().Subscribe(&heard, &Heard::Played);
+    WithGlobalValues();
+    Build();
+    AudioCueSO* receive = AudioCueLibrary::Main().Find("FreeReward_Receive");
+    ASSERT_NE(receive, nullptr);
+    ScriptRedeems({{200, Reply(9, 2, "2027-01-04T13:00:00Z")}, {500, "{}"}, {500, "{}"}});
+    ScriptAccount(Counters("2027-01-04T12:00:00Z", 1, "2027-01-04T12:00:00Z", 0));
+    reward_->_button->Click();
+    ASSERT_TRUE(loop_.RunUntil([this] { return Refreshes() == 1u; }));
+    loop_.RunFrames(5);
+    auto receives = [&] { return std::count(heard.cues.begin(), heard.cues.end(), receive); };
+    EXPECT_EQ(receives(), 1);
+
+    Reenable();
+    reward_->_button->Click();
+    ASSERT_TRUE(loop_.RunUntil([this] { return Redeems() == 3u; }));
+    ASSERT_TRUE(
+        loop_.RunUntil([this] { return popup_->Description() == FreeRewardUI::NoReplyError; }));
+    EXPECT_EQ(receives(), 1) << "no reply, no coins, no sound";
+    EventManager::Get<GameEvent::OnSFXPlayRequested>().Unsubscribe(&heard, &Heard::Played);
+    AudioCueLibrary::Main().Clear();
 }
 
 }  // namespace
