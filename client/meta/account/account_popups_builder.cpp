@@ -16,6 +16,7 @@
 #include "client/meta/account/show_password_button.hpp"
 #include "client/meta/account/sign_up_popup.hpp"
 #include "client/meta/account/verification_popup.hpp"
+#include "client/meta/shared/avatar_preview.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -253,12 +254,19 @@ ProfilePopup& BuildProfile(GameObject& canvas) {
     return popup;
 }
 
+// The player's own look in the header, following what is equipped; a tap opens the profile.
 Button& BuildProfileButton(GameObject& header, ProfilePopup& profile) {
     Button& button =
-        UiFactory::CreateButton("ProfileButton", header, "Profile", UiFactory::Theme().primary);
-    UiFactory::Span(button.GetGameObject(), {0.01f, 0.1f}, {0.13f, 0.9f});
-    // A narrow header slot: the word fits at this size.
-    button.GetGameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(28.0f);
+        UiFactory::CreateButton("ProfileButton", header, "Profile", UiFactory::Theme().panel);
+    UiFactory::Span(button.GetGameObject(), {0.01f, 0.05f}, {0.13f, 0.95f});
+    // The word stays for a reader of the tree; the look is what shows.
+    button.GetGameObject().GetComponentInChildren<Engine::Text>()->GetGameObject().SetActive(false);
+    GameObject& avatar = UiFactory::CreateRect("Avatar", button.GetGameObject());
+    avatar.GetComponent<RectTransform>()->SetStretch({6, 6}, {6, 6});
+    AvatarPreview& look = AvatarPreview::Create(avatar, true);
+    for (Engine::Image* layer :
+         {look._background, look._borderBack, look._avatar, look._borderFront})
+        if (layer) layer->SetRaycastTarget(false);
     button.OnClick().AddListener([&profile] { profile.Show(); });
     return button;
 }
