@@ -147,6 +147,8 @@ void GameTutorial::NextStep() {
     _currentStep = static_cast<std::size_t>(_tutorialIndex);
     ++_tutorialIndex;
     const GameTutorialStep& step = content_._tutorialSteps[*_currentStep];
+    Engine::Log::Info(GetGameObject().Name() + " step " + std::to_string(_tutorialIndex) +
+                      " waits for " + std::string(WaitForActionName(step.waitingForAction)));
     listening_ = false;
     ShowDialogue(step);
     ShowRule(step);

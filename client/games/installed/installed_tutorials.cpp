@@ -1,0 +1,11 @@
+#include "client/games/installed/installed_tutorials.hpp"
+
+#include "client/games/match3/tutorial/match3_tutorial_install.hpp"
+
+namespace Velmora {
+
+void InstallGameTutorials() {
+    Match3::InstallMatch3Tutorial();
+}
+
+}  // namespace Velmora
