@@ -232,8 +232,7 @@ const BoardSettingsSO* Match3Content::FindBoard(std::string_view name) const {
     return nullptr;
 }
 
-const BoardSettingsSO* Match3Content::LoadExtraBoard(std::string_view name,
-                                                     std::string& error) {
+const BoardSettingsSO* Match3Content::LoadExtraBoard(std::string_view name, std::string& error) {
     if (const BoardSettingsSO* known = FindBoard(name)) return known;
     if (!ReadBoard(*this, json(std::string(name)), error)) return nullptr;
     return &Boards.back();

@@ -9,12 +9,12 @@
 namespace Velmora::Match3 {
 
 void InstallMatch3Tutorial() {
-    GameTutorialRegistry::Install(
-        kSceneName, {[](Engine::Scene&) {
-                         BuildInGameTutorial<Match3GameTutorial>(Match3GameTutorial::kName,
-                                                                 "match3TutorialCompleted");
-                     },
-                     [] { Match3TutorialPlayer::AttachToRunningGame(); }});
+    GameTutorialRegistry::Install(kSceneName,
+                                  {[](Engine::Scene&) {
+                                       BuildInGameTutorial<Match3GameTutorial>(
+                                           Match3GameTutorial::kName, "match3TutorialCompleted");
+                                   },
+                                   [] { Match3TutorialPlayer::AttachToRunningGame(); }});
 }
 
 }  // namespace Velmora::Match3
