@@ -260,6 +260,8 @@ bool AutoPlayHarness::InMenu() const {
 bool AutoPlayHarness::PlayMenuTutorial() {
     const GameTutorial* tutorial = TutorialProbe::Running();
     if (!tutorial || !tutorial->CurrentStep()) return false;
+    // A player reads the dialogue to its end before acting on it.
+    if (tutorial->IsTyping()) return true;
     if (Engine::GameObject* tap = TutorialProbe::TapTarget(*tutorial)) {
         tapper_.TapWhenSettled(*tap);
         return true;

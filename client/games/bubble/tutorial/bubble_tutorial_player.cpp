@@ -35,6 +35,8 @@ void BubbleTutorialPlayer::Update() {
     const auto* tutorial = dynamic_cast<const BubbleGameTutorial*>(TutorialProbe::Running());
     const GameTutorialStep* step = tutorial ? tutorial->CurrentStep() : nullptr;
     const TutorialHand* hand = tutorial ? tutorial->Hand() : nullptr;
+    // Like a player, it reads the lesson to its end first.
+    if (tutorial && tutorial->IsTyping()) return;
     if (!step || !hand || !hand->Start() || !CanAct()) return;
     // Press where the hand taps, hold a frame, release: the touch aims, then shoots.
     if (step->waitingForAction == WaitForAction::LaunchBubble) {

@@ -24,6 +24,8 @@ void Match3TutorialPlayer::Update() {
     const auto* tutorial = dynamic_cast<const Match3GameTutorial*>(TutorialProbe::Running());
     const GameTutorialStep* step = tutorial ? tutorial->CurrentStep() : nullptr;
     Match3Manager* manager = Match3Manager::Instance();
+    // Like a player, it reads the lesson to its end first.
+    if (tutorial && tutorial->IsTyping()) return;
     if (!step || !manager || !manager->BoardInitialized() || !manager->Camera()) return;
     Engine::GameObject* root = manager->GetGameObject().Parent();
     InputReader* reader = root ? root->GetComponentInChildren<InputReader>() : nullptr;

@@ -35,6 +35,8 @@ void RunnerTutorialPlayer::AttachToRunningGame() {
 void RunnerTutorialPlayer::Update() {
     const auto* tutorial = dynamic_cast<const RunnerGameTutorial*>(TutorialProbe::Running());
     const GameTutorialStep* step = tutorial ? tutorial->CurrentStep() : nullptr;
+    // Like a player, it reads the lesson to its end first.
+    if (tutorial && tutorial->IsTyping()) return;
     if (!step || step->waitingForAction != WaitForAction::Swipe) return;
     const auto* player = GetGameObject().GetComponent<PlayerController>();
     if (!player || !player->TutorialMovements() || Engine::TouchBlocker::IsBlocked() ||

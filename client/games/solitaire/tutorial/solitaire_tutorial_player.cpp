@@ -42,6 +42,8 @@ void SolitaireTutorialPlayer::Update() {
     const auto* tutorial = dynamic_cast<const SolitaireGameTutorial*>(TutorialProbe::Running());
     const GameTutorialStep* step = tutorial ? tutorial->CurrentStep() : nullptr;
     SolitaireManager* manager = SolitaireManager::Instance();
+    // Like a player, it reads the lesson to its end first.
+    if (tutorial && tutorial->IsTyping()) return;
     if (!step || !manager || !manager->IsReady() || Card::CardAlreadyDragged ||
         Engine::TouchBlocker::IsBlocked() || !injector_.IsIdle() ||
         Engine::Time::UnscaledTime() < nextAt_)
