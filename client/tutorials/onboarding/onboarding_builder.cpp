@@ -79,6 +79,8 @@ AppTutorial& BuildAppTutorial(TournamentSelectionScreen& tournaments) {
     GameObject& samples = UiFactory::CreateRect("SampleEntries", *overlay._tutorialContainer);
     BuildSampleEntry(samples, "PracticeEntry", "TOURNAMENT_PRACTICE", 1500.0f);
     BuildSampleEntry(samples, "CashEntry", "TOURNAMENT_CASH_DUEL", 1200.0f);
+    // Over the dark background, under the frame and the bubble that talk about them.
+    samples.SetSiblingIndex(1);
     samples.SetActive(false);
     tutorial.RegisterSceneTarget("SampleEntries", &samples);
     tutorial.SetTournamentContainer(&samples);
