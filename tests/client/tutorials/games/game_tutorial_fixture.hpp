@@ -19,6 +19,16 @@
 
 namespace Velmora::Testing {
 
+// The first active component of that type in the loaded scenes.
+template <class T>
+T* Find() {
+    for (Engine::Component* component : Engine::World::LiveComponents()) {
+        if (auto* found = dynamic_cast<T*>(component); found && found->IsActiveAndEnabled())
+            return found;
+    }
+    return nullptr;
+}
+
 // A whole game scene with the gameplay managers and the game's tutorial, loaded as the client
 // loads them, on the virtual clock.
 class GameTutorialFixture : public MatchFixture {

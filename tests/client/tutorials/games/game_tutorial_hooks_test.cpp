@@ -26,15 +26,6 @@
 namespace Velmora::Testing {
 namespace {
 
-template <class T>
-T* Find() {
-    for (Engine::Component* component : Engine::World::LiveComponents()) {
-        if (auto* found = dynamic_cast<T*>(component); found && found->IsActiveAndEnabled())
-            return found;
-    }
-    return nullptr;
-}
-
 class GameTutorialHooksTest : public GameTutorialFixture {
   public:
     void OnAction(WaitForAction action) { actions.push_back(action); }

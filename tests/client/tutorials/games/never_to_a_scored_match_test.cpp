@@ -22,15 +22,6 @@
 namespace Velmora::Testing {
 namespace {
 
-template <class T>
-T* Find() {
-    for (Engine::Component* component : Engine::World::LiveComponents()) {
-        if (auto* found = dynamic_cast<T*>(component); found && found->IsActiveAndEnabled())
-            return found;
-    }
-    return nullptr;
-}
-
 // What a game's playfield looks like, and whether its touches act; per game.
 struct GameView {
     std::function<std::string()> playfield;
