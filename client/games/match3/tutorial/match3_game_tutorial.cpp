@@ -68,9 +68,7 @@ void Match3GameTutorial::InitializeBoard() {
     Match3Manager* manager = Manager();
     if (!manager || !manager->Content()) return;
     std::string error;
-    // The content is owned by the manager for the scene's life; the board only reads it.
-    auto* content = const_cast<Match3Content*>(manager->Content());
-    const BoardSettingsSO* board = content->LoadExtraBoard(kBoard, error);
+    const BoardSettingsSO* board = manager->Content()->LoadExtraBoard(kBoard, error);
     if (!board) Engine::Log::Error("Match-3 tutorial board not loaded: " + error);
     manager->InitializeTutorial(board);
 }
