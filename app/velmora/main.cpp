@@ -23,6 +23,7 @@
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/backend/pipeline/environment_config.hpp"
 #include "client/games/installed/installed_games.hpp"
+#include "client/games/installed/installed_tutorials.hpp"
 #include "client/match/scene/game_scenes.hpp"
 #include "client/shell/client_audio.hpp"
 #include "client/shell/client_startup.hpp"
@@ -286,6 +287,7 @@ int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
     ads.adSeconds = options.adSeconds;
     Engine::SimulatedAdHost::SetDefaultSettings(ads);
     RegisterGameScenes(games);
+    InstallGameTutorials();
     // --settings goes first: the match starts on the menu it leaves.
     SettingsWalkthrough settingsRun;
     std::function<bool()> menuUsable = [&startup] { return startup.IsMenuUsable(); };

@@ -5,12 +5,16 @@
 
 #include "client/core/events/event_manager.hpp"
 #include "client/match/display/final_score_screen.hpp"
+#include "client/tutorials/engine/in_game_tutorial.hpp"
+#include "client/tutorials/engine/tutorial_hand.hpp"
+#include "client/tutorials/engine/tutorial_probe.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace Velmora::App {
 namespace {
@@ -22,8 +26,8 @@ using Engine::Log;
 constexpr double kFinalScoreLimit = 10.0;
 // On the menu, the loading screen fades out first.
 constexpr double kMenuSettle = 2.5;
-// A screen or popup has faded in, and the auto-player has not tapped it yet.
-constexpr double kScreenSettle = 0.6;
+// A tutorial's step is pictured in the frame its text is typed: the player acts on it then.
+constexpr double kTutorialSettle = 0.0;
 
 bool IsShown(const char* name) {
     Engine::GameObject* object = Engine::GameObject::Find(name);
@@ -47,6 +51,24 @@ bool HasText(const char* parent, const char* field) {
     Engine::GameObject* object = root ? root->FindChild(field) : nullptr;
     auto* input = object ? object->GetComponent<Engine::InputField>() : nullptr;
     return input && object->ActiveInHierarchy() && !input->GetText().empty();
+}
+
+// The running tutorial of that name at that step, its text typed and its frame shown.
+bool TutorialFraming(const char* name, int step) {
+    const GameTutorial* tutorial = TutorialProbe::Running();
+    if (!tutorial || tutorial->GetGameObject().Name() != name ||
+        tutorial->TutorialIndex() != step || tutorial->IsTyping())
+        return false;
+    const Engine::RectTransform* highlight = tutorial->GetOverlay()._moveableHighlight;
+    return highlight && highlight->GetGameObject().ActiveInHierarchy();
+}
+
+// A game tutorial's lesson: it waits for a gesture its hand shows.
+bool GameLessonShown() {
+    const auto* tutorial = dynamic_cast<const InGameTutorial*>(TutorialProbe::Running());
+    const GameTutorialStep* step = tutorial ? tutorial->CurrentStep() : nullptr;
+    return step && step->waitingForAction != WaitForAction::None && !tutorial->IsTyping() &&
+           tutorial->Hand() && tutorial->Hand()->IsPlaying();
 }
 
 }  // namespace
@@ -96,6 +118,17 @@ StageScreenshots::StageScreenshots(std::filesystem::path folder, std::function<b
         {"17-withdraw-amount", [] { return HasText("WithdrawPopup", "Window/Amount"); }});
     screens_.push_back(
         {"18-banking-information", [] { return IsShown("BankingInformationPopup"); }});
+    // A new player's tutorials, when the run meets them.
+    screens_.push_back({"40-tutorial-app-card", [] { return TutorialFraming("AppTutorial", 2); },
+                        -1.0, false, false, kTutorialSettle});
+    screens_.push_back({"41-tutorial-reward-row",
+                        [] { return TutorialFraming("RewardTutorial", 3); }, -1.0, false, false,
+                        kTutorialSettle});
+    screens_.push_back({"42-tutorial-coin-exchange-card",
+                        [] { return TutorialFraming("CoinExchangeTutorial", 2); }, -1.0, false,
+                        false, kTutorialSettle});
+    screens_.push_back(
+        {"43-tutorial-game-lesson", GameLessonShown, -1.0, false, false, kTutorialSettle});
     screens_.push_back({"08-results", [] { return IsShown("ResultRow"); }});
 }
 
@@ -193,9 +226,9 @@ bool StageScreenshots::IsDue() const {
     const double now = Engine::Time::UnscaledTime();
     for (const ScreenShot& shot : screens_) {
         // As TakeDueScreens: settled from the frame it was first seen shown.
-        if (!shot.taken && shot.shownSince >= 0.0 && now - shot.shownSince >= kScreenSettle &&
-            shot.shown())
-            return true;
+        const bool settled =
+            shot.settle <= 0.0 || (shot.shownSince >= 0.0 && now - shot.shownSince >= shot.settle);
+        if (!shot.taken && settled && shot.shown()) return true;
     }
     return false;
 }
@@ -215,7 +248,7 @@ void StageScreenshots::TakeDueScreens(Engine::Renderer& renderer) {
         }
         if (shot.taken) continue;
         if (shot.shownSince < 0.0) shot.shownSince = now;
-        if (now - shot.shownSince < kScreenSettle) continue;
+        if (now - shot.shownSince < shot.settle) continue;
         shot.taken = true;
         Save(renderer, shot.name);
     }

@@ -56,6 +56,8 @@ class StageScreenshots {
         bool taken = false;
         // Taken again at each new showing, so the picture is of the last one.
         bool retake = false;
+        // How long it is shown before the picture; a tutorial's step may pass quickly.
+        double settle = 0.6;
     };
 
     void OnStartGame(GameSO* game);

@@ -22,6 +22,7 @@
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
 #include "client/meta/tournaments/tournament_verification_popup.hpp"
 #include "client/tutorials/engine/game_tutorial.hpp"
+#include "client/tutorials/engine/game_tutorial_registry.hpp"
 #include "client/tutorials/engine/tutorial_probe.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/waiting_screen.hpp"
@@ -217,6 +218,8 @@ void AutoPlayHarness::WatchFrame() {
             if (options_.skipGameTutorials && gameTutorial_) {
                 if (Engine::Button* skip = UiTapper::ShownButton("SkipTutorialButton"))
                     tapper_.TapWhenSettled(*skip);
+            } else if (gameTutorial_) {
+                PlayGameTutorial();
             }
             break;
         case Stage::WaitSave:
@@ -257,6 +260,8 @@ bool AutoPlayHarness::InMenu() const {
 bool AutoPlayHarness::PlayMenuTutorial() {
     const GameTutorial* tutorial = TutorialProbe::Running();
     if (!tutorial || !tutorial->CurrentStep()) return false;
+    // A player reads the dialogue to its end before acting on it.
+    if (tutorial->IsTyping()) return true;
     if (Engine::GameObject* tap = TutorialProbe::TapTarget(*tutorial)) {
         tapper_.TapWhenSettled(*tap);
         return true;
@@ -270,6 +275,16 @@ bool AutoPlayHarness::PlayMenuTutorial() {
     }
     // A rule card plays by itself.
     return action == WaitForAction::None;
+}
+
+// The game's own player makes the lessons' gestures; the taps and buttons are the harness's.
+void AutoPlayHarness::PlayGameTutorial() {
+    if (!TutorialProbe::Running()) return;
+    if (!gameTutorialPlayer_) {
+        GameTutorialRegistry::AttachPlayer(options_.game.sceneName);
+        gameTutorialPlayer_ = true;
+    }
+    PlayMenuTutorial();
 }
 
 void AutoPlayHarness::WaitForMenu() {
@@ -300,6 +315,7 @@ void AutoPlayHarness::BeginEntry() {
     tournamentJoinSeen_ = false;
     paidByAdvert_ = false;
     gameTutorial_.reset();
+    gameTutorialPlayer_ = false;
     chosen_ = nullptr;
 }
 

@@ -141,6 +141,7 @@ class AutoPlayHarness {
     void WatchFrame();
     bool InMenu() const;
     bool PlayMenuTutorial();
+    void PlayGameTutorial();
     void WaitForMenu();
     bool IsLedIntoEntry() const;
     void BeginEntry();
@@ -174,6 +175,7 @@ class AutoPlayHarness {
     bool paidByAdvert_ = false;
     // The game's tutorial of the match being played: "played" or "skipped" once it showed.
     std::optional<std::string> gameTutorial_;
+    bool gameTutorialPlayer_ = false;
     ::Velmora::Ref<Tournament> chosen_;
     std::vector<MatchFigures> played_;
     int accountUpdates_ = 0;

@@ -78,6 +78,8 @@ TEST_P(AutoPlayMatch, SavesTheReportedMatch) {
     for (const char* key : {"game", "match_id", "seed", "score", "duration", "frames", "wall_ms"})
         EXPECT_TRUE(line.contains(key)) << key;
     EXPECT_EQ(line["game"], game);
+    // A new player's first match of a game starts with its tutorial.
+    EXPECT_EQ(line["tutorial"], "played");
     EXPECT_GT(line["frames"].get<long long>(), 0);
     const double duration = line["duration"].get<double>();
     // Solitaire may end before the clock (cleared or blocked), the runner after it (energy).

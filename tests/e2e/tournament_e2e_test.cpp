@@ -236,6 +236,64 @@ TEST_F(OnboardingRoad, ANewPlayerIsLedThroughItWithEachPrizeOnce) {
     }
 }
 
+// Each game's first match starts with that game's tutorial, played to its end by taps and the
+// game's own gestures (or left through its skip button), then the scored match: the onboarding
+// on match-3, then one tournament of each other game on the same data folder. Every tutorial key
+// ends stored, each match is saved once with its line's score and duration, and the balance adds
+// up. A skipping player gets the same road, and "skipped" lines.
+TEST_F(OnboardingRoad, EachGamesFirstMatchIsPrecededByItsTutorialPlayedOrSkipped) {
+    for (const std::string mode : {"play", "skip"}) {
+        SCOPED_TRACE(mode);
+        const std::filesystem::path client = folder / ("client-" + mode);
+        std::vector<nlohmann::json> lines;
+        auto play = [&](const std::string& game, const std::string& matches) {
+            std::vector<std::string> arguments = Arguments(matches, "180");
+            arguments[1] = game;
+            arguments.insert(arguments.end(), {"--tutorials", mode});
+            ClientRun run = RunClient(client, arguments, 210);
+            ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
+            for (const auto& line : JsonLines(run.out)) {
+                ASSERT_TRUE(line.is_object()) << run.out;
+                lines.push_back(line);
+            }
+        };
+        play("match3", "3");
+        for (const char* game : {"solitaire", "bubble", "runner"}) play(game, "1");
+        ASSERT_EQ(lines.size(), 6u);
+        const std::string shown = mode == "play" ? "played" : "skipped";
+        std::map<std::string, int> firsts;
+        for (const auto& line : lines) {
+            const std::string game = line["game"].get<std::string>();
+            // Only a game's first match carries its tutorial.
+            const bool first = ++firsts[game] == 1;
+            EXPECT_EQ(line["tutorial"], first ? nlohmann::json(shown) : nlohmann::json())
+                << line.dump();
+            const long long match = line["match_id"].get<long long>();
+            EXPECT_EQ(Entry(*server, "score", match), line["score"].get<long long>()) << game;
+            EXPECT_GT(line["score"].get<long long>(), 0) << game;
+            const double duration = line["duration"].get<double>();
+            EXPECT_GT(duration, 5.0) << game << ": the saved match is the real one";
+            EXPECT_EQ(QueryBound(server->Database(),
+                                 "SELECT COUNT(*) FROM match_players WHERE match_id = ? AND "
+                                 "is_house = 0 AND saved_at IS NOT NULL",
+                                 {match}),
+                      1)
+                << game;
+        }
+        const nlohmann::json prefs = ReadJsonFile(client / "preferences.json");
+        for (const char* key :
+             {"appTutorialCompleted", "rewardTutorialCompleted", "coinExchangeCompleted",
+              "starterBrawlCompleted", "match3TutorialCompleted", "solitaireTutorialCompleted",
+              "bubbleTutorialCompleted", "runnerTutorialCompleted"}) {
+            EXPECT_EQ(prefs["values"].value(key, nlohmann::json())["int"], 1)
+                << key << " in " << prefs.dump();
+        }
+    }
+    EXPECT_EQ(QueryBound(server->Database(), "SELECT COUNT(*) FROM players WHERE is_house = 0", {}),
+              2);
+    server->Stop();
+}
+
 // A kill in the middle of a menu tutorial (the coin-exchange one, after the reward tutorial
 // collected the first prize) loses nothing: the restart plays on from the menu, the first prize
 // stays collected once, and every collected prize and every fee is counted exactly once.

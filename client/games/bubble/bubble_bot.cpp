@@ -11,6 +11,7 @@
 #include "client/games/bubble/color_bubble.hpp"
 #include "client/games/bubble/input_reader.hpp"
 #include "client/games/bubble/raycast_manager.hpp"
+#include "client/match/core/match_session.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics2d/physics2d_world.hpp"
@@ -67,6 +68,8 @@ void BubbleBot::OnLanded(std::tuple<Bubble*, Bubble*>) {
 
 bool BubbleBot::CanAct() const {
     if (!manager_ || !input_ || !input_->InputsActive() || !manager_->IsReady) return false;
+    // The tutorial's lessons are played by their own player.
+    if (MatchSession::Current().IsInTutorial()) return false;
     CannonContainer* cannon = manager_->Cannon();
     if (!cannon || !cannon->ChargedBubble() || cannon->IsAnimating() || !cannon->CanLaunch())
         return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "client/audio/sfx_request.hpp"
 #include "client/core/events/event_manager.hpp"
@@ -87,9 +88,33 @@ void BubbleManager::Initialize(GameSO* gameData) {
     EventManager::Get<GameEvent::OnStartInitialTimer>().Invoke(gameData);
 }
 
+void BubbleManager::InitializeTutorial(std::vector<const LevelSettingsSO*> levels,
+                                       std::vector<int> ids) {
+    ended_ = false;
+    tutorialLevels_ = std::move(levels);
+    tutorialIds_ = std::move(ids);
+    if (refs_.cannon) refs_.cannon->AllowLaunch();
+    _bubbleScoringSettings.Initialize();
+    SetLevel(true);
+}
+
+void BubbleManager::ForceNextTutorialLevel() {
+    if (tutorialLevels_.empty()) return;
+    ++sequenceEpoch_;
+    StopAllCoroutines();
+    DestroyAllBubbles();
+    SetLevel(false);
+}
+
 void BubbleManager::SetLevel(bool isStarting) {
     ++_levelIndex;
-    _currentLevel = _bubbleSettings.GetRandomLevel(_levelIndex);
+    if (!tutorialLevels_.empty()) {
+        // Past the tutorial's layouts the board stays empty.
+        if (_levelIndex >= static_cast<int>(tutorialLevels_.size())) return;
+        _currentLevel = tutorialLevels_[static_cast<std::size_t>(_levelIndex)];
+    } else {
+        _currentLevel = _bubbleSettings.GetRandomLevel(_levelIndex);
+    }
     if (!_currentLevel) {
         Engine::Log::Error("Bubble: no layout to load");
         return;
@@ -113,7 +138,7 @@ void BubbleManager::SetLevel(bool isStarting) {
     FollowBoard();
     FillNeighbours();
     if (refs_.cannon) refs_.cannon->Initiate();
-    if (refs_.spawn) refs_.spawn->Initiate();
+    if (refs_.spawn) refs_.spawn->Initiate(std::exchange(tutorialIds_, std::nullopt));
     IsReady = true;
     clearing_ = false;
     if (!isStarting) EventManager::Get<GameEvent::ToggleInputs>().Invoke(true);
@@ -196,6 +221,8 @@ void BubbleManager::ResetGame() {
     StopAllCoroutines();
     DestroyAllBubbles();
     _levelIndex = -1;
+    tutorialLevels_.clear();
+    tutorialIds_.reset();
     IsReady = false;
     clearing_ = false;
 }

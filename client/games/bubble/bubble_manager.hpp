@@ -83,6 +83,13 @@ class BubbleManager : public Engine::Component {
     int OccupiedCount() const;
 
     void Initialize(GameSO* gameData);
+    // A tutorial's board: its layouts in order (a cleared board loads the next one, and past
+    // the last nothing more), the next-bubble holder handing out `ids` first. The layouts
+    // must outlive the tutorial; the reset forgets them.
+    void InitializeTutorial(std::vector<const LevelSettingsSO*> levels, std::vector<int> ids);
+    // Loads the next tutorial layout now.
+    void ForceNextTutorialLevel();
+    bool HasTutorialLevels() const { return !tutorialLevels_.empty(); }
     void SetLevel(bool isStarting);
     void GenerateLevel();
     void FillNeighbours();
@@ -129,6 +136,8 @@ class BubbleManager : public Engine::Component {
     BubbleScoringSettingsSO _bubbleScoringSettings;
     GameSO* _gameData = nullptr;
     const LevelSettingsSO* _currentLevel = nullptr;
+    std::vector<const LevelSettingsSO*> tutorialLevels_;
+    std::optional<std::vector<int>> tutorialIds_;
     int _levelIndex = -1;
     int levelsCleared_ = 0;
     int sequenceEpoch_ = 0;

@@ -59,6 +59,7 @@ Engine::Rect InputReader::PlayArea() const {
 
 bool InputReader::CanPlay(Engine::Vector2 screen) const {
     BubbleManager* manager = BubbleManager::Instance();
+    if (tutorialArea_ && !tutorialArea_->Contains(screen)) return false;
     return PlayArea().Contains(screen) && manager && manager->Cannon() &&
            manager->Cannon()->ChargedBubble();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "client/games/bubble/raycast_manager.hpp"
 #include "engine/core/component.hpp"
 #include "engine/render/rect.hpp"
@@ -20,6 +22,10 @@ class InputReader : public Engine::Component {
     void SetAimLine(AimLine* aimLine) { _aimLine = aimLine; }
     // The play area in screen pixels.
     Engine::Rect PlayArea() const;
+    // A tutorial lesson's area, in screen pixels: touches outside it neither aim nor shoot.
+    void SetTutorialArea(Engine::Rect screen) { tutorialArea_ = screen; }
+    void RemoveTutorialArea() { tutorialArea_.reset(); }
+    const std::optional<Engine::Rect>& TutorialArea() const { return tutorialArea_; }
     bool InputsActive() const { return active_; }
     bool IsAiming() const { return _down && aimShown_; }
     const RaycastData& LastRaycast() const { return _lastRaycast; }
@@ -38,6 +44,7 @@ class InputReader : public Engine::Component {
     void ShowAim(bool shown);
 
     Engine::Rect _playArea{};
+    std::optional<Engine::Rect> tutorialArea_;
     AimLine* _aimLine = nullptr;
     RaycastData _lastRaycast;
     bool _down = false;

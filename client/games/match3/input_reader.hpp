@@ -30,7 +30,8 @@ class InputReader : public Engine::Component {
     void DesactivateInputs();
     void ResetInputs();
     void TutorialActivateInputs(std::vector<Cell> acceptedCells);
-    void ToggleTap(bool) { _tutorialCanTap = true; }
+    void ToggleTap(bool state) { _tutorialCanTap = state; }
+    bool TutorialCanTap() const { return _tutorialCanTap; }
     bool InputsActive() const;
     // The cells a tutorial lesson accepts (empty: every cell).
     const std::vector<Cell>& TutorialAcceptedCells() const { return _tutorialAcceptedCells; }

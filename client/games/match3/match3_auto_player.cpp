@@ -3,6 +3,7 @@
 #include "client/games/match3/camera_manager.hpp"
 #include "client/games/match3/match3_manager.hpp"
 #include "client/games/match3/model/match3_bot.hpp"
+#include "client/match/core/match_session.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/input/input_system.hpp"
 
@@ -21,6 +22,8 @@ Match3AutoPlayer* Match3AutoPlayer::AttachToRunningGame() {
 bool Match3AutoPlayer::CanAct() const {
     const Match3Manager* manager = manager_ ? manager_ : Match3Manager::Instance();
     if (!manager || !manager->BoardInitialized() || manager->HasGameEnded()) return false;
+    // The tutorial's lessons are played by their own player.
+    if (MatchSession::Current().IsInTutorial()) return false;
     if (!manager->Camera()) return false;
     // Input open: the reader enabled both actions (after OnStartTimer, and while unlocked).
     Engine::InputSystem& input = Engine::InputSystem::Main();

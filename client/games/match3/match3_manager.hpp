@@ -44,6 +44,8 @@ class Match3Manager : public Engine::Component, public BoardSignals {
     Match3Board& Board() { return *board_; }
     const Match3Board& Board() const { return *board_; }
     const Match3Content* Content() const { return content_.get(); }
+    // A tutorial reads its own board into the content.
+    Match3Content* Content() { return content_.get(); }
     const Match3ScoringSettingsSO& Match3ScoringSettings() const { return _match3ScoringSettings; }
     CameraManager* Camera() const { return _cameraManager; }
     bool BoardInitialized() const { return board_ && board_->BoardInitialized(); }

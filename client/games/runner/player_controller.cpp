@@ -96,6 +96,8 @@ void PlayerController::TutorialInitialize() {
 
 Engine::Task<> PlayerController::TutorialInitializeRoutine() {
     PlaceForStart();
+    // The lessons need the swipes; the reset shuts the reader again until the real match.
+    EventManager::Get<GameEvent::ToggleInputs>().Invoke(true);
     co_await Engine::RealSeconds(1.0);
     EventManager::Get<GameEvent::OnSoftSlowDown>().Invoke();
     _isMoving = true;

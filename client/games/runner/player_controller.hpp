@@ -62,6 +62,9 @@ class PlayerController : public Engine::Component {
     void SetTutorialMovements(std::optional<std::array<bool, 4>> moves) {
         _tutorialAcceptedMovements = moves;
     }
+    const std::optional<std::array<bool, 4>>& TutorialMovements() const {
+        return _tutorialAcceptedMovements;
+    }
     void OnEndGame();
     void ResetPlayer();
 

@@ -8,6 +8,7 @@
 #include "client/games/runner/runner_layers.hpp"
 #include "client/games/runner/runner_scene.hpp"
 #include "client/games/runner/track_manager.hpp"
+#include "client/match/core/match_session.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/input_system.hpp"
@@ -157,6 +158,8 @@ void RunnerAutoPlayer::Send(Move move) {
 
 void RunnerAutoPlayer::Update() {
     if (!player_ || player_->IsGameEnding()) return;
+    // The tutorial's lessons are played by their own player.
+    if (MatchSession::Current().IsInTutorial()) return;
     // Attached late, it sees the open input instead of the notification.
     const bool inputOpen = Engine::InputSystem::Main().Press().IsEnabled();
     if (!moveable_ && !(inputOpen && player_->IsMoving())) return;

@@ -139,6 +139,9 @@ Engine::Task<> TrackManager::ResetTrack() {
     _segments.clear();
     _pastSegments.clear();
     _previousPattern = nullptr;
+    // After a tutorial the track is drawn again: from the match seed, as every player's is.
+    if (const JoinMatch* match = MatchSession::Current().MatchData(); match && match->match)
+        Engine::SharedRandom::Seed(match->match->match_seed);
     for (int i = 0; i < _segmentCount; ++i) SpawnNewSegment();
     co_await Engine::NextFrame();
     _isMoving = true;

@@ -94,6 +94,7 @@ class SolitaireManager : public Engine::Component {
     Pile* PileAt(int index) const;
     const std::vector<Card*>& Cards() const { return cards_; }
     Engine::RectTransform* Board() const { return refs_.board; }
+    Engine::Button* HintButton() const { return refs_.hintButton; }
     // The pile's place on the board, in canvas units from the board centre.
     Engine::Vector2 PileBoardPosition(int pile) const;
 

@@ -15,8 +15,10 @@
 #include "client/match/scoring/scoring_manager.hpp"
 #include "client/match/timer/start_timer_ui.hpp"
 #include "client/match/timer/timer_manager.hpp"
+#include "client/tutorials/engine/tutorial_overlay_builder.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -68,8 +70,16 @@ void BuildOverlay(GameplayManagers& built, Engine::GameObject& canvas, GameScene
     wiring.barTimerContainer = &barTimer;
     wiring.barFill = built.clockBar;
     built.skipTutorialButton =
-        &MakeButton("SkipTutorialButton", canvas, "Skip", theme.primary, {0.5f, 0.08f});
-    built.skipTutorialButton->GetGameObject().SetActive(false);
+        &MakeButton("SkipTutorialButton", canvas, "Skip", theme.primary, {0.09f, 0.95f});
+    // Left of the top bar, where no game puts a control, and above the tutorial's overlay: it
+    // must be reachable whatever a step blocks.
+    Engine::GameObject& skip = built.skipTutorialButton->GetGameObject();
+    Place(skip, {0.09f, 0.95f}, {180, 110});
+    Engine::Canvas& skipCanvas = skip.AddComponent<Engine::Canvas>();
+    skipCanvas.SetOverrideSorting(true);
+    skipCanvas.SetSortingOrder(TutorialOverlayBuilder::kOverlayOrder + 1);
+    skip.AddComponent<Engine::ClickReceiver>();
+    skip.SetActive(false);
     wiring.skipTutorialButton = built.skipTutorialButton;
 
     Engine::GameObject& finalRoot = UI::CreateRect("FinalScoreScreen", canvas);

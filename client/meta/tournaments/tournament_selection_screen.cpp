@@ -15,6 +15,7 @@
 #include "client/meta/tournaments/first_game_popup.hpp"
 #include "client/meta/tournaments/tournament_container_ui.hpp"
 #include "client/meta/tournaments/tournament_verification_popup.hpp"
+#include "client/tutorials/engine/game_tutorial_popup.hpp"
 #include "client/ui/information_popup.hpp"
 #include "client/ui/screen_controller.hpp"
 #include "engine/core/game_object.hpp"
@@ -23,6 +24,7 @@
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/tasks/scheduler.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -79,6 +81,13 @@ TournamentSelectionScreen& TournamentSelectionScreen::Create(GameObject& screens
     screen._tournamentVerificationPopup = &TournamentVerificationPopup::Create(popupCanvas);
     screen._firstGamePopup = &FirstGamePopup::Create(popupCanvas);
     screen._entryFeePopup = &EntryFeePopup::Create(popupCanvas);
+    screen._gameTutorialPopup = &GameTutorialPopup::Create(popupCanvas);
+    screen._rulesButton = &UiFactory::CreateButton("RulesButton", root, "?", theme.primary);
+    auto* rules = screen._rulesButton->GetGameObject().GetComponent<RectTransform>();
+    rules->SetAnchors({0.9f, 0.78f}, {0.9f, 0.78f});
+    rules->SetAnchoredPosition({0, 0});
+    rules->SetSizeDelta({110, 110});
+    screen._rulesButton->OnClick().AddListener([&screen] { screen.DisplayGameTutorial(); });
     return screen;
 }
 
@@ -110,6 +119,10 @@ void TournamentSelectionScreen::OpenFor(const GameSO* game) {
     Initialize(shared);
     if (ScreenController* controller = ScreenController::Instance()) controller->ChangeScreen(this);
     EventManager::Get<GameEvent::OnSetNavigationState>().Invoke(NavigationState::None);
+}
+
+void TournamentSelectionScreen::DisplayGameTutorial() {
+    if (_gameTutorialPopup) _gameTutorialPopup->Show(_selectedGame.get());
 }
 
 void TournamentSelectionScreen::DisplayScreen() {

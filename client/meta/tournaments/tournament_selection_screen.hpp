@@ -13,9 +13,11 @@ class AdDispenser;
 class EntryFeePopup;
 class FirstGamePopup;
 class GameSO;
+class GameTutorialPopup;
 class TournamentContainerUI;
 class TournamentVerificationPopup;
 namespace Engine {
+class Button;
 class GameObject;
 class Image;
 class SvgImage;
@@ -38,6 +40,8 @@ class TournamentSelectionScreen : public ScreenBase {
     TournamentVerificationPopup* _tournamentVerificationPopup = nullptr;
     FirstGamePopup* _firstGamePopup = nullptr;
     EntryFeePopup* _entryFeePopup = nullptr;
+    Engine::Button* _rulesButton = nullptr;
+    GameTutorialPopup* _gameTutorialPopup = nullptr;
     Engine::GameObject* _appTutorial = nullptr;
     Engine::GameObject* _coinExchangeTutorial = nullptr;
     Engine::GameObject* _starterBrawlTutorial = nullptr;
@@ -60,6 +64,9 @@ class TournamentSelectionScreen : public ScreenBase {
                                          bool skipCurrencyCheck);
     void OnRequestAd(const ::Velmora::Ref<Tournament>& selectedTournament);
     void OnAdWatched();
+
+    // The rules button: the chosen game's rules, page by page.
+    void DisplayGameTutorial();
 
     void CheckCoinExchangeTutorial();
     void CheckStarterBrawlTutorial();

@@ -1,5 +1,7 @@
 #include "client/tutorials/engine/game_tutorial.hpp"
 
+#include <vector>
+
 #include "client/core/events/event_manager.hpp"
 #include "client/core/events/game_event_subscription.hpp"
 #include "client/core/session/session_manager.hpp"
@@ -29,6 +31,11 @@ constexpr float kRuleFade = 0.3f;
 constexpr float kOverlayFade = 0.5f;
 constexpr float kBubbleMove = 0.5f;
 
+std::vector<GameTutorial*>& LiveTutorials() {
+    static std::vector<GameTutorial*> tutorials;
+    return tutorials;
+}
+
 bool IsVisible(const Engine::OpacityGroup* group) {
     return group && group->Alpha() > 0.0f;
 }
@@ -45,6 +52,10 @@ GameTutorial::GameTutorial() {
                          [this](const std::vector<std::string>&) { DisplayEndButtons(); });
     RegisterStepFunction("HideEndButtons",
                          [this](const std::vector<std::string>&) { HideEndButtons(); });
+}
+
+GameTutorial::~GameTutorial() {
+    std::erase(LiveTutorials(), this);
 }
 
 void GameTutorial::RegisterStepFunction(std::string name, StepFunction function) {
@@ -85,7 +96,12 @@ bool GameTutorial::IsBackgroundBlocking() const {
     return overlay_._dialogueBackground && overlay_._dialogueBackground->RaycastTarget();
 }
 
+const std::vector<GameTutorial*>& GameTutorial::Instances() {
+    return LiveTutorials();
+}
+
 void GameTutorial::Awake() {
+    LiveTutorials().push_back(this);
     SubscribeWhileEnabled<GameEvent::OnStartTutorial>(this, &GameTutorial::StartTutorial);
     SubscribeWhileEnabled<GameEvent::ResetGame>(this, &GameTutorial::ResetGame);
     SubscribeWhileEnabled<GameEvent::SkipTutorial>(this, &GameTutorial::SkipTutorial);
@@ -111,6 +127,7 @@ void GameTutorial::OnDisable() {
 }
 
 void GameTutorial::OnDestroy() {
+    std::erase(LiveTutorials(), this);
     KillRuleTimer();
     Engine::TouchBlocker::Release(this);
     Engine::Tweens::KillTarget(this);
@@ -147,6 +164,8 @@ void GameTutorial::NextStep() {
     _currentStep = static_cast<std::size_t>(_tutorialIndex);
     ++_tutorialIndex;
     const GameTutorialStep& step = content_._tutorialSteps[*_currentStep];
+    Engine::Log::Info(GetGameObject().Name() + " step " + std::to_string(_tutorialIndex) +
+                      " waits for " + std::string(WaitForActionName(step.waitingForAction)));
     listening_ = false;
     ShowDialogue(step);
     ShowRule(step);

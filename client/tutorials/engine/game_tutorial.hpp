@@ -56,6 +56,7 @@ class GameTutorial : public Engine::Component {
 
     // Registers the engine's own step functions (the highlight, the bubble, the end buttons).
     GameTutorial();
+    ~GameTutorial() override;
 
     void SetOverlay(const Overlay& overlay) { overlay_ = overlay; }
     const Overlay& GetOverlay() const { return overlay_; }
@@ -102,6 +103,9 @@ class GameTutorial : public Engine::Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // Every tutorial that has woken and is not destroyed (what the probe looks through).
+    static const std::vector<GameTutorial*>& Instances();
 
     // What the time-scale tween targets, so a reset can kill it.
     static const void* TimeScaleTweenTarget();

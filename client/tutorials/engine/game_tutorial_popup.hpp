@@ -26,7 +26,11 @@ class GameTutorialPopup : public Popup {
         Engine::Button* _prevButton = nullptr;
         Engine::Button* _nextButton = nullptr;
         Engine::Text* _pageIndicator = nullptr;
+        Engine::Text* _gameTitle = nullptr;
     };
+    // Builds the popup (hidden) under a popup canvas, with chevrons, the page indicator and a
+    // close button; the games' rules pages are registered with it.
+    static GameTutorialPopup& Create(Engine::GameObject& canvas);
     void SetParts(const Parts& parts) { _ = parts; }
 
     // Shows the popup with page 1 of the game's rules.

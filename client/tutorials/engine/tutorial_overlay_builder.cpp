@@ -72,8 +72,9 @@ GameTutorial::Overlay TutorialOverlayBuilder::Build(GameTutorial& tutorial) {
         [&tutorial] { tutorial.Tap(); });
     overlay._dialogueBackground = &background;
 
+    // A plain rectangle: its outline is drawn as a frame, leaving what it frames visible.
     Engine::Image& highlight =
-        UiFactory::CreatePanel("MoveableHighlight", canvas, Engine::Color{0, 0, 0, 0}, 16.0f);
+        UiFactory::CreateImage("MoveableHighlight", canvas, Engine::Color{0, 0, 0, 0});
     highlight.SetOutline(kHighlightColor, kHighlightWidth);
     highlight.SetRaycastTarget(false);
     overlay._moveableHighlight =

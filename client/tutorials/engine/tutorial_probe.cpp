@@ -9,9 +9,8 @@
 namespace Velmora {
 
 const GameTutorial* TutorialProbe::Running() {
-    for (Engine::Component* component : Engine::World::LiveComponents()) {
-        auto* tutorial = dynamic_cast<GameTutorial*>(component);
-        if (tutorial && tutorial->IsRunning() && tutorial->IsActiveAndEnabled()) return tutorial;
+    for (const GameTutorial* tutorial : GameTutorial::Instances()) {
+        if (tutorial->IsRunning() && tutorial->IsActiveAndEnabled()) return tutorial;
     }
     return nullptr;
 }

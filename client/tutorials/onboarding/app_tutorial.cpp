@@ -1,6 +1,7 @@
 #include "client/tutorials/onboarding/app_tutorial.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/tasks/awaitables.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace Velmora {
@@ -15,14 +16,22 @@ AppTutorial::AppTutorial() {
 }
 
 void AppTutorial::HighlightEntry(std::size_t index) {
+    StartCoroutine(HighlightEntryRoutine(index));
+}
+
+Engine::Task<> AppTutorial::HighlightEntryRoutine(std::size_t index) {
+    // The sample entries were switched on by this step and grow from nothing over 0.2 s: only
+    // once grown are they where the frame must go.
+    co_await Engine::RealSeconds(kEntriesGrowSeconds);
+    if (!IsRunning()) co_return;
     if (!_tournamentContainer || _tournamentContainer->ChildCount() <= index) {
         AbandonTutorial();
-        return;
+        co_return;
     }
     auto* rect = _tournamentContainer->Child(index).GetComponent<Engine::RectTransform>();
     if (!rect) {
         AbandonTutorial();
-        return;
+        co_return;
     }
     FrameElement(*rect, 0.0f, rect->Width() + kHighlightOffset, rect->Height() + kHighlightOffset,
                  kBubbleBelow);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/tutorials/onboarding/onboarding_tutorial.hpp"
+#include "engine/tasks/task.hpp"
 
 namespace Velmora {
 
@@ -26,7 +27,9 @@ class AppTutorial : public OnboardingTutorial {
     bool IsShowingStep() const;
 
   private:
+    static constexpr double kEntriesGrowSeconds = 0.25;
     void HighlightEntry(std::size_t index);
+    Engine::Task<> HighlightEntryRoutine(std::size_t index);
 
     Engine::GameObject* _tournamentContainer = nullptr;
     Engine::RectTransform* _gamePivot = nullptr;

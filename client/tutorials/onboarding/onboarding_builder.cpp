@@ -7,7 +7,7 @@
 #include "client/meta/results/leaderboard_popup.hpp"
 #include "client/meta/results/results_screen.hpp"
 #include "client/meta/tournaments/tournament_selection_screen.hpp"
-#include "client/tutorials/engine/tutorial_overlay_builder.hpp"
+#include "client/tutorials/engine/tutorial_builder.hpp"
 #include "client/tutorials/onboarding/app_tutorial.hpp"
 #include "client/tutorials/onboarding/coin_exchange_tutorial.hpp"
 #include "client/tutorials/onboarding/reward_tutorial.hpp"
@@ -57,17 +57,9 @@ TutorialContent EndsAtOnce(const char* key) {
 }
 
 template <class T>
-T& BuildTutorial(const char* name, TutorialContent fallback) {
-    GameObject& object = GameObject::Create(name);
-    object.SetActive(false);
-    T& tutorial = object.AddComponent<T>();
-    tutorial.SetOverlay(TutorialOverlayBuilder::Build(tutorial));
+T& BuildMenuTutorial(const char* name, TutorialContent fallback) {
+    T& tutorial = BuildTutorial<T>(name, std::move(fallback));
     tutorial.SetOverlayOrder(TutorialOverlayBuilder::kOverlayOrder);
-    tutorial.SetRuleCardFactory(&TutorialOverlayBuilder::BuildRuleCard);
-    if (std::optional<TutorialContent> content = TutorialContent::Load(name))
-        tutorial.SetContent(std::move(*content));
-    else
-        tutorial.SetContent(std::move(fallback));
     return tutorial;
 }
 
@@ -79,7 +71,7 @@ AppTutorial& BuildAppTutorial(TournamentSelectionScreen& tournaments) {
     GameTutorialStep pickGame;
     pickGame.isBackgroundActive = false;
     pickGame.waitingForAction = WaitForAction::WaitForNextTrigger;
-    AppTutorial& tutorial = BuildTutorial<AppTutorial>(
+    AppTutorial& tutorial = BuildMenuTutorial<AppTutorial>(
         "AppTutorial", {GlobalVariables::AppTutorialCompletedKey, "", "", true, {pickGame}});
     GameObject& object = tutorial.GetGameObject();
     const GameTutorial::Overlay& overlay = tutorial.GetOverlay();
@@ -87,6 +79,8 @@ AppTutorial& BuildAppTutorial(TournamentSelectionScreen& tournaments) {
     GameObject& samples = UiFactory::CreateRect("SampleEntries", *overlay._tutorialContainer);
     BuildSampleEntry(samples, "PracticeEntry", "TOURNAMENT_PRACTICE", 1500.0f);
     BuildSampleEntry(samples, "CashEntry", "TOURNAMENT_CASH_DUEL", 1200.0f);
+    // Over the dark background, under the frame and the bubble that talk about them.
+    samples.SetSiblingIndex(1);
     samples.SetActive(false);
     tutorial.RegisterSceneTarget("SampleEntries", &samples);
     tutorial.SetTournamentContainer(&samples);
@@ -117,7 +111,7 @@ AppTutorial& BuildAppTutorial(TournamentSelectionScreen& tournaments) {
 void BuildMenuTutorials(AppTutorial& app, TournamentSelectionScreen& tournaments,
                         ResultsScreen& results, Engine::Button* resultsButton,
                         NotificationChecker& notifications) {
-    RewardTutorial& reward = BuildTutorial<RewardTutorial>(
+    RewardTutorial& reward = BuildMenuTutorial<RewardTutorial>(
         "RewardTutorial", EndsAtOnce(GlobalVariables::RewardTutorialCompletedKey));
     reward.SetResults(&results, nullptr);
     reward.RegisterButton("ResultsButton", resultsButton);
@@ -127,10 +121,10 @@ void BuildMenuTutorials(AppTutorial& app, TournamentSelectionScreen& tournaments
     notifications.SetTutorials(&app.GetGameObject(), &reward.GetGameObject());
 
     auto* list = tournaments.GetGameObject().GetComponentInChildren<Engine::ScrollView>(true);
-    CoinExchangeTutorial& coin = BuildTutorial<CoinExchangeTutorial>(
+    CoinExchangeTutorial& coin = BuildMenuTutorial<CoinExchangeTutorial>(
         "CoinExchangeTutorial", EndsAtOnce(TournamentSelectionScreen::CoinExchangeCompletedKey));
     coin.SetTournaments(&tournaments, list, nullptr, nullptr);
-    StarterBrawlTutorial& brawl = BuildTutorial<StarterBrawlTutorial>(
+    StarterBrawlTutorial& brawl = BuildMenuTutorial<StarterBrawlTutorial>(
         "StarterBrawlTutorial", EndsAtOnce(TournamentSelectionScreen::StarterBrawlCompletedKey));
     brawl.SetTournaments(&tournaments, list, nullptr, nullptr);
     brawl.SetDeactivateOnReset(false);

@@ -232,6 +232,12 @@ const BoardSettingsSO* Match3Content::FindBoard(std::string_view name) const {
     return nullptr;
 }
 
+const BoardSettingsSO* Match3Content::LoadExtraBoard(std::string_view name, std::string& error) {
+    if (const BoardSettingsSO* known = FindBoard(name)) return known;
+    if (!ReadBoard(*this, json(std::string(name)), error)) return nullptr;
+    return &Boards.back();
+}
+
 std::unique_ptr<Match3Content> Match3Content::Load(std::string& error) {
     auto content = std::make_unique<Match3Content>();
     const auto settings = SettingsAssets::Load(kSettingsAsset);

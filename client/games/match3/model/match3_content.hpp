@@ -33,6 +33,9 @@ class Match3Content {
 
     const GemTemplate* FindTemplate(std::string_view name) const;
     const BoardSettingsSO* FindBoard(std::string_view name) const;
+    // Reads one more board (a tutorial's), never drawn for a match; null with a message in
+    // error when it is missing or malformed. A board read already is answered again.
+    const BoardSettingsSO* LoadExtraBoard(std::string_view name, std::string& error);
 
     std::deque<GemTemplate> Templates;
     std::deque<BoardSettingsSO> Boards;

@@ -32,14 +32,15 @@ TEST(SolitaireContent, ScoringEntriesCarryTheirNaturalCategories) {
     EXPECT_EQ(table->_negativeScoreVFX, "ScoreNumberNegative");
 }
 
+// The tutorial's deck: thirty cards (the deal's twenty-eight and two in the stock).
 TEST(SolitaireContent, ForcedDeckHoldsEachCardOnce) {
     const auto deck = DeckSettingsSO::Load("solitaire/DeckSettings");
     ASSERT_TRUE(deck);
     std::set<std::pair<int, int>> cards;
     for (const DeckTuple& t : deck->ForcedDeck())
         cards.insert({static_cast<int>(t.suit), static_cast<int>(t.type)});
-    EXPECT_EQ(deck->ForcedDeck().size(), 52u);
-    EXPECT_EQ(cards.size(), 52u);
+    EXPECT_EQ(deck->ForcedDeck().size(), 30u);
+    EXPECT_EQ(cards.size(), 30u);
 }
 
 TEST(SolitaireContent, ArtworkTablesIndexAsTheFaceDrawingExpects) {

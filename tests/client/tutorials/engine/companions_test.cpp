@@ -4,6 +4,7 @@
 #include "client/core/session/session_manager.hpp"
 #include "client/tutorials/engine/action_trigger.hpp"
 #include "client/tutorials/engine/game_tutorial_popup.hpp"
+#include "client/tutorials/engine/rules_pages.hpp"
 #include "client/tutorials/engine/test_animation.hpp"
 #include "client/tutorials/engine/tutorial_trigger_ui.hpp"
 #include "engine/core/game_object.hpp"
@@ -97,6 +98,41 @@ TEST_F(CompanionsTest, RulesPopupPagesStayWithinTheirCount) {
             EXPECT_TRUE(popup.Pages()[2]->ActiveSelf());
         }
     }
+}
+
+// The rules button's popup, built as the tournament screen builds it, over each game's pages.
+TEST_F(CompanionsTest, EachGamesRulesHaveAtLeastThreePagesInTheBuiltPopup) {
+    auto& canvas = Engine::GameObject::Create("PopupCanvas");
+    canvas.AddComponent<Engine::RectTransform>();
+    GameTutorialPopup& popup = GameTutorialPopup::Create(canvas);
+    for (const char* rules : {"Match3_SimpleTutorial", "Solitaire_SimpleTutorial",
+                              "OrbitPopper_SimpleTutorial", "BerryDash_SimpleTutorial"}) {
+        SCOPED_TRACE(rules);
+        popup.ShowPages(rules);
+        EXPECT_GE(popup.PageCount(), 3);
+        EXPECT_EQ(popup.PageIndex(), 1);
+        EXPECT_TRUE(popup.Pages().front()->ActiveSelf());
+    }
+}
+
+TEST(RulesPagesContent, DamagedPageListsAreRefusedWithTheirReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[]", "not an object"},
+        {R"({"A": {}})", "\"A\" is not a list"},
+        {R"({"A": [{"title": "T"}]})", "needs a title and a text"},
+        {R"({"A": [{"title": "T", "text": "X", "tiles": ["red"]}]})", "#rrggbb"},
+    };
+    for (const auto& [text, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(RulesPages::Parse(text, error)) << text;
+        EXPECT_NE(error.find(reason), std::string::npos) << text << ": " << error;
+    }
+    std::string error;
+    const auto pages =
+        RulesPages::Parse(R"({"A": [{"title": "T", "text": "X", "tiles": ["#ff0000"]}]})", error);
+    ASSERT_TRUE(pages) << error;
+    ASSERT_EQ(pages->front().second.size(), 1u);
+    EXPECT_FLOAT_EQ(pages->front().second[0].tiles[0].r, 1.0f);
 }
 
 TEST_F(CompanionsTest, TriggerReportsBeforeTheButtonsOwnActionOnlyInATutorial) {
