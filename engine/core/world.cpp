@@ -22,6 +22,9 @@ struct WorldState {
     std::uint64_t nextInstanceId = 1;
     // Creation order; destroyed components leave nullptr until the next compaction.
     std::vector<Component*> components;
+    // Beside each slot of components: the hooks its class lacks, and whether it started, so
+    // a pass skips it without touching the component.
+    std::vector<std::uint8_t> slots;
     std::size_t holes = 0;
     int passDepth = 0;
     std::vector<PendingDestroy> pendingDestroys;
@@ -47,13 +50,23 @@ void Guarded(Component& component, const char* hook, Call&& call) {
     }
 }
 
+constexpr std::uint8_t kStartedSlot = 0x80;
+
+std::uint8_t Bit(World::Hook hook) {
+    return static_cast<std::uint8_t>(hook);
+}
+
 // Runs a per-frame hook on every component that qualifies; components added on
-// the way are seen too (they do not qualify until started).
+// the way are seen too (they do not qualify until started). Slots with a bit of skip set,
+// or without every bit of need, are passed over.
 template <class Qualifies, class Run>
-void RunPass(const char* hook, Qualifies&& qualifies, Run&& run) {
+void RunPass(const char* hook, std::uint8_t skip, std::uint8_t need, Qualifies&& qualifies,
+             Run&& run) {
     auto& s = State();
     ++s.passDepth;
     for (std::size_t i = 0; i < s.components.size(); ++i) {
+        const std::uint8_t slot = s.slots[i];
+        if ((slot & skip) != 0 || (slot & need) != need) continue;
         Component* c = s.components[i];
         if (c && qualifies(*c)) Guarded(*c, hook, [&] { run(*c); });
     }
@@ -74,10 +87,12 @@ void World::Compact() {
     std::size_t kept = 0;
     for (Component* c : s.components) {
         if (!c) continue;
+        s.slots[kept] = s.slots[c->registryIndex_];
         c->registryIndex_ = kept;
         s.components[kept++] = c;
     }
     s.components.resize(kept);
+    s.slots.resize(kept);
     s.holes = 0;
 }
 
@@ -89,6 +104,14 @@ void World::Register(Component& component) {
     auto& s = State();
     component.registryIndex_ = s.components.size();
     s.components.push_back(&component);
+    s.slots.push_back(0);
+}
+
+void World::NoteHookAbsent(const Component& component, Hook hook) {
+    auto& s = State();
+    std::size_t index = component.registryIndex_;
+    if (index < s.components.size() && s.components[index] == &component)
+        s.slots[index] |= Bit(hook);
 }
 
 void World::Unregister(Component& component) {
@@ -313,9 +336,11 @@ std::size_t World::ComponentCount() {
 
 void World::RunStarts() {
     RunPass(
-        "Start", [](Component& c) { return !c.started_ && c.enableDelivered_; },
+        "Start", kStartedSlot, 0, [](Component& c) { return !c.started_ && c.enableDelivered_; },
         [](Component& c) {
             c.started_ = true;
+            auto& s = State();
+            if (c.registryIndex_ < s.slots.size()) s.slots[c.registryIndex_] |= kStartedSlot;
             c.Start();
         });
     Compact();
@@ -323,28 +348,31 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
     RunPass(
-        "Update", [](Component& c) { return c.started_ && c.enableDelivered_; },
+        "Update", Bit(Hook::Update), kStartedSlot,
+        [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.Update(); });
     Compact();
 }
 
 void World::RunLateUpdates() {
     RunPass(
-        "LateUpdate", [](Component& c) { return c.started_ && c.enableDelivered_; },
+        "LateUpdate", Bit(Hook::LateUpdate), kStartedSlot,
+        [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.LateUpdate(); });
     Compact();
 }
 
 void World::RunFixedUpdates() {
     RunPass(
-        "FixedUpdate", [](Component& c) { return c.started_ && c.enableDelivered_; },
+        "FixedUpdate", Bit(Hook::FixedUpdate), kStartedSlot,
+        [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.FixedUpdate(); });
     Compact();
 }
 
 void World::BroadcastApplicationPause(bool paused) {
     RunPass(
-        "OnApplicationPause",
+        "OnApplicationPause", 0, 0,
         [](Component& c) {
             return c.awake_ && !c.destroyed_ && c.GetGameObject().ActiveInHierarchy();
         },
@@ -354,7 +382,7 @@ void World::BroadcastApplicationPause(bool paused) {
 
 void World::BroadcastApplicationQuit() {
     RunPass(
-        "OnApplicationQuit",
+        "OnApplicationQuit", 0, 0,
         [](Component& c) {
             return c.awake_ && !c.destroyed_ && c.GetGameObject().ActiveInHierarchy();
         },
