@@ -53,11 +53,11 @@ void UiSystem::Install(Engine& engine) {
         InputSystem::Main().DispatchPerformed();
     });
     // Without a renderer (headless, no picture asked for) nothing is drawn: only the layout
-    // and the hit order are kept up to date, for taps and for what reads positions.
+    // and the hit order are kept up to date, for what reads positions or taps at frame end.
     engine.AddPhaseHook(FramePhase::Render, [this] {
         if (renderer_ && (!drawGate_ || drawGate_())) {
             Draw(*renderer_);
-        } else {
+        } else if (!frameEndLayoutGate_ || frameEndLayoutGate_()) {
             Refresh();
         }
     });
