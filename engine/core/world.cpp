@@ -286,10 +286,12 @@ void World::FlushDestroys() {
             } else if (pending.component.Get()) {
                 TearDown({pending.component});
                 if (Component* still = pending.component.Get()) {
-                    auto& list = still->GetGameObject().components_;
+                    GameObject& owner = still->GetGameObject();
+                    auto& list = owner.components_;
                     for (auto it = list.begin(); it != list.end(); ++it) {
                         if (it->get() == still) {
                             list.erase(it);
+                            ++owner.componentsVersion_;
                             break;
                         }
                     }

@@ -193,7 +193,12 @@ struct Physics2DWorld::Impl {
     }
 
     b2Body* TargetBody(Collider2D& c) {
-        Body2D* body = c.GetGameObject().GetComponent<Body2D>();
+        GameObject& object = c.GetGameObject();
+        if (c.bodyLookupVersion_ != object.ComponentsVersion()) {
+            c.bodyLookup_ = object.GetComponent<Body2D>();
+            c.bodyLookupVersion_ = object.ComponentsVersion();
+        }
+        Body2D* body = c.bodyLookup_;
         if (body && body->IsActiveAndEnabled() && body->body_) {
             DestroyOwnBody(c);
             return body->body_;
