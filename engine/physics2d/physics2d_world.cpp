@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <map>
 #include <optional>
@@ -158,6 +159,23 @@ struct Physics2DWorld::Impl {
     std::array<std::uint32_t, 32> layerMatrix{};
     Engine* engine = nullptr;
     int openBatches = 0;
+    // What the last trigger pass read, bit for bit, and the pairs it found: a step in which
+    // nothing it reads changed finds the same pairs without testing them again.
+    struct TriggerInput {
+        std::uint64_t id;
+        const void* fixture;
+        const void* body;
+        std::uint32_t flags;
+        std::int32_t layer;
+        std::array<std::uint32_t, 4> transform;
+        std::array<std::uint32_t, 9> shape;
+        bool operator==(const TriggerInput&) const = default;
+    };
+    std::vector<TriggerInput> triggerInputs;
+    std::vector<TriggerInput> readingInputs;
+    std::array<std::uint32_t, 32> triggerLayers{};
+    std::set<PairKey> triggerPairs;
+    bool triggerPairsKnown = false;
     // Kept between casts so a burst of them allocates nothing.
     std::vector<b2Fixture*> castFound;
     std::vector<CastCandidate> castCandidates;
@@ -290,6 +308,39 @@ struct Physics2DWorld::Impl {
                (layerMatrix[static_cast<std::size_t>(b)] & (1u << a)) != 0;
     }
 
+    static TriggerInput InputOf(std::uint64_t id, const Collider2D& c) {
+        const b2Fixture* f = c.fixture_;
+        const b2Body* body = f ? f->GetBody() : nullptr;
+        b2Transform t;
+        t.SetIdentity();
+        if (body) t = body->GetTransform();
+        auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+        return {id,
+                f,
+                body,
+                (c.isTrigger_ ? 1u : 0u) | (static_cast<std::uint32_t>(c.shape_) << 1),
+                c.GetGameObject().Layer(),
+                {bits(t.p.x), bits(t.p.y), bits(t.q.s), bits(t.q.c)},
+                {bits(c.radius_), bits(c.size_.x), bits(c.size_.y), bits(c.offset_.x),
+                 bits(c.offset_.y), bits(c.pointA_.x), bits(c.pointA_.y), bits(c.pointB_.x),
+                 bits(c.pointB_.y)}};
+    }
+
+    // The overlapping trigger pairs depend only on the colliders, their fixtures, bodies,
+    // transforms, shapes and layers, and the layer matrix.
+    const std::set<PairKey>& CurrentTriggerPairs() {
+        readingInputs.clear();
+        for (const auto& [id, c] : colliders) readingInputs.push_back(InputOf(id, *c));
+        if (!triggerPairsKnown || readingInputs != triggerInputs ||
+            layerMatrix != triggerLayers) {
+            triggerPairs = OverlappingTriggerPairs();
+            triggerInputs.swap(readingInputs);
+            triggerLayers = layerMatrix;
+            triggerPairsKnown = true;
+        }
+        return triggerPairs;
+    }
+
     std::set<PairKey> OverlappingTriggerPairs() {
         std::set<PairKey> current;
         for (auto& [id, c] : colliders) {
@@ -326,7 +377,7 @@ struct Physics2DWorld::Impl {
     }
 
     void TriggerPass() {
-        std::set<PairKey> current = OverlappingTriggerPairs();
+        std::set<PairKey> current = CurrentTriggerPairs();
         std::vector<PairKey> exits;
         std::vector<PairKey> enters;
         std::set_difference(pairs.begin(), pairs.end(), current.begin(), current.end(),
