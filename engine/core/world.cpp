@@ -1,5 +1,6 @@
 #include "engine/core/world.hpp"
 
+#include <array>
 #include <exception>
 #include <string>
 
@@ -25,6 +26,10 @@ struct WorldState {
     // Beside each slot of components: the hooks its class lacks, and whether it started, so
     // a pass skips it without touching the component.
     std::vector<std::uint8_t> slots;
+    // The slots each per-frame pass may run, in update order (Start: those not started yet;
+    // the others: started ones whose class has the hook), rebuilt when a slot changes.
+    std::array<std::vector<std::size_t>, 4> runs;
+    bool runsStale = true;
     std::size_t holes = 0;
     int passDepth = 0;
     std::vector<PendingDestroy> pendingDestroys;
@@ -56,17 +61,54 @@ std::uint8_t Bit(World::Hook hook) {
     return static_cast<std::uint8_t>(hook);
 }
 
-// Runs a per-frame hook on every component that qualifies; components added on
-// the way are seen too (they do not qualify until started). Slots with a bit of skip set,
-// or without every bit of need, are passed over.
+enum RunList : std::size_t { kStartRun, kUpdateRun, kLateUpdateRun, kFixedUpdateRun };
+
+void RebuildRuns(WorldState& s) {
+    for (auto& run : s.runs) run.clear();
+    for (std::size_t i = 0; i < s.components.size(); ++i) {
+        if (!s.components[i]) continue;
+        const std::uint8_t slot = s.slots[i];
+        if ((slot & kStartedSlot) == 0) {
+            s.runs[kStartRun].push_back(i);
+            continue;
+        }
+        if ((slot & Bit(World::Hook::Update)) == 0) s.runs[kUpdateRun].push_back(i);
+        if ((slot & Bit(World::Hook::LateUpdate)) == 0) s.runs[kLateUpdateRun].push_back(i);
+        if ((slot & Bit(World::Hook::FixedUpdate)) == 0) s.runs[kFixedUpdateRun].push_back(i);
+    }
+    s.runsStale = false;
+}
+
+// Runs a per-frame hook on the slots of its run list that qualify. Only the Start pass can
+// meet components added on the way (the others do not qualify until started): it goes on
+// over the slots registered after the list was built.
 template <class Qualifies, class Run>
-void RunPass(const char* hook, std::uint8_t skip, std::uint8_t need, Qualifies&& qualifies,
-             Run&& run) {
+void RunListed(const char* hook, RunList list, Qualifies&& qualifies, Run&& run) {
+    auto& s = State();
+    if (s.runsStale) RebuildRuns(s);
+    const std::size_t listed = s.components.size();
+    ++s.passDepth;
+    // Not rebuilt during the pass: changes only mark it stale.
+    const std::vector<std::size_t>& slots = s.runs[list];
+    for (std::size_t i : slots) {
+        Component* c = s.components[i];
+        if (c && qualifies(*c)) Guarded(*c, hook, [&] { run(*c); });
+    }
+    if (list == kStartRun) {
+        for (std::size_t i = listed; i < s.components.size(); ++i) {
+            Component* c = s.components[i];
+            if (c && qualifies(*c)) Guarded(*c, hook, [&] { run(*c); });
+        }
+    }
+    --s.passDepth;
+}
+
+// Runs a hook on every component that qualifies; components added on the way are seen too.
+template <class Qualifies, class Run>
+void RunPass(const char* hook, Qualifies&& qualifies, Run&& run) {
     auto& s = State();
     ++s.passDepth;
     for (std::size_t i = 0; i < s.components.size(); ++i) {
-        const std::uint8_t slot = s.slots[i];
-        if ((slot & skip) != 0 || (slot & need) != need) continue;
         Component* c = s.components[i];
         if (c && qualifies(*c)) Guarded(*c, hook, [&] { run(*c); });
     }
@@ -94,6 +136,7 @@ void World::Compact() {
     s.components.resize(kept);
     s.slots.resize(kept);
     s.holes = 0;
+    s.runsStale = true;
 }
 
 std::uint64_t World::NextInstanceId() {
@@ -105,13 +148,16 @@ void World::Register(Component& component) {
     component.registryIndex_ = s.components.size();
     s.components.push_back(&component);
     s.slots.push_back(0);
+    s.runsStale = true;
 }
 
 void World::NoteHookAbsent(const Component& component, Hook hook) {
     auto& s = State();
     std::size_t index = component.registryIndex_;
-    if (index < s.components.size() && s.components[index] == &component)
+    if (index < s.components.size() && s.components[index] == &component) {
         s.slots[index] |= Bit(hook);
+        s.runsStale = true;
+    }
 }
 
 void World::Unregister(Component& component) {
@@ -337,36 +383,36 @@ std::size_t World::ComponentCount() {
 }
 
 void World::RunStarts() {
-    RunPass(
-        "Start", kStartedSlot, 0, [](Component& c) { return !c.started_ && c.enableDelivered_; },
+    RunListed(
+        "Start", kStartRun, [](Component& c) { return !c.started_ && c.enableDelivered_; },
         [](Component& c) {
             c.started_ = true;
             auto& s = State();
             if (c.registryIndex_ < s.slots.size()) s.slots[c.registryIndex_] |= kStartedSlot;
+            s.runsStale = true;
             c.Start();
         });
     Compact();
 }
 
 void World::RunUpdates() {
-    RunPass(
-        "Update", Bit(Hook::Update), kStartedSlot,
-        [](Component& c) { return c.started_ && c.enableDelivered_; },
+    RunListed(
+        "Update", kUpdateRun, [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.Update(); });
     Compact();
 }
 
 void World::RunLateUpdates() {
-    RunPass(
-        "LateUpdate", Bit(Hook::LateUpdate), kStartedSlot,
+    RunListed(
+        "LateUpdate", kLateUpdateRun,
         [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.LateUpdate(); });
     Compact();
 }
 
 void World::RunFixedUpdates() {
-    RunPass(
-        "FixedUpdate", Bit(Hook::FixedUpdate), kStartedSlot,
+    RunListed(
+        "FixedUpdate", kFixedUpdateRun,
         [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.FixedUpdate(); });
     Compact();
@@ -374,7 +420,7 @@ void World::RunFixedUpdates() {
 
 void World::BroadcastApplicationPause(bool paused) {
     RunPass(
-        "OnApplicationPause", 0, 0,
+        "OnApplicationPause",
         [](Component& c) {
             return c.awake_ && !c.destroyed_ && c.GetGameObject().ActiveInHierarchy();
         },
@@ -384,7 +430,7 @@ void World::BroadcastApplicationPause(bool paused) {
 
 void World::BroadcastApplicationQuit() {
     RunPass(
-        "OnApplicationQuit", 0, 0,
+        "OnApplicationQuit",
         [](Component& c) {
             return c.awake_ && !c.destroyed_ && c.GetGameObject().ActiveInHierarchy();
         },
