@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -96,7 +94,6 @@ void BM_WholeMatchWithBot(benchmark::State& state, const GameModule* game) {
             match.RunFrame();
             const std::uint64_t spent = ThreadCpuNanos() - before;
             worstNanos = std::max(worstNanos, spent);
-            if (spent > 300000 && std::getenv("VELMORA_SLOW_FRAMES")) std::fprintf(stderr, "slow %s frame %d %llu us\n", std::string(game->commandName).c_str(), i, (unsigned long long)(spent/1000));
             slowFrames += spent > kSlowFrameNanos ? 1.0 : 0.0;
             frames += 1.0;
         }
