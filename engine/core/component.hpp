@@ -92,6 +92,7 @@ class Component {
   private:
     friend class GameObject;
     friend class World;
+    friend class UiSystem;
 
     struct OwnedSubscriptions;
     void SubscribeOwned();
@@ -111,6 +112,8 @@ class Component {
     bool tearingDown_ = false;
     bool destroyed_ = false;
     std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+    // What this component's class is to the UI walk, once it has asked (0: not yet).
+    std::uint8_t uiRole_ = 0;
 };
 
 }  // namespace Velmora::Engine

@@ -130,6 +130,13 @@ void UiSystem::WalkCanvas(Canvas& canvas, const WalkState& inherited, const Rect
 }
 
 UiSystem::Role UiSystem::RoleOf(Component& component) {
+    if (component.uiRole_ != 0) return static_cast<Role>(component.uiRole_ - 1);
+    const Role role = RoleOfClass(component);
+    component.uiRole_ = static_cast<std::uint8_t>(static_cast<int>(role) + 1);
+    return role;
+}
+
+UiSystem::Role UiSystem::RoleOfClass(Component& component) {
     const std::type_info* type = &typeid(component);
     RecentRole& recent =
         recentRoles_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles_.size()];

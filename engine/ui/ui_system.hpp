@@ -114,7 +114,9 @@ class UiSystem {
 
     // What a component class is to the walk, found once per class.
     enum class Role { None, Rect, Canvas, Graphic, OpacityGroup, LayoutGroup, ClickReceiver, Mask };
+    // Kept on the component after its first walk.
     Role RoleOf(Component& component);
+    Role RoleOfClass(Component& component);
 
     void WalkCanvas(Canvas& canvas, const WalkState& state, const Rect* parentRect,
                     const Matrix2D* parentMatrix);
