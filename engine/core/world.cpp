@@ -404,8 +404,7 @@ void World::RunUpdates() {
 
 void World::RunLateUpdates() {
     RunListed(
-        "LateUpdate", kLateUpdateRun,
-        [](Component& c) { return c.started_ && c.enableDelivered_; },
+        "LateUpdate", kLateUpdateRun, [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.LateUpdate(); });
     Compact();
 }

@@ -390,8 +390,7 @@ struct Physics2DWorld::Impl {
     bool Touches(Collider2D& c, Collider2D& other) const {
         b2Fixture* f = other.fixture_;
         if (&other == &c || f->GetBody() == c.fixture_->GetBody()) return false;
-        if (!LayersCollide(c.GetGameObject().Layer(), other.GetGameObject().Layer()))
-            return false;
+        if (!LayersCollide(c.GetGameObject().Layer(), other.GetGameObject().Layer())) return false;
         return b2TestOverlap(c.fixture_->GetShape(), 0, f->GetShape(), 0,
                              c.fixture_->GetBody()->GetTransform(), f->GetBody()->GetTransform());
     }

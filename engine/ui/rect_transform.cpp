@@ -42,9 +42,9 @@ void RectTransform::SetSize(Vector2 size) {
 
 void RectTransform::ApplyLayout(const Rect& parent, const Matrix2D& parentToCanvas) {
     const Transform& t = GetTransform();
-    const LayoutInputs inputs{parent,       parentToCanvas,    anchorMin_,
-                              anchorMax_,   pivot_,            anchoredPosition_,
-                              sizeDelta_,   t.LocalScale(),    t.LocalRotation()};
+    const LayoutInputs inputs{parent,     parentToCanvas, anchorMin_,
+                              anchorMax_, pivot_,         anchoredPosition_,
+                              sizeDelta_, t.LocalScale(), t.LocalRotation()};
     static_assert(sizeof(LayoutInputs) == 27 * sizeof(float), "compared as plain floats");
     if (inputsLaidOut_ && std::memcmp(&inputs, &laidOutInputs_, sizeof inputs) == 0) return;
     laidOutInputs_ = inputs;

@@ -47,7 +47,9 @@ class UiSystem {
     // says someone reads positions or hits between this frame's updates and the next frame's
     // event pass (auto-play taps at frame end); that pass lays out before it hit-tests, so
     // everything else sees the same layout either way. No gate: every frame, as drawn.
-    void SetFrameEndLayoutGate(std::function<bool()> gate) { frameEndLayoutGate_ = std::move(gate); }
+    void SetFrameEndLayoutGate(std::function<bool()> gate) {
+        frameEndLayoutGate_ = std::move(gate);
+    }
     Vector2 ScreenSize();
     TextMeasurer Measurer();
 

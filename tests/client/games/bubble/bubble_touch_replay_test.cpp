@@ -155,8 +155,7 @@ TEST(BubbleDeterminism, AFixedTouchSequenceScoresAsItAlwaysHas) {
     BubbleGameFixture game;
     game.Start(777);
     game.OpenInput();
-    auto& touches =
-        game.Manager().GetGameObject().AddComponent<RecordedTouches>(kSeed777Touches);
+    auto& touches = game.Manager().GetGameObject().AddComponent<RecordedTouches>(kSeed777Touches);
     game.RunSeconds(180.0);
     EXPECT_EQ(touches.Given(), kSeed777Touches.size());
     EXPECT_EQ(game.total, 7420);
