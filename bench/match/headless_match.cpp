@@ -58,6 +58,8 @@ HeadlessMatch::HeadlessMatch(const GameModule& game, int seed, Engine::Renderer*
     game_._gameDuration = 180.0f;
     MatchSession::Install(session_);
     Engine::UiSystem::Main().SetRenderer(renderer);
+    // Nothing reads the layout between frames here, as in an auto-played match.
+    Engine::UiSystem::Main().SetFrameEndLayoutGate([] { return false; });
     engine_ = std::make_unique<Engine::Engine>(std::make_unique<Engine::VirtualClock>());
     Engine::InstallTweenPhase(*engine_);
     Engine::UiSystem::Main().Install(*engine_);
@@ -77,6 +79,7 @@ HeadlessMatch::~HeadlessMatch() {
     engine_.reset();
     Engine::TweenManager::Main().KillAll();
     Engine::UiSystem::Main().SetRenderer(nullptr);
+    Engine::UiSystem::Main().SetFrameEndLayoutGate({});
     MatchSession::Install(nullptr);
 }
 

@@ -35,6 +35,7 @@
 #include "engine/services/ads/ad_countdown_overlay.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace Velmora {
 namespace {
@@ -126,6 +127,7 @@ AutoPlayHarness::~AutoPlayHarness() {
     EventManager::Get<GameEvent::OnEndGame>().Unsubscribe(this, &AutoPlayHarness::OnEndGame);
     EventManager::Get<GameEvent::OnAccountUpdated>().Unsubscribe(
         this, &AutoPlayHarness::OnAccountUpdated);
+    Engine::UiSystem::Main().SetFrameEndLayoutGate({});
     MatchSession::Install(nullptr);
 }
 
@@ -144,6 +146,10 @@ void AutoPlayHarness::Install(Engine::Engine& engine, AutoPlayOptions options) {
     EventManager::Get<GameEvent::OnAccountUpdated>().Subscribe(this,
                                                                &AutoPlayHarness::OnAccountUpdated);
     engine.AddPhaseHook(Engine::FramePhase::Housekeeping, [this] { WatchFrame(); });
+    // Taps are aimed at frame end; while the bot plays a match (no tutorial to skip), nothing
+    // is aimed then, so a frame that draws nothing is laid out once, before its hit tests.
+    Engine::UiSystem::Main().SetFrameEndLayoutGate(
+        [this] { return stage_ != Stage::Playing || gameTutorial_.has_value(); });
 }
 
 void AutoPlayHarness::OnSceneReady(GameSceneSO* scene) {

@@ -32,6 +32,16 @@ void Component::StopAllCoroutines() {
     Scheduler::Main().StopAll(lifetime_);
 }
 
+void Component::Update() {
+    World::NoteHookAbsent(*this, World::Hook::Update);
+}
+void Component::LateUpdate() {
+    World::NoteHookAbsent(*this, World::Hook::LateUpdate);
+}
+void Component::FixedUpdate() {
+    World::NoteHookAbsent(*this, World::Hook::FixedUpdate);
+}
+
 Transform& Component::GetTransform() const {
     return owner_->GetTransform();
 }

@@ -72,9 +72,11 @@ class Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // Reached only by a class that does not override them: the first call tells the world's
+    // passes to skip this component from then on.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -90,6 +92,7 @@ class Component {
   private:
     friend class GameObject;
     friend class World;
+    friend class UiSystem;
 
     struct OwnedSubscriptions;
     void SubscribeOwned();
@@ -109,6 +112,8 @@ class Component {
     bool tearingDown_ = false;
     bool destroyed_ = false;
     std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+    // What this component's class is to the UI walk, once it has asked (0: not yet).
+    std::uint8_t uiRole_ = 0;
 };
 
 }  // namespace Velmora::Engine

@@ -45,6 +45,7 @@ GameObject::~GameObject() {
     // Children first, so no child outlives its parent; then the components.
     children_.clear();
     components_.clear();
+    ++componentsVersion_;
     World::NotifyReleased(&transform_);
     World::NotifyReleased(this);
 }
@@ -204,6 +205,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     World::Register(added);
     if (World::IsBuilding()) {
         World::NoteBuiltObject(*this);

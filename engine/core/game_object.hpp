@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,8 @@ class GameObject {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
+            // A component of exactly T needs no walk of the class tree.
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
             if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         }
         return nullptr;
@@ -126,6 +129,8 @@ class GameObject {
         return nullptr;
     }
     std::size_t ComponentCount() const { return components_.size(); }
+    // Changes whenever a component is added or removed, so a lookup can be kept until then.
+    std::uint64_t ComponentsVersion() const { return componentsVersion_; }
     Component& ComponentAt(std::size_t index) const { return *components_.at(index); }
 
   private:
@@ -161,6 +166,7 @@ class GameObject {
     Transform transform_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
     std::shared_ptr<const int> alive_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/world.hpp"
 
+#include <array>
 #include <exception>
 #include <string>
 
@@ -22,6 +23,13 @@ struct WorldState {
     std::uint64_t nextInstanceId = 1;
     // Creation order; destroyed components leave nullptr until the next compaction.
     std::vector<Component*> components;
+    // Beside each slot of components: the hooks its class lacks, and whether it started, so
+    // a pass skips it without touching the component.
+    std::vector<std::uint8_t> slots;
+    // The slots each per-frame pass may run, in update order (Start: those not started yet;
+    // the others: started ones whose class has the hook), rebuilt when a slot changes.
+    std::array<std::vector<std::size_t>, 4> runs;
+    bool runsStale = true;
     std::size_t holes = 0;
     int passDepth = 0;
     std::vector<PendingDestroy> pendingDestroys;
@@ -47,8 +55,55 @@ void Guarded(Component& component, const char* hook, Call&& call) {
     }
 }
 
-// Runs a per-frame hook on every component that qualifies; components added on
-// the way are seen too (they do not qualify until started).
+constexpr std::uint8_t kStartedSlot = 0x80;
+
+std::uint8_t Bit(World::Hook hook) {
+    return static_cast<std::uint8_t>(hook);
+}
+
+enum RunList : std::size_t { kStartRun, kUpdateRun, kLateUpdateRun, kFixedUpdateRun };
+
+void RebuildRuns(WorldState& s) {
+    for (auto& run : s.runs) run.clear();
+    for (std::size_t i = 0; i < s.components.size(); ++i) {
+        if (!s.components[i]) continue;
+        const std::uint8_t slot = s.slots[i];
+        if ((slot & kStartedSlot) == 0) {
+            s.runs[kStartRun].push_back(i);
+            continue;
+        }
+        if ((slot & Bit(World::Hook::Update)) == 0) s.runs[kUpdateRun].push_back(i);
+        if ((slot & Bit(World::Hook::LateUpdate)) == 0) s.runs[kLateUpdateRun].push_back(i);
+        if ((slot & Bit(World::Hook::FixedUpdate)) == 0) s.runs[kFixedUpdateRun].push_back(i);
+    }
+    s.runsStale = false;
+}
+
+// Runs a per-frame hook on the slots of its run list that qualify. Only the Start pass can
+// meet components added on the way (the others do not qualify until started): it goes on
+// over the slots registered after the list was built.
+template <class Qualifies, class Run>
+void RunListed(const char* hook, RunList list, Qualifies&& qualifies, Run&& run) {
+    auto& s = State();
+    if (s.runsStale) RebuildRuns(s);
+    const std::size_t listed = s.components.size();
+    ++s.passDepth;
+    // Not rebuilt during the pass: changes only mark it stale.
+    const std::vector<std::size_t>& slots = s.runs[list];
+    for (std::size_t i : slots) {
+        Component* c = s.components[i];
+        if (c && qualifies(*c)) Guarded(*c, hook, [&] { run(*c); });
+    }
+    if (list == kStartRun) {
+        for (std::size_t i = listed; i < s.components.size(); ++i) {
+            Component* c = s.components[i];
+            if (c && qualifies(*c)) Guarded(*c, hook, [&] { run(*c); });
+        }
+    }
+    --s.passDepth;
+}
+
+// Runs a hook on every component that qualifies; components added on the way are seen too.
 template <class Qualifies, class Run>
 void RunPass(const char* hook, Qualifies&& qualifies, Run&& run) {
     auto& s = State();
@@ -74,11 +129,14 @@ void World::Compact() {
     std::size_t kept = 0;
     for (Component* c : s.components) {
         if (!c) continue;
+        s.slots[kept] = s.slots[c->registryIndex_];
         c->registryIndex_ = kept;
         s.components[kept++] = c;
     }
     s.components.resize(kept);
+    s.slots.resize(kept);
     s.holes = 0;
+    s.runsStale = true;
 }
 
 std::uint64_t World::NextInstanceId() {
@@ -89,6 +147,17 @@ void World::Register(Component& component) {
     auto& s = State();
     component.registryIndex_ = s.components.size();
     s.components.push_back(&component);
+    s.slots.push_back(0);
+    s.runsStale = true;
+}
+
+void World::NoteHookAbsent(const Component& component, Hook hook) {
+    auto& s = State();
+    std::size_t index = component.registryIndex_;
+    if (index < s.components.size() && s.components[index] == &component) {
+        s.slots[index] |= Bit(hook);
+        s.runsStale = true;
+    }
 }
 
 void World::Unregister(Component& component) {
@@ -263,10 +332,12 @@ void World::FlushDestroys() {
             } else if (pending.component.Get()) {
                 TearDown({pending.component});
                 if (Component* still = pending.component.Get()) {
-                    auto& list = still->GetGameObject().components_;
+                    GameObject& owner = still->GetGameObject();
+                    auto& list = owner.components_;
                     for (auto it = list.begin(); it != list.end(); ++it) {
                         if (it->get() == still) {
                             list.erase(it);
+                            ++owner.componentsVersion_;
                             break;
                         }
                     }
@@ -312,32 +383,36 @@ std::size_t World::ComponentCount() {
 }
 
 void World::RunStarts() {
-    RunPass(
-        "Start", [](Component& c) { return !c.started_ && c.enableDelivered_; },
+    RunListed(
+        "Start", kStartRun, [](Component& c) { return !c.started_ && c.enableDelivered_; },
         [](Component& c) {
             c.started_ = true;
+            auto& s = State();
+            if (c.registryIndex_ < s.slots.size()) s.slots[c.registryIndex_] |= kStartedSlot;
+            s.runsStale = true;
             c.Start();
         });
     Compact();
 }
 
 void World::RunUpdates() {
-    RunPass(
-        "Update", [](Component& c) { return c.started_ && c.enableDelivered_; },
+    RunListed(
+        "Update", kUpdateRun, [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.Update(); });
     Compact();
 }
 
 void World::RunLateUpdates() {
-    RunPass(
-        "LateUpdate", [](Component& c) { return c.started_ && c.enableDelivered_; },
+    RunListed(
+        "LateUpdate", kLateUpdateRun, [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.LateUpdate(); });
     Compact();
 }
 
 void World::RunFixedUpdates() {
-    RunPass(
-        "FixedUpdate", [](Component& c) { return c.started_ && c.enableDelivered_; },
+    RunListed(
+        "FixedUpdate", kFixedUpdateRun,
+        [](Component& c) { return c.started_ && c.enableDelivered_; },
         [](Component& c) { c.FixedUpdate(); });
     Compact();
 }

@@ -86,9 +86,14 @@ class World {
     static void SetReleasedListener(ReleasedListener listener);
     static void NotifyReleased(const void* released);
 
+    // A per-frame hook, as one bit of a component's slot in the update order.
+    enum class Hook : std::uint8_t { Update = 1, LateUpdate = 2, FixedUpdate = 4 };
+
   private:
     friend class GameObject;
     friend class Component;
+    // The component's class does not override the hook: its passes skip it.
+    static void NoteHookAbsent(const Component& component, Hook hook);
     static std::uint64_t NextInstanceId();
     static void Register(Component& component);
     static void Unregister(Component& component);

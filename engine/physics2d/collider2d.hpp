@@ -59,6 +59,9 @@ class Collider2D : public Component {
     int category_ = -1;
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;
+    // The object's body, looked up again only when its components change.
+    Body2D* bodyLookup_ = nullptr;
+    std::uint64_t bodyLookupVersion_ = ~0ull;
     Vector2 ownBodySynced_{};
     bool ownBodyPlaced_ = false;
 };

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <map>
 #include <optional>
@@ -158,6 +159,29 @@ struct Physics2DWorld::Impl {
     std::array<std::uint32_t, 32> layerMatrix{};
     Engine* engine = nullptr;
     int openBatches = 0;
+    // What the last trigger pass read of each collider, bit for bit, what each trigger
+    // touched, and the pairs: a trigger that did not change is tested again only against the
+    // colliders that did.
+    struct TriggerInput {
+        std::uint64_t id;
+        const void* fixture;
+        const void* body;
+        std::uint32_t flags;
+        std::int32_t layer;
+        std::array<std::uint32_t, 4> transform;
+        std::array<std::uint32_t, 9> shape;
+        bool operator==(const TriggerInput&) const = default;
+    };
+    std::vector<TriggerInput> triggerInputs;
+    std::vector<TriggerInput> readingInputs;
+    std::array<std::uint32_t, 32> triggerLayers{};
+    std::set<PairKey> triggerPairs;
+    std::map<std::uint64_t, std::vector<std::uint64_t>> triggerHits;
+    std::map<std::uint64_t, std::vector<std::uint64_t>> readingHits;
+    std::vector<std::uint64_t> changedIds;
+    std::vector<Collider2D*> changed;
+    std::vector<std::optional<b2AABB>> changedBoxes;
+    bool triggerPairsKnown = false;
     // Kept between casts so a burst of them allocates nothing.
     std::vector<b2Fixture*> castFound;
     std::vector<CastCandidate> castCandidates;
@@ -193,7 +217,12 @@ struct Physics2DWorld::Impl {
     }
 
     b2Body* TargetBody(Collider2D& c) {
-        Body2D* body = c.GetGameObject().GetComponent<Body2D>();
+        GameObject& object = c.GetGameObject();
+        if (c.bodyLookupVersion_ != object.ComponentsVersion()) {
+            c.bodyLookup_ = object.GetComponent<Body2D>();
+            c.bodyLookupVersion_ = object.ComponentsVersion();
+        }
+        Body2D* body = c.bodyLookup_;
         if (body && body->IsActiveAndEnabled() && body->body_) {
             DestroyOwnBody(c);
             return body->body_;
@@ -285,27 +314,115 @@ struct Physics2DWorld::Impl {
                (layerMatrix[static_cast<std::size_t>(b)] & (1u << a)) != 0;
     }
 
-    std::set<PairKey> OverlappingTriggerPairs() {
-        std::set<PairKey> current;
-        for (auto& [id, c] : colliders) {
-            if (!c->fixture_ || !c->isTrigger_) continue;
-            FixtureCollector collector;
-            world.QueryAABB(&collector, c->fixture_->GetAABB(0));
-            int layer = c->GetGameObject().Layer();
-            for (b2Fixture* f : collector.found) {
-                Collider2D* other = ColliderOf(f);
-                if (other == c || f->GetBody() == c->fixture_->GetBody()) continue;
-                if (!LayersCollide(layer, other->GetGameObject().Layer())) continue;
-                if (!b2TestOverlap(c->fixture_->GetShape(), 0, f->GetShape(), 0,
-                                   c->fixture_->GetBody()->GetTransform(),
-                                   f->GetBody()->GetTransform())) {
-                    continue;
-                }
-                std::uint64_t otherId = other->InstanceId();
-                current.insert({std::min(id, otherId), std::max(id, otherId)});
+    static TriggerInput InputOf(std::uint64_t id, const Collider2D& c) {
+        const b2Fixture* f = c.fixture_;
+        const b2Body* body = f ? f->GetBody() : nullptr;
+        b2Transform t;
+        t.SetIdentity();
+        if (body) t = body->GetTransform();
+        auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+        return {id,
+                f,
+                body,
+                (c.isTrigger_ ? 1u : 0u) | (static_cast<std::uint32_t>(c.shape_) << 1),
+                c.GetGameObject().Layer(),
+                {bits(t.p.x), bits(t.p.y), bits(t.q.s), bits(t.q.c)},
+                {bits(c.radius_), bits(c.size_.x), bits(c.size_.y), bits(c.offset_.x),
+                 bits(c.offset_.y), bits(c.pointA_.x), bits(c.pointA_.y), bits(c.pointB_.x),
+                 bits(c.pointB_.y)}};
+    }
+
+    // The colliders a trigger touches depend only on its own and their fixtures, bodies,
+    // transforms, shapes and layers, and on the layer matrix.
+    const std::set<PairKey>& CurrentTriggerPairs() {
+        readingInputs.clear();
+        for (const auto& [id, c] : colliders) readingInputs.push_back(InputOf(id, *c));
+        const bool full = !triggerPairsKnown || layerMatrix != triggerLayers;
+        // Both lists run in id order.
+        changedIds.clear();
+        changed.clear();
+        changedBoxes.clear();
+        auto last = triggerInputs.begin();
+        for (const TriggerInput& now : readingInputs) {
+            while (last != triggerInputs.end() && last->id < now.id) ++last;
+            if (last == triggerInputs.end() || last->id != now.id || !(*last == now)) {
+                changedIds.push_back(now.id);
+                changed.push_back(colliders.at(now.id));
             }
         }
-        return current;
+        if (!full && changed.empty() && readingInputs.size() == triggerInputs.size())
+            return triggerPairs;
+        std::erase_if(changed, [](Collider2D* c) { return c->fixture_ == nullptr; });
+        for (Collider2D* c : changed) changedBoxes.push_back(TreeBoxOf(*c->fixture_));
+        readingHits.clear();
+        for (const auto& [id, c] : colliders) {
+            if (!c->fixture_ || !c->isTrigger_) continue;
+            std::vector<std::uint64_t>& hits = readingHits[id];
+            if (full || std::binary_search(changedIds.begin(), changedIds.end(), id)) {
+                QueryHits(*c, hits);
+                continue;
+            }
+            for (std::uint64_t other : triggerHits[id]) {
+                if (colliders.contains(other) &&
+                    !std::binary_search(changedIds.begin(), changedIds.end(), other))
+                    hits.push_back(other);
+            }
+            for (std::size_t i = 0; i < changed.size(); ++i) {
+                // What the tree would find around c: its box against each leaf's.
+                const std::optional<b2AABB>& box = changedBoxes[i];
+                if (!box || !b2TestOverlap(*box, c->fixture_->GetAABB(0))) continue;
+                if (Touches(*c, *changed[i])) hits.push_back(changed[i]->InstanceId());
+            }
+        }
+        triggerPairs.clear();
+        for (const auto& [id, hits] : readingHits) {
+            for (std::uint64_t other : hits) triggerPairs.insert(std::minmax(id, other));
+        }
+        triggerHits.swap(readingHits);
+        triggerInputs.swap(readingInputs);
+        triggerLayers = layerMatrix;
+        triggerPairsKnown = true;
+        return triggerPairs;
+    }
+
+    // Whether trigger c touches other, a fixture the tree found around c's box: not on c's
+    // body, on a layer c meets, overlapping it.
+    bool Touches(Collider2D& c, Collider2D& other) const {
+        b2Fixture* f = other.fixture_;
+        if (&other == &c || f->GetBody() == c.fixture_->GetBody()) return false;
+        if (!LayersCollide(c.GetGameObject().Layer(), other.GetGameObject().Layer())) return false;
+        return b2TestOverlap(c.fixture_->GetShape(), 0, f->GetShape(), 0,
+                             c.fixture_->GetBody()->GetTransform(), f->GetBody()->GetTransform());
+    }
+
+    // The (enlarged) box the tree keeps for a fixture, which its queries test; none when the
+    // fixture is not in the tree.
+    std::optional<b2AABB> TreeBoxOf(b2Fixture& fixture) const {
+        const b2BroadPhase& tree = world.GetContactManager().m_broadPhase;
+        struct Finder {
+            const b2BroadPhase* tree;
+            const b2Fixture* fixture;
+            int32 proxy = -1;
+            bool QueryCallback(int32 id) {
+                auto* p = static_cast<const b2FixtureProxy*>(tree->GetUserData(id));
+                if (p->fixture != fixture) return true;
+                proxy = id;
+                return false;
+            }
+        } finder{&tree, &fixture};
+        // Its own box lies inside the tree's.
+        tree.Query(&finder, fixture.GetAABB(0));
+        if (finder.proxy < 0) return std::nullopt;
+        return tree.GetFatAABB(finder.proxy);
+    }
+
+    void QueryHits(Collider2D& c, std::vector<std::uint64_t>& hits) {
+        FixtureCollector collector;
+        world.QueryAABB(&collector, c.fixture_->GetAABB(0));
+        for (b2Fixture* f : collector.found) {
+            Collider2D* other = ColliderOf(f);
+            if (Touches(c, *other)) hits.push_back(other->InstanceId());
+        }
     }
 
     void Deliver(const PairKey& key, bool enter) {
@@ -321,7 +438,7 @@ struct Physics2DWorld::Impl {
     }
 
     void TriggerPass() {
-        std::set<PairKey> current = OverlappingTriggerPairs();
+        std::set<PairKey> current = CurrentTriggerPairs();
         std::vector<PairKey> exits;
         std::vector<PairKey> enters;
         std::set_difference(pairs.begin(), pairs.end(), current.begin(), current.end(),

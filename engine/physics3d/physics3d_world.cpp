@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 #include <utility>
 
@@ -126,7 +125,28 @@ struct Physics3DWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
-    std::map<std::uint64_t, Collider3D*> colliders;  // creation order
+    // By id, so in creation order: a flat list, walked by every sync.
+    std::vector<std::pair<std::uint64_t, Collider3D*>> colliders;
+    Collider3D* Find(std::uint64_t id) const {
+        auto it = std::lower_bound(
+            colliders.begin(), colliders.end(), id,
+            [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+        return it != colliders.end() && it->first == id ? it->second : nullptr;
+    }
+    void Insert(Collider3D& c) {
+        const std::uint64_t id = c.InstanceId();
+        auto it = std::lower_bound(
+            colliders.begin(), colliders.end(), id,
+            [](const auto& entry, std::uint64_t key) { return entry.first < key; });
+        if (it != colliders.end() && it->first == id) {
+            it->second = &c;
+        } else {
+            colliders.insert(it, {id, &c});
+        }
+    }
+    void Erase(std::uint64_t id) {
+        std::erase_if(colliders, [id](const auto& entry) { return entry.first == id; });
+    }
     std::set<PairKey> pairs;
     bool noCollision[32][32] = {};
     // Set when a collider joins: the next query re-reads every collider once.
@@ -284,15 +304,15 @@ void Physics3DWorld::Step() {
     auto deliver = [this](const std::vector<PairKey>& keys, bool enter) {
         for (const PairKey& key : keys) {
             // A callback may disable either side; a gone collider hears nothing more.
-            auto a = impl_->colliders.find(key.first);
-            auto b = impl_->colliders.find(key.second);
-            if (a == impl_->colliders.end() || b == impl_->colliders.end()) continue;
+            Collider3D* a = impl_->Find(key.first);
+            Collider3D* b = impl_->Find(key.second);
+            if (!a || !b) continue;
             if (enter && !impl_->pairs.contains(key)) continue;
-            Impl::Deliver(*a->second, *b->second, enter);
-            a = impl_->colliders.find(key.first);
-            b = impl_->colliders.find(key.second);
-            if (a == impl_->colliders.end() || b == impl_->colliders.end()) continue;
-            Impl::Deliver(*b->second, *a->second, enter);
+            Impl::Deliver(*a, *b, enter);
+            a = impl_->Find(key.first);
+            b = impl_->Find(key.second);
+            if (!a || !b) continue;
+            Impl::Deliver(*b, *a, enter);
         }
     };
     deliver(exits, false);
@@ -393,7 +413,7 @@ void Physics3DWorld::Register(Collider3D& collider) {
         collider.btObject_->setUserPointer(&collider);
         collider.btObject_->setActivationState(DISABLE_DEACTIVATION);
     }
-    impl_->colliders[collider.InstanceId()] = &collider;
+    impl_->Insert(collider);
     collider.shapeDirty_ = true;
     impl_->SyncOne(collider);
     impl_->needsFullSync = true;
@@ -402,14 +422,13 @@ void Physics3DWorld::Register(Collider3D& collider) {
 void Physics3DWorld::Unregister(Collider3D& collider) {
     if (collider.inWorld_) impl_->world.removeCollisionObject(collider.btObject_.get());
     collider.inWorld_ = false;
-    impl_->colliders.erase(collider.InstanceId());
+    impl_->Erase(collider.InstanceId());
     std::uint64_t id = collider.InstanceId();
     std::vector<Collider3D*> others;
     for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
         if (it->first == id || it->second == id) {
             std::uint64_t otherId = it->first == id ? it->second : it->first;
-            if (auto o = impl_->colliders.find(otherId); o != impl_->colliders.end())
-                others.push_back(o->second);
+            if (Collider3D* o = impl_->Find(otherId)) others.push_back(o);
             it = impl_->pairs.erase(it);
         } else {
             ++it;

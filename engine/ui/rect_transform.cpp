@@ -33,6 +33,7 @@ void RectTransform::SetSize(Vector2 size) {
     Vector2 span{(anchorMax_.x - anchorMin_.x) * parentRect_.width,
                  (anchorMax_.y - anchorMin_.y) * parentRect_.height};
     sizeDelta_ = size - span;
+    inputsLaidOut_ = false;
     localRect_.x = -pivot_.x * size.x;
     localRect_.y = -pivot_.y * size.y;
     localRect_.width = size.x;
@@ -40,6 +41,14 @@ void RectTransform::SetSize(Vector2 size) {
 }
 
 void RectTransform::ApplyLayout(const Rect& parent, const Matrix2D& parentToCanvas) {
+    const Transform& t = GetTransform();
+    const LayoutInputs inputs{parent,     parentToCanvas, anchorMin_,
+                              anchorMax_, pivot_,         anchoredPosition_,
+                              sizeDelta_, t.LocalScale(), t.LocalRotation()};
+    static_assert(sizeof(LayoutInputs) == 27 * sizeof(float), "compared as plain floats");
+    if (inputsLaidOut_ && std::memcmp(&inputs, &laidOutInputs_, sizeof inputs) == 0) return;
+    laidOutInputs_ = inputs;
+    inputsLaidOut_ = true;
     parentRect_ = parent;
     parentToCanvas_ = parentToCanvas;
     Vector2 minPos{parent.x + anchorMin_.x * parent.width, parent.y + anchorMin_.y * parent.height};
@@ -49,9 +58,8 @@ void RectTransform::ApplyLayout(const Rect& parent, const Matrix2D& parentToCanv
                       minPos.y + (maxPos.y - minPos.y) * pivot_.y};
     Vector2 pivotPos = reference + anchoredPosition_;
     localRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-    const Transform& t = GetTransform();
-    Vector3 scale = t.LocalScale();
-    const Quaternion rotation = t.LocalRotation();
+    const Vector3 scale = inputs.scale;
+    const Quaternion rotation = inputs.rotation;
     // Compared bit by bit, so a rotation of -0 keeps its own matrix.
     if (!rotationLaidOut_ || std::memcmp(&rotation, &laidOutRotation_, sizeof rotation) != 0) {
         rotationLaidOut_ = true;
@@ -66,6 +74,7 @@ void RectTransform::SetCanvasPosition(Vector2 position) {
     Vector2 local = parentToCanvas_.Inverse().Apply(position);
     Vector2 current = parentToCanvas_.Inverse().Apply(CanvasPosition());
     anchoredPosition_ += local - current;
+    inputsLaidOut_ = false;
     toCanvas_.tx += position.x - CanvasPosition().x;
     toCanvas_.ty += position.y - CanvasPosition().y;
 }

@@ -80,6 +80,18 @@ class RectTransform : public Component {
     Quaternion laidOutRotation_{};
     Matrix2D rotationMatrix_{};
     bool rotationLaidOut_ = false;
+    // Everything the last layout read: the same inputs, bit for bit, give the same results,
+    // so most elements of a still screen skip the arithmetic.
+    struct LayoutInputs {
+        Rect parent;
+        Matrix2D parentToCanvas;
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vector3 scale;
+        Quaternion rotation;
+    };
+    LayoutInputs laidOutInputs_{};
+    // False until the first layout, and after a result was set by hand.
+    bool inputsLaidOut_ = false;
 };
 
 }  // namespace Velmora::Engine

@@ -53,11 +53,11 @@ void UiSystem::Install(Engine& engine) {
         InputSystem::Main().DispatchPerformed();
     });
     // Without a renderer (headless, no picture asked for) nothing is drawn: only the layout
-    // and the hit order are kept up to date, for taps and for what reads positions.
+    // and the hit order are kept up to date, for what reads positions or taps at frame end.
     engine.AddPhaseHook(FramePhase::Render, [this] {
         if (renderer_ && (!drawGate_ || drawGate_())) {
             Draw(*renderer_);
-        } else {
+        } else if (!frameEndLayoutGate_ || frameEndLayoutGate_()) {
             Refresh();
         }
     });
@@ -130,6 +130,13 @@ void UiSystem::WalkCanvas(Canvas& canvas, const WalkState& inherited, const Rect
 }
 
 UiSystem::Role UiSystem::RoleOf(Component& component) {
+    if (component.uiRole_ != 0) return static_cast<Role>(component.uiRole_ - 1);
+    const Role role = RoleOfClass(component);
+    component.uiRole_ = static_cast<std::uint8_t>(static_cast<int>(role) + 1);
+    return role;
+}
+
+UiSystem::Role UiSystem::RoleOfClass(Component& component) {
     const std::type_info* type = &typeid(component);
     RecentRole& recent =
         recentRoles_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles_.size()];

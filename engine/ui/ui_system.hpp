@@ -45,6 +45,13 @@ class UiSystem {
     // With a renderer set, the render hook draws only in frames where gate says so (a
     // headless run that wants a picture only now and then); no gate: every frame.
     void SetDrawGate(std::function<bool()> gate) { drawGate_ = std::move(gate); }
+    // In a frame that draws nothing, the render hook lays the UI out again only while gate
+    // says someone reads positions or hits between this frame's updates and the next frame's
+    // event pass (auto-play taps at frame end); that pass lays out before it hit-tests, so
+    // everything else sees the same layout either way. No gate: every frame, as drawn.
+    void SetFrameEndLayoutGate(std::function<bool()> gate) {
+        frameEndLayoutGate_ = std::move(gate);
+    }
     Vector2 ScreenSize();
     TextMeasurer Measurer();
 
@@ -111,7 +118,9 @@ class UiSystem {
 
     // What a component class is to the walk, found once per class.
     enum class Role { None, Rect, Canvas, Graphic, OpacityGroup, LayoutGroup, ClickReceiver, Mask };
+    // Kept on the component after its first walk.
     Role RoleOf(Component& component);
+    Role RoleOfClass(Component& component);
 
     void WalkCanvas(Canvas& canvas, const WalkState& state, const Rect* parentRect,
                     const Matrix2D* parentMatrix);
@@ -121,6 +130,7 @@ class UiSystem {
 
     Renderer* renderer_ = nullptr;
     std::function<bool()> drawGate_;
+    std::function<bool()> frameEndLayoutGate_;
     std::unique_ptr<NullRenderer> nullRenderer_;
     std::unique_ptr<EventSystem> events_;
     std::vector<std::pair<Canvas*, std::uint64_t>> canvases_;

@@ -23,6 +23,10 @@ namespace Velmora::Bubble {
 namespace {
 
 constexpr float kDegrees = 3.14159265f / 180.0f;
+constexpr float kFirstAngle = 12.0f;
+constexpr float kLastAngle = 168.0f;
+// Of the 157 directions, those cast in one frame of play.
+constexpr int kAnglesPerFrame = 40;
 
 double ValueOf(BoardModel board, GridPosition cell, int color) {
     board.Set(cell, BubbleCell{BubbleKind::Color, color});
@@ -80,17 +84,17 @@ bool BubbleBot::CanAct() const {
     return injector_.IsIdle();
 }
 
-std::vector<BubbleBot::Aim> BubbleBot::SweepAims() const {
-    std::vector<Aim> aims;
+float BubbleBot::SweepAims(float from, int count, std::vector<Aim>& aims) const {
     CameraManager* cameraManager = CameraManager::Instance();
     CannonContainer* cannon = manager_ ? manager_->Cannon() : nullptr;
-    if (!cameraManager || !cannon || !cannon->ChargedBubble()) return aims;
+    if (!cameraManager || !cannon || !cannon->ChargedBubble()) return kLastAngle + 1.0f;
     const Engine::Camera& camera = cameraManager->GetCamera();
     Engine::Vector2 origin = cannon->Center();
     const Engine::GameObject* held = &cannon->ChargedBubble()->GetGameObject();
     // Nothing moves while the directions are cast.
     Engine::Physics2DWorld::QueryBatch batch;
-    for (float angle = 12.0f; angle <= 168.0f; angle += 1.0f) {
+    float angle = from;
+    for (int cast = 0; cast < count && angle <= kLastAngle; ++cast, angle += 1.0f) {
         Engine::Vector2 d{std::cos(angle * kDegrees), std::sin(angle * kDegrees)};
         std::optional<Engine::Vector2> screen;
         for (float k = 10.0f; k >= 1.5f; k -= 0.5f) {
@@ -109,7 +113,7 @@ std::vector<BubbleBot::Aim> BubbleBot::SweepAims() const {
             aims.push_back(
                 {*screen, path.gridPositionNearBubble, static_cast<int>(path.hits.size())});
     }
-    return aims;
+    return angle;
 }
 
 std::optional<BubbleBot::Plan> BubbleBot::BestFor(const std::vector<Aim>& aims,
@@ -134,7 +138,13 @@ std::optional<BubbleBot::Plan> BubbleBot::BestFor(const std::vector<Aim>& aims,
 }
 
 std::optional<BubbleBot::Plan> BubbleBot::ChooseShot(bool allowSwap) const {
-    std::vector<Aim> aims = SweepAims();
+    std::vector<Aim> aims;
+    SweepAims(kFirstAngle, static_cast<int>(kLastAngle - kFirstAngle) + 1, aims);
+    return PlanFrom(aims, allowSwap);
+}
+
+std::optional<BubbleBot::Plan> BubbleBot::PlanFrom(const std::vector<Aim>& aims,
+                                                   bool allowSwap) const {
     if (aims.empty()) return std::nullopt;
     BoardModel board = manager_->Snapshot();
     std::optional<Plan> plan = BestFor(aims, board, manager_->Cannon()->GetColor());
@@ -194,12 +204,32 @@ void BubbleBot::Update() {
             if (landings_ > landingsAtShot_ || !input_->InputsActive()) state_ = State::Idle;
             return;
         case State::Idle:
+        case State::Aiming:
             break;
     }
-    if (!CanAct()) return;
-    std::optional<Plan> plan = ChooseShot(!swappedForShot_);
-    if (!plan) return;
-    if (plan->swapFirst) {
+    if (!CanAct()) {
+        state_ = State::Idle;
+        return;
+    }
+    if (std::optional<Plan> plan = ContinueAiming()) Act(*plan);
+}
+
+std::optional<BubbleBot::Plan> BubbleBot::ContinueAiming() {
+    const Bubble* charged = manager_->Cannon()->ChargedBubble();
+    if (state_ != State::Aiming || charged != aimingFor_) {
+        aims_.clear();
+        nextAngle_ = kFirstAngle;
+        aimingFor_ = charged;
+        state_ = State::Aiming;
+    }
+    nextAngle_ = SweepAims(nextAngle_, kAnglesPerFrame, aims_);
+    if (nextAngle_ <= kLastAngle) return std::nullopt;
+    state_ = State::Idle;
+    return PlanFrom(aims_, !swappedForShot_);
+}
+
+void BubbleBot::Act(const Plan& plan) {
+    if (plan.swapFirst) {
         std::optional<Engine::Vector2> button = SwapButtonPoint();
         if (!button) return;
         injector_.Tap(*button);
@@ -209,7 +239,7 @@ void BubbleBot::Update() {
         state_ = State::Swapping;
         return;
     }
-    Shoot(*plan);
+    Shoot(plan);
 }
 
 }  // namespace Velmora::Bubble

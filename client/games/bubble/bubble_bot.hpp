@@ -21,7 +21,8 @@ class InputReader;
 // for the cannon's colour and for the next holder's, taps the swap button first when the
 // next colour has the better shot, and presses then releases at a screen point along the
 // best direction. It waits for open input, an idle board, a resting camera and each
-// shot's landing before the next.
+// shot's landing before the next. In play the sweep is spread over a few frames (the board
+// rests meanwhile), so no frame carries the whole search.
 class BubbleBot : public Engine::Component {
   public:
     struct Plan {
@@ -50,14 +51,19 @@ class BubbleBot : public Engine::Component {
     void Update() override;
 
   private:
-    enum class State { Idle, Swapping, Released, Flying };
+    enum class State { Idle, Aiming, Swapping, Released, Flying };
     struct Aim {
         Engine::Vector2 screenPoint;
         GridPosition cell;
         int legs;
     };
-    // One landable aim per swept direction, with its landing cell.
-    std::vector<Aim> SweepAims() const;
+    // One landable aim per swept direction from `from` degrees, at most `count` directions,
+    // with its landing cell; the next direction to sweep is returned.
+    float SweepAims(float from, int count, std::vector<Aim>& aims) const;
+    std::optional<Plan> PlanFrom(const std::vector<Aim>& aims, bool allowSwap) const;
+    // One frame of the spread sweep; the plan once every direction is cast.
+    std::optional<Plan> ContinueAiming();
+    void Act(const Plan& plan);
     static std::optional<Plan> BestFor(const std::vector<Aim>& aims, const BoardModel& board,
                                        int color);
     std::optional<Engine::Vector2> SwapButtonPoint() const;
@@ -78,6 +84,10 @@ class BubbleBot : public Engine::Component {
     bool swappedForShot_ = false;
     int landings_ = 0;
     int landingsAtShot_ = 0;
+    // The spread sweep: the aims so far, the next direction, and the bubble they are for.
+    std::vector<Aim> aims_;
+    float nextAngle_ = 0.0f;
+    const Bubble* aimingFor_ = nullptr;
 };
 
 }  // namespace Velmora::Bubble

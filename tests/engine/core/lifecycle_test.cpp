@@ -114,6 +114,44 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrameBeforeItsFirstU
     EXPECT_EQ(journal.Take(), (Lines{"spawned.Start", "spawned.Update", "spawned.LateUpdate"}));
 }
 
+// Adds a probe to its object when it starts; has no per-frame hooks of its own.
+class StartSpawner : public Component {
+  public:
+    explicit StartSpawner(Journal& journal) : journal_(journal) {}
+    void Start() override { GetGameObject().AddComponent<Probe>(journal_, "late"); }
+
+  private:
+    Journal& journal_;
+};
+
+// The passes skip classes without the hook and keep creation order while components come
+// and go: one added during the Start pass starts in it, one destroyed leaves the others.
+TEST_F(LifecycleTest, PassesKeepCreationOrderAsComponentsComeAndGo) {
+    GameObject& object = GameObject::Create("A");
+    object.AddComponent<Probe>(journal, "a");
+    object.AddComponent<StartSpawner>(journal);
+    Probe& b = GameObject::Create("B").AddComponent<Probe>(journal, "b");
+    RunFrames(1);
+    EXPECT_EQ(journal.TakeWithout("FixedUpdate"),
+              (Lines{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "late.Awake",
+                     "late.OnEnable", "b.Start", "late.Start", "a.Update", "b.Update",
+                     "late.Update", "a.LateUpdate", "b.LateUpdate", "late.LateUpdate"}));
+    World::Destroy(b);
+    RunFrames(1);
+    journal.Take();
+    GameObject::Create("C").AddComponent<Probe>(journal, "c");
+    RunFrames(1);
+    EXPECT_EQ(journal.Only("Update"), (Lines{"a.Update", "late.Update", "c.Update"}));
+    object.SetActive(false);
+    journal.Take();
+    RunFrames(1);
+    EXPECT_EQ(journal.Only("Update"), Lines{"c.Update"});
+    object.SetActive(true);
+    journal.Take();
+    RunFrames(1);
+    EXPECT_EQ(journal.Only("Update"), (Lines{"a.Update", "late.Update", "c.Update"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndDisablesBeforeDestroying) {
     GameObject& parent = GameObject::Create("Parent");
     GameObject& child = GameObject::Create("Child", &parent);

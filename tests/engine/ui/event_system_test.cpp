@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.hpp"
 
+#include <utility>
+
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
@@ -35,6 +37,45 @@ TEST_F(EventSystemTest, TopMostHitWinsBySiblingOrderAndCanvasSortingOrder) {
     RunInput();
     EXPECT_EQ(log, (Log{"front:down", "front:up", "front:click1", "back:down", "back:up",
                         "back:click1", "low:down", "low:up", "low:click1"}));
+}
+
+// Moves its element to a new anchored position in its first Update.
+class MoveInUpdate : public Component {
+  public:
+    explicit MoveInUpdate(Vector2 to) : to_(to) {}
+    void Update() override {
+        if (std::exchange(moved_, true)) return;
+        GetGameObject().GetComponent<RectTransform>()->SetAnchoredPosition(to_);
+    }
+
+  private:
+    Vector2 to_;
+    bool moved_ = false;
+};
+
+// Headless, with no picture due: a frame lays out again at its end only while the gate asks
+// for it, and the next frame's event pass lays out before it hit-tests, so taps land alike.
+TEST_F(EventSystemTest, AFrameThatDrawsNothingLaysOutAtItsEndOnlyForAReader) {
+    UiSystem::Main().SetDrawGate([] { return false; });
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    for (bool reader : {true, false}) {
+        const std::string name = reader ? "read" : "unread";
+        Image& box = Box(canvas, name, {300, 960}, {200, 200});
+        Record(box, name);
+        UiSystem::Main().SetFrameEndLayoutGate([reader] { return reader; });
+        Frames();
+        box.GetGameObject().AddComponent<MoveInUpdate>(Vector2{800, 960});
+        Frames();
+        const Vector2 at = box.GetGameObject().GetComponent<RectTransform>()->CanvasPosition();
+        EXPECT_EQ(at.x, reader ? 800.0f : 300.0f) << name;
+        injector.Tap({800, 960});
+        RunInput();
+        box.GetGameObject().SetActive(false);
+    }
+    UiSystem::Main().SetFrameEndLayoutGate({});
+    UiSystem::Main().SetDrawGate({});
+    EXPECT_EQ(log, (Log{"read:down", "read:up", "read:click1", "unread:down", "unread:up",
+                        "unread:click1"}));
 }
 
 TEST_F(EventSystemTest, EventsBubbleToTheNearestHandlingAncestor) {

@@ -118,6 +118,8 @@ class Match3Board {
     void FallInto(Cell from, Cell to);
     void DestroyGemObject(Gem* gem);
     std::vector<Cell> FloodFill(Cell start, int type) const;
+    // Whether FindMatch(startCell) would find anything, stopping at the first line or shape.
+    bool HasMatch(Cell startCell) const;
     bool HasCell(Cell cell) const { return cellData_.count(cell) != 0; }
     bool IsSpawner(Cell cell) const;
     Gem* NewGem(const GemTemplate& gemTemplate, Vector2 position);

@@ -22,6 +22,21 @@ bool SortedContains(const std::vector<Cell>& sorted, Cell cell) {
     return std::binary_search(sorted.begin(), sorted.end(), cell);
 }
 
+// The line of a group: the last run of three or more found walking the group in order, cell
+// by cell and direction by direction (the first one found walking both backwards); empty
+// when the group holds none.
+std::vector<Cell> LastLine(const std::vector<Cell>& group, const std::vector<Cell>& members) {
+    for (auto c = group.rbegin(); c != group.rend(); ++c) {
+        for (auto step = Neighbours.rbegin(); step != Neighbours.rend(); ++step) {
+            if (SortedContains(members, *c + *step)) continue;
+            std::vector<Cell> walk;
+            for (Cell w = *c; SortedContains(members, w); w = w - *step) walk.push_back(w);
+            if (walk.size() >= 3) return walk;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 // Breadth first over up, right, down, left, as if a cell were collected every time it is
@@ -114,20 +129,23 @@ MatchFinding Match3Board::FindMatch(Cell startCell) const {
         }
     }
 
-    // The line is the last run of three or more found walking the group in order, cell by
-    // cell and direction by direction: the first one found walking both backwards.
-    for (auto c = group.rbegin(); c != group.rend(); ++c) {
-        for (auto step = Neighbours.rbegin(); step != Neighbours.rend(); ++step) {
-            if (SortedContains(members, *c + *step)) continue;
-            std::vector<Cell> walk;
-            for (Cell w = *c; SortedContains(members, w); w = w - *step) walk.push_back(w);
-            if (walk.size() >= 3) {
-                finding.line = std::move(walk);
-                return finding;
-            }
+    finding.line = LastLine(group, members);
+    return finding;
+}
+
+bool Match3Board::HasMatch(Cell startCell) const {
+    const BoardCell* start = FindCell(startCell);
+    if (!start || !start->ContainingGem || start->ContainingGem->CurrentMatch) return false;
+    const std::vector<Cell> group = FloodFill(startCell, start->ContainingGem->GemType());
+    const std::vector<Cell> members = SortedUnique(group);
+    if (!LastLine(group, members).empty()) return true;
+    std::vector<Cell> shapeCells;
+    for (const GemTemplate* bonus : bonusAvailable_) {
+        for (const MatchShape& shape : bonus->Shapes) {
+            if (shape.FitInSorted(members, shapeCells) && !shapeCells.empty()) return true;
         }
     }
-    return finding;
+    return false;
 }
 
 bool Match3Board::CheckForMatch(Cell startCell, bool createMatch) {
@@ -185,8 +203,13 @@ bool Match3Board::CheckForMatch(Cell startCell, bool createMatch) {
 }
 
 bool Match3Board::WouldSwapMatch(Cell a, Cell b) {
-    const auto [first, second] = FindSwapMatches(a, b);
-    return first.Found() || second.Found();
+    BoardCell* first = FindCell(a);
+    BoardCell* second = FindCell(b);
+    if (!first || !second) return false;
+    std::swap(first->ContainingGem, second->ContainingGem);
+    const bool matches = HasMatch(a) || HasMatch(b);
+    std::swap(first->ContainingGem, second->ContainingGem);
+    return matches;
 }
 
 std::pair<MatchFinding, MatchFinding> Match3Board::FindSwapMatches(Cell a, Cell b) {

@@ -51,6 +51,13 @@ bool MatchShape::FitIn(const std::vector<Cell>& cellList, std::vector<Cell>& mat
 bool MatchShape::FitInSorted(const std::vector<Cell>& members,
                              std::vector<Cell>& matchedCells) const {
     if (members.empty()) return false;
+    // A placement fits when as many members as the shape has cells land on it: a smaller
+    // group fits none (a move search meets mostly such groups).
+    std::size_t fewest = Cells.size();
+    if (CanRotate)
+        fewest = std::min({fewest, Cell90Rot.size(), Cell180Rot.size(), Cell270Rot.size()});
+    if (CanMirror) fewest = std::min({fewest, CellHMirror.size(), CellVMirror.size()});
+    if (members.size() < fewest) return false;
     const CellBounds bounds = BoundsOf(members);
     const int minX = bounds.position.x;
     const int minY = bounds.position.y;

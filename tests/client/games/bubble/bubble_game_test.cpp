@@ -478,15 +478,17 @@ TEST(BubbleDeterminism, TheSameSeedAndBotPlayTheSameMatch) {
 }
 
 // A whole seeded match with the bot, headless as auto-play runs it: its figures are pinned,
-// so work on the machinery under the game cannot change what it does.
+// so work on the machinery under the game cannot change what it does. (The bot's own play
+// set them: it spreads its aim over four frames since 7420 points in 344 awards, and
+// AFixedTouchSequenceScoresAsItAlwaysHas pins the game's rules apart from the bot.)
 TEST(BubbleDeterminism, ASeededBotMatchScoresAsItAlwaysHas) {
     BubbleGameFixture game;
     game.Start(777);
     game.OpenInput();
     BubbleBot::AttachToRunningGame();
     game.RunSeconds(180.0);
-    EXPECT_EQ(game.total, 7420);
-    EXPECT_EQ(game.scores.size(), 344u);
+    EXPECT_EQ(game.total, 6860);
+    EXPECT_EQ(game.scores.size(), 337u);
 }
 
 }  // namespace
