@@ -25,24 +25,28 @@ QuestContainerUI& QuestContainerUI::Create(GameObject& parent, int index) {
     auto& row = root.AddComponent<QuestContainerUI>();
     row._background = &background;
     row._questStateSprites = {theme.primaryDark, theme.panel, theme.track};
-    row._title = &UiFactory::CreateText("Title", root, "", 38, theme.text);
-    UiFactory::Span(row._title->GetGameObject(), {0.04f, 0.55f}, {0.7f, 0.95f});
+    // Title across the top; progress and rewards side by side below it; the action on the
+    // right, so a long title never runs into the reward.
+    row._title = &UiFactory::CreateText("Title", root, "", 36, theme.text);
+    row._title->SetAlignment(TextAlign::Left);
+    UiFactory::Span(row._title->GetGameObject(), {0.04f, 0.52f}, {0.72f, 0.94f});
     Image& track = UiFactory::CreatePanel("ProgressTrack", root, theme.track, 12);
-    UiFactory::Span(track.GetGameObject(), {0.04f, 0.12f}, {0.5f, 0.4f});
+    UiFactory::Span(track.GetGameObject(), {0.04f, 0.14f}, {0.48f, 0.4f});
     row._progressBar =
         &UiFactory::CreatePanel("ProgressBar", track.GetGameObject(), theme.accent, 12);
     row._progressBar->SetFillMethod(FillMethod::Horizontal);
     row._progressText =
-        &UiFactory::CreateText("ProgressText", track.GetGameObject(), "", 30, theme.text);
+        &UiFactory::CreateText("ProgressText", track.GetGameObject(), "", 28, theme.text);
     GameObject& rewards = UiFactory::CreateRect("Rewards", root);
-    UiFactory::Span(rewards, {0.52f, 0.1f}, {0.72f, 0.9f});
+    UiFactory::Span(rewards, {0.5f, 0.06f}, {0.72f, 0.48f});
     rewards.AddComponent<VerticalLayoutGroup>();
     row._rewardContainer = &rewards;
     row._collectButton = &UiFactory::CreateButton("Collect", root, "Collect", theme.success);
-    UiFactory::Span(row._collectButton->GetGameObject(), {0.74f, 0.2f}, {0.97f, 0.8f});
+    UiFactory::Span(row._collectButton->GetGameObject(), {0.74f, 0.22f}, {0.97f, 0.78f});
     row._statusPanel =
-        &UiFactory::CreateText("Collected", root, "Collected", 34, theme.mutedText).GetGameObject();
-    UiFactory::Span(*row._statusPanel, {0.74f, 0.2f}, {0.97f, 0.8f});
+        &UiFactory::CreateText("Collected", root, kCollectedText, 32, theme.mutedText)
+             .GetGameObject();
+    UiFactory::Span(*row._statusPanel, {0.74f, 0.22f}, {0.97f, 0.78f});
     return row;
 }
 
@@ -76,7 +80,15 @@ void QuestContainerUI::UpdateQuest(::Velmora::Ref<Quest> quest, CollectCallback 
     if (_background)
         _background->SetColor(_questStateSprites[static_cast<std::size_t>(shownState_)]);
     const bool collectable = q.is_completed && !q.is_redeemed;
-    if (_statusPanel) _statusPanel->SetActive(!collectable);
+    if (_statusPanel) {
+        _statusPanel->SetActive(!collectable);
+        // The panel stands for both a collected and an unfinished quest: say which.
+        if (auto* status = _statusPanel->GetComponent<Engine::Text>()) {
+            const UiTheme& theme = UiFactory::Theme();
+            status->SetText(q.is_redeemed ? kCollectedText : kInProgressText);
+            status->SetColor(q.is_redeemed ? theme.Named("successText") : theme.mutedText);
+        }
+    }
     if (_collectButton) {
         _collectButton->GetGameObject().SetActive(collectable);
         _collectButton->SetInteractable(collectable);
