@@ -28,7 +28,8 @@ LevelsPopup& BuildLevelsPopup(GameObject& canvas) {
     w.GetComponent<RectTransform>()->SetStretch({30, 120}, {30, 120});
     Engine::Text& title = UiFactory::CreateText("Title", w, "Levels", 56, theme.text);
     title.GetGameObject().GetComponent<RectTransform>()->SetStretch({20, 1500}, {20, 40});
-    ScrollView& list = UiFactory::CreateVerticalScrollView("Levels", w, 12);
+    ScrollView& list =
+        UiFactory::CreateVerticalScrollView("Levels", w, LevelContainerUI::kRowSpacing);
     list.GetGameObject().GetComponent<RectTransform>()->SetStretch({20, 200}, {20, 160});
     popup._scrollView = &list;
     popup._levelContainer = &list.Content()->GetGameObject();
