@@ -42,7 +42,7 @@ void BuildRow(GameObject& root) {
     Image& bar = UiFactory::CreatePanel("BarBackground", root, theme.track, 6);
     const float barLength = height + LevelContainerUI::kRowSpacing;
     bar.GetGameObject().GetComponent<RectTransform>()->SetFixed({0, 0.5f}, {12, barLength},
-                                                                 {kPathX, -barLength / 2});
+                                                                {kPathX, -barLength / 2});
     row._barBackground = &bar.GetGameObject();
     row._xpBar = &UiFactory::CreatePanel("XpBar", bar.GetGameObject(), theme.accent, 6);
     row._xpBar->SetFillMethod(FillMethod::Vertical);
@@ -76,8 +76,7 @@ CosmeticButtonUI& CreateCosmeticTile(GameObject& rewards) {
     preview.GetGameObject().GetComponent<RectTransform>()->SetStretch({12, 38}, {12, 10});
     Image& tag = UiFactory::CreatePanel("LookTag", tile.GetGameObject(), theme.accent, 10);
     UiFactory::Span(tag.GetGameObject(), {0.1f, 0}, {0.9f, 0}, {0, 4}, {0, -34});
-    UiFactory::CreateText("Label", tag.GetGameObject(), "Look", 22, theme.onAccent)
-        .SetBold(true);
+    UiFactory::CreateText("Label", tag.GetGameObject(), "Look", 22, theme.onAccent).SetBold(true);
     return preview;
 }
 
