@@ -58,6 +58,7 @@ void BuildRow(GameObject& root) {
     UiFactory::Span(rewards, {0.04f, 0.06f}, {0.64f, 0.94f});
     auto& rewardRow = rewards.AddComponent<HorizontalLayoutGroup>();
     rewardRow.SetSpacing(16);
+    rewardRow.SetChildAlignment(ChildAlignment::MiddleLeft);
     row._rewardContainer = &rewards;
     row._rewardButton = &UiFactory::CreateButton("Reward", c, "Collect", theme.success);
     UiFactory::Span(row._rewardButton->GetGameObject(), {0.66f, 0.2f}, {0.96f, 0.8f});

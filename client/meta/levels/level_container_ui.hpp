@@ -26,7 +26,7 @@ class LevelContainerUI : public Engine::Component {
     enum State { Locked = 0, ToCollect = 1, Collected = 2 };
     // Rows are this tall and this far apart in the popup's list (the level path spans both).
     static constexpr float kRowHeight = 170.0f;
-    static constexpr float kRowSpacing = 12.0f;
+    static constexpr float kRowSpacing = 16.0f;
 
     Engine::Text* _levelText = nullptr;
     Engine::Image* _background = nullptr;

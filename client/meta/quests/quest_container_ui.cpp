@@ -30,7 +30,8 @@ QuestContainerUI& QuestContainerUI::Create(GameObject& parent, int index) {
     row._title = &UiFactory::CreateText("Title", root, "", 36, theme.text);
     row._title->SetAlignment(TextAlign::Left);
     UiFactory::Span(row._title->GetGameObject(), {0.04f, 0.52f}, {0.72f, 0.94f});
-    Image& track = UiFactory::CreatePanel("ProgressTrack", root, theme.track, 12);
+    // A recessed track, so an empty bar still reads on every row colour.
+    Image& track = UiFactory::CreatePanel("ProgressTrack", root, theme.field, 12);
     UiFactory::Span(track.GetGameObject(), {0.04f, 0.14f}, {0.48f, 0.4f});
     row._progressBar =
         &UiFactory::CreatePanel("ProgressBar", track.GetGameObject(), theme.accent, 12);
