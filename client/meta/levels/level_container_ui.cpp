@@ -128,11 +128,10 @@ void LevelContainerUI::BuildRewards(const Level& level) {
     if (level.soft_currency_amount > 0)
         UiFactory::CreateText(
             "Soft", *_rewardContainer,
-            "<sprite=3>" + GlobalVariables::NumberText(level.soft_currency_amount), 34,
-            theme.accent);
+            "<sprite=3>" + GlobalVariables::NumberText(level.soft_currency_amount), 34, theme.coin);
     if (level.hard_currency_amount > 0)
         UiFactory::CreateText("Hard", *_rewardContainer, HardRewardText(level.hard_currency_amount),
-                              34, theme.success);
+                              34, theme.premium);
     if (!level.cosmetic_ids) return;
     for (int id : *level.cosmetic_ids) {
         CosmeticButtonUI& preview = CreateCosmeticTile(*_rewardContainer);

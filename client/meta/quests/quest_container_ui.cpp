@@ -30,14 +30,15 @@ QuestContainerUI& QuestContainerUI::Create(GameObject& parent, int index) {
     row._title = &UiFactory::CreateText("Title", root, "", 36, theme.text);
     row._title->SetAlignment(TextAlign::Left);
     UiFactory::Span(row._title->GetGameObject(), {0.04f, 0.52f}, {0.72f, 0.94f});
-    // A recessed track, so an empty bar still reads on every row colour.
+    // A thin recessed bar with the count beside it: the count stays legible at any fill.
     Image& track = UiFactory::CreatePanel("ProgressTrack", root, theme.field, 12);
-    UiFactory::Span(track.GetGameObject(), {0.04f, 0.14f}, {0.48f, 0.4f});
+    UiFactory::Span(track.GetGameObject(), {0.04f, 0.19f}, {0.34f, 0.33f});
     row._progressBar =
         &UiFactory::CreatePanel("ProgressBar", track.GetGameObject(), theme.accent, 12);
     row._progressBar->SetFillMethod(FillMethod::Horizontal);
-    row._progressText =
-        &UiFactory::CreateText("ProgressText", track.GetGameObject(), "", 28, theme.text);
+    row._progressText = &UiFactory::CreateText("ProgressText", root, "", 30, theme.text);
+    row._progressText->SetAlignment(TextAlign::Left);
+    UiFactory::Span(row._progressText->GetGameObject(), {0.36f, 0.08f}, {0.5f, 0.44f});
     GameObject& rewards = UiFactory::CreateRect("Rewards", root);
     UiFactory::Span(rewards, {0.5f, 0.06f}, {0.72f, 0.48f});
     rewards.AddComponent<VerticalLayoutGroup>();
@@ -115,10 +116,10 @@ void QuestContainerUI::RebuildRewards(const Quest& quest) {
     const UiTheme& theme = UiFactory::Theme();
     if (quest.hard_currency_amount > 0)
         UiFactory::CreateText("Hard", *_rewardContainer, HardRewardText(quest.hard_currency_amount),
-                              32, theme.success);
+                              32, theme.premium);
     if (quest.soft_currency_amount > 0)
         UiFactory::CreateText("Soft", *_rewardContainer, SoftRewardText(quest.soft_currency_amount),
-                              32, theme.accent);
+                              32, theme.coin);
 }
 
 }  // namespace Velmora

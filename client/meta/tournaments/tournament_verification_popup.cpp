@@ -62,7 +62,8 @@ TournamentVerificationPopup& TournamentVerificationPopup::Create(GameObject& can
     Image& shade = UiFactory::CreateImage("Background", root, {0, 0, 0, 1});
     // The window moves as one: its drop shadow, then the raised surface with the column.
     GameObject& w = UiFactory::CreateRect("Window", root);
-    w.GetComponent<RectTransform>()->SetStretch({60, 380}, {60, 380});
+    // Tall enough for every row; a tournament without a fee or a prize keeps its rows centred.
+    UiFactory::Span(w, {0, 0.5f}, {1, 0.5f}, {60, -470}, {60, -470});
     const ShadowStyle& shadow = theme.overlayShadow;
     Image& drop = UiFactory::CreatePanel("Shadow", w, {0, 0, 0, shadow.opacity}, theme.panelRadius);
     UiFactory::Span(drop.GetGameObject(), {0, 0}, {1, 1}, {shadow.offset.x, -shadow.offset.y},
@@ -74,6 +75,7 @@ TournamentVerificationPopup& TournamentVerificationPopup::Create(GameObject& can
     column.SetControlChildCrossSize(true);
     column.SetPadding({48, 48, 48, 48});
     column.SetSpacing(24);
+    column.SetChildAlignment(ChildAlignment::MiddleCenter);
     GameObject& header = RowRect("Header", panel, 150);
     GameObject& logo = UiFactory::CreateRect("Logo", header);
     logo.GetComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {150, 150});
