@@ -65,7 +65,8 @@ TournamentVerificationPopup& TournamentVerificationPopup::Create(GameObject& can
     // Tall enough for every row; a tournament without a fee or a prize keeps its rows centred.
     UiFactory::Span(w, {0, 0.5f}, {1, 0.5f}, {60, -470}, {60, -470});
     const ShadowStyle& shadow = theme.overlayShadow;
-    Image& drop = UiFactory::CreatePanel("Shadow", w, {0, 0, 0, shadow.opacity}, theme.panelRadius);
+    Image& drop = UiFactory::CreatePanel("Shadow", w, Color::Black().WithAlpha(shadow.opacity),
+                                         theme.panelRadius);
     UiFactory::Span(drop.GetGameObject(), {0, 0}, {1, 1}, {shadow.offset.x, -shadow.offset.y},
                     {-shadow.offset.x, shadow.offset.y});
     Image& surface = UiFactory::CreatePanel("Surface", w, theme.panel, theme.panelRadius);
