@@ -212,6 +212,8 @@ TEST_F(LevelsTest, TheHeaderAndTheRowsShowTheLevelAndItsProgress) {
     EXPECT_TRUE(RowOf(1).CosmeticPreviews()[0]->GetGameObject().ActiveSelf());
     EXPECT_EQ(RowOf(1).CosmeticPreviews()[0]->LayerPath(CosmeticType::Avatar), "Avatars/Fox");
     EXPECT_FALSE(RowOf(1).CosmeticPreviews()[1]->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(RowOf(1).CosmeticPreviews()[1]->GetGameObject().Parent()->ActiveSelf())
+        << "no empty frame is left for it";
     Popup().Hide();
     EXPECT_EQ(OverrideSortOn(), 0);
 }
