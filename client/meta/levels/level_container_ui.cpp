@@ -22,30 +22,63 @@ using namespace Engine;
 
 namespace {
 
+// The left column is the level path: a badge per level joined by the XP bar, which runs from
+// this row's badge down to the badge of the row below (the level before). The reward card
+// takes the rest of the row.
+constexpr float kPathX = 80.0f;
+constexpr float kBadgeSize = 104.0f;
+constexpr float kCardInset = 160.0f;
+
 void BuildRow(GameObject& root) {
     const UiTheme& theme = UiFactory::Theme();
+    const float height = LevelContainerUI::kRowHeight;
     root.AddComponent<RectTransform>();
-    root.AddComponent<LayoutElement>().SetPreferredSize(-1, 170);
-    Image& background = root.AddComponent<Image>();
-    background.SetColor(theme.panel);
+    root.AddComponent<LayoutElement>().SetPreferredSize(-1, height);
     auto& row = root.AddComponent<LevelContainerUI>();
-    row._background = &background;
-    row._levelStateSprites = {theme.track, theme.primaryDark, theme.panel};
-    row._levelText = &UiFactory::CreateText("LevelText", root, "", 48, theme.text);
-    UiFactory::Span(row._levelText->GetGameObject(), {0.02f, 0.1f}, {0.16f, 0.9f});
-    Image& bar = UiFactory::CreatePanel("BarBackground", root, theme.track, 8);
-    UiFactory::Span(bar.GetGameObject(), {0.17f, 0.1f}, {0.2f, 0.9f});
+    Image& card = UiFactory::CreatePanel("Card", root, theme.panel, theme.cornerRadius);
+    UiFactory::Span(card.GetGameObject(), {0, 0}, {1, 1}, {kCardInset, 0});
+    row._background = &card;
+    row._levelStateSprites = {theme.raised, theme.primaryDark, theme.Named("levels.collected")};
+    Image& bar = UiFactory::CreatePanel("BarBackground", root, theme.track, 6);
+    const float barLength = height + LevelContainerUI::kRowSpacing;
+    bar.GetGameObject().GetComponent<RectTransform>()->SetFixed({0, 0.5f}, {12, barLength},
+                                                                {kPathX, -barLength / 2});
     row._barBackground = &bar.GetGameObject();
-    row._xpBar = &UiFactory::CreatePanel("XpBar", bar.GetGameObject(), theme.accent, 8);
+    row._xpBar = &UiFactory::CreatePanel("XpBar", bar.GetGameObject(), theme.accent, 6);
     row._xpBar->SetFillMethod(FillMethod::Vertical);
-    GameObject& rewards = UiFactory::CreateRect("Rewards", root);
-    UiFactory::Span(rewards, {0.22f, 0.05f}, {0.68f, 0.95f});
-    rewards.AddComponent<HorizontalLayoutGroup>();
+    row._badge = &UiFactory::CreateImage("Badge", root, theme.track);
+    row._badge->SetShape(ImageShape::Circle);
+    row._badge->GetGameObject().GetComponent<RectTransform>()->SetFixed(
+        {0, 0.5f}, {kBadgeSize, kBadgeSize}, {kPathX, 0});
+    row._levelText =
+        &UiFactory::CreateText("LevelText", row._badge->GetGameObject(), "", 44, theme.text);
+    row._levelText->SetBold(true);
+    GameObject& c = card.GetGameObject();
+    GameObject& rewards = UiFactory::CreateRect("Rewards", c);
+    UiFactory::Span(rewards, {0.04f, 0.06f}, {0.64f, 0.94f});
+    auto& rewardRow = rewards.AddComponent<HorizontalLayoutGroup>();
+    rewardRow.SetSpacing(16);
+    rewardRow.SetChildAlignment(ChildAlignment::MiddleLeft);
     row._rewardContainer = &rewards;
-    row._rewardButton = &UiFactory::CreateButton("Reward", root, "Collect", theme.success);
-    UiFactory::Span(row._rewardButton->GetGameObject(), {0.7f, 0.2f}, {0.97f, 0.8f});
-    row._lock = &UiFactory::CreateText("Lock", root, "Locked", 32, theme.mutedText).GetGameObject();
-    UiFactory::Span(*row._lock, {0.7f, 0.2f}, {0.97f, 0.8f});
+    row._rewardButton = &UiFactory::CreateButton("Reward", c, "Collect", theme.success);
+    UiFactory::Span(row._rewardButton->GetGameObject(), {0.66f, 0.2f}, {0.96f, 0.8f});
+    row._lock = &UiFactory::CreateText("Lock", c, "Locked", 32, theme.mutedText).GetGameObject();
+    UiFactory::Span(*row._lock, {0.66f, 0.2f}, {0.96f, 0.8f});
+}
+
+// A framed tile with a "Look" tag holding the cosmetic's preview, so a reward look reads as
+// one even before its picture is drawn.
+CosmeticButtonUI& CreateCosmeticTile(GameObject& rewards) {
+    const UiTheme& theme = UiFactory::Theme();
+    Image& tile = UiFactory::CreatePanel("CosmeticTile", rewards, theme.raised, theme.smallRadius);
+    tile.SetOutline(theme.accent, 3);
+    tile.GetGameObject().AddComponent<LayoutElement>().SetPreferredSize(130, 140);
+    CosmeticButtonUI& preview = CosmeticButtonUI::Create(tile.GetGameObject());
+    preview.GetGameObject().GetComponent<RectTransform>()->SetStretch({12, 38}, {12, 10});
+    Image& tag = UiFactory::CreatePanel("LookTag", tile.GetGameObject(), theme.accent, 10);
+    UiFactory::Span(tag.GetGameObject(), {0.1f, 0}, {0.9f, 0}, {0, 4}, {0, -34});
+    UiFactory::CreateText("Label", tag.GetGameObject(), "Look", 22, theme.onAccent).SetBold(true);
+    return preview;
 }
 
 const Account* CurrentAccount() {
@@ -95,16 +128,17 @@ void LevelContainerUI::BuildRewards(const Level& level) {
     if (level.soft_currency_amount > 0)
         UiFactory::CreateText(
             "Soft", *_rewardContainer,
-            "<sprite=3>" + GlobalVariables::NumberText(level.soft_currency_amount), 34,
-            theme.accent);
+            "<sprite=3>" + GlobalVariables::NumberText(level.soft_currency_amount), 34, theme.coin);
     if (level.hard_currency_amount > 0)
         UiFactory::CreateText("Hard", *_rewardContainer, HardRewardText(level.hard_currency_amount),
-                              34, theme.success);
+                              34, theme.premium);
     if (!level.cosmetic_ids) return;
     for (int id : *level.cosmetic_ids) {
-        CosmeticButtonUI& preview = CosmeticButtonUI::Create(*_rewardContainer);
-        preview.GetGameObject().AddComponent<LayoutElement>().SetPreferredSize(140, 140);
+        CosmeticButtonUI& preview = CreateCosmeticTile(*_rewardContainer);
         preview.DisplayCosmetic(id, false);
+        // A cosmetic missing from the catalogue hides its whole tile.
+        if (GameObject* tile = preview.GetGameObject().Parent())
+            tile->SetActive(preview.GetGameObject().ActiveSelf());
         previews_.push_back(&preview);
     }
 }
@@ -128,6 +162,11 @@ void LevelContainerUI::UpdateState() {
                      account ? account->CollectedLevelRewardIds() : std::vector<int>{});
     if (_xpBar) _xpBar->SetFillAmount(BarFill());
     if (_background) _background->SetColor(_levelStateSprites[static_cast<std::size_t>(state_)]);
+    if (_badge) {
+        const UiTheme& theme = UiFactory::Theme();
+        _badge->SetColor(state_ == Locked ? theme.track : theme.accent);
+        if (_levelText) _levelText->SetColor(state_ == Locked ? theme.mutedText : theme.onAccent);
+    }
     if (_lock) _lock->SetActive(state_ == Locked);
     if (_rewardButton) {
         _rewardButton->GetGameObject().SetActive(state_ != Locked);

@@ -24,9 +24,13 @@ class LevelContainerUI : public Engine::Component {
   public:
     static constexpr const char* kPrefab = "LevelContainer";
     enum State { Locked = 0, ToCollect = 1, Collected = 2 };
+    // Rows are this tall and this far apart in the popup's list (the level path spans both).
+    static constexpr float kRowHeight = 170.0f;
+    static constexpr float kRowSpacing = 16.0f;
 
     Engine::Text* _levelText = nullptr;
     Engine::Image* _background = nullptr;
+    Engine::Image* _badge = nullptr;  // the level's disc on the path, lit once reached
     Engine::GameObject* _lock = nullptr;
     Engine::GameObject* _barBackground = nullptr;
     Engine::Image* _xpBar = nullptr;

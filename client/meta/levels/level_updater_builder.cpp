@@ -28,19 +28,21 @@ LevelsPopup& BuildLevelsPopup(GameObject& canvas) {
     w.GetComponent<RectTransform>()->SetStretch({30, 120}, {30, 120});
     Engine::Text& title = UiFactory::CreateText("Title", w, "Levels", 56, theme.text);
     title.GetGameObject().GetComponent<RectTransform>()->SetStretch({20, 1500}, {20, 40});
-    ScrollView& list = UiFactory::CreateVerticalScrollView("Levels", w, 12);
+    // The buttons sit inside the window's foot, under the list.
+    ScrollView& list =
+        UiFactory::CreateVerticalScrollView("Levels", w, LevelContainerUI::kRowSpacing);
     list.GetGameObject().GetComponent<RectTransform>()->SetStretch({20, 200}, {20, 160});
     popup._scrollView = &list;
     popup._levelContainer = &list.Content()->GetGameObject();
     popup._collectAllButton =
         &UiFactory::CreateButton("CollectAll", root, "Collect all", theme.success);
     popup._collectAllButton->GetGameObject().GetComponent<RectTransform>()->SetFixed(
-        {0.5f, 0}, {520, 110}, {-200, 150});
+        {0.5f, 0}, {520, 110}, {-200, 205});
     popup._collectAllText =
         popup._collectAllButton->GetGameObject().GetComponentInChildren<Engine::Text>();
     Button& close = UiFactory::CreateButton("Close", root, "Close", theme.primary);
     close.GetGameObject().GetComponent<RectTransform>()->SetFixed({0.5f, 0}, {360, 110},
-                                                                  {260, 150});
+                                                                  {260, 205});
     popup.AddExitButton(&close);
     popup.SetElementToAnimate(&w);
     popup.SetBackgroundToFade(&shade);

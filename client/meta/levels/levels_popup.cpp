@@ -11,6 +11,8 @@
 #include "engine/pool/object_pool.hpp"
 #include "engine/tasks/awaitables.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text.hpp"
 
@@ -105,8 +107,24 @@ Engine::Task<> LevelsPopup::ScrollToCurrentLevel() {
     // Rows run from the last level down; row (rows - level) is the player's.
     const int rows = static_cast<int>(_levelContainers.size());
     const int index = std::clamp(rows - account->level, 0, rows - 1);
-    _scrollView->SetVerticalNormalizedPosition(1.0f - static_cast<float>(index) /
-                                                          static_cast<float>(rows - 1));
+    const Engine::RectTransform* content = _scrollView->Content();
+    const Engine::RectTransform* view = _scrollView->Viewport();
+    if (!content || !view) co_return;
+    const auto* group = content->GetGameObject().GetComponent<Engine::VerticalLayoutGroup>();
+    const float top = group ? group->GetPadding().top : 0.0f;
+    _scrollView->SetVerticalNormalizedPosition(
+        CentredScrollPosition(index, top, content->Height(), view->Height()));
+}
+
+float LevelsPopup::CentredScrollPosition(int row, float topPadding, float contentHeight,
+                                         float viewportHeight) {
+    const float span = contentHeight - viewportHeight;
+    if (span <= 0) return 1.0f;
+    const float pitch = LevelContainerUI::kRowHeight + LevelContainerUI::kRowSpacing;
+    const float rowCentre =
+        topPadding + static_cast<float>(row) * pitch + LevelContainerUI::kRowHeight / 2;
+    const float scrolled = std::clamp(rowCentre - viewportHeight / 2, 0.0f, span);
+    return 1.0f - scrolled / span;
 }
 
 void LevelsPopup::OnLevelSelected(::Velmora::Ref<Level> level, LevelContainerUI& row) {

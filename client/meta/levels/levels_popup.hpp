@@ -37,6 +37,10 @@ class LevelsPopup : public Popup {
     const std::vector<LevelContainerUI*>& Rows() const { return _levelContainers; }
     // Collect-all is due for a registered player with fewer collected levels than the level.
     static bool CanCollectAll(const Account* account);
+    // The list's normalised position (1 top, 0 bottom) that brings row's centre to the middle
+    // of the view, or as near as the list's ends allow.
+    static float CentredScrollPosition(int row, float topPadding, float contentHeight,
+                                       float viewportHeight);
 
   private:
     void BuildRows();

@@ -25,24 +25,30 @@ QuestContainerUI& QuestContainerUI::Create(GameObject& parent, int index) {
     auto& row = root.AddComponent<QuestContainerUI>();
     row._background = &background;
     row._questStateSprites = {theme.primaryDark, theme.panel, theme.track};
-    row._title = &UiFactory::CreateText("Title", root, "", 38, theme.text);
-    UiFactory::Span(row._title->GetGameObject(), {0.04f, 0.55f}, {0.7f, 0.95f});
-    Image& track = UiFactory::CreatePanel("ProgressTrack", root, theme.track, 12);
-    UiFactory::Span(track.GetGameObject(), {0.04f, 0.12f}, {0.5f, 0.4f});
+    // Title across the top; progress and rewards side by side below it; the action on the
+    // right, so a long title never runs into the reward.
+    row._title = &UiFactory::CreateText("Title", root, "", 36, theme.text);
+    row._title->SetAlignment(TextAlign::Left);
+    UiFactory::Span(row._title->GetGameObject(), {0.04f, 0.52f}, {0.72f, 0.94f});
+    // A thin recessed bar with the count beside it: the count stays legible at any fill.
+    Image& track = UiFactory::CreatePanel("ProgressTrack", root, theme.field, 12);
+    UiFactory::Span(track.GetGameObject(), {0.04f, 0.19f}, {0.34f, 0.33f});
     row._progressBar =
         &UiFactory::CreatePanel("ProgressBar", track.GetGameObject(), theme.accent, 12);
     row._progressBar->SetFillMethod(FillMethod::Horizontal);
-    row._progressText =
-        &UiFactory::CreateText("ProgressText", track.GetGameObject(), "", 30, theme.text);
+    row._progressText = &UiFactory::CreateText("ProgressText", root, "", 30, theme.text);
+    row._progressText->SetAlignment(TextAlign::Left);
+    UiFactory::Span(row._progressText->GetGameObject(), {0.36f, 0.08f}, {0.5f, 0.44f});
     GameObject& rewards = UiFactory::CreateRect("Rewards", root);
-    UiFactory::Span(rewards, {0.52f, 0.1f}, {0.72f, 0.9f});
+    UiFactory::Span(rewards, {0.5f, 0.06f}, {0.72f, 0.48f});
     rewards.AddComponent<VerticalLayoutGroup>();
     row._rewardContainer = &rewards;
     row._collectButton = &UiFactory::CreateButton("Collect", root, "Collect", theme.success);
-    UiFactory::Span(row._collectButton->GetGameObject(), {0.74f, 0.2f}, {0.97f, 0.8f});
+    UiFactory::Span(row._collectButton->GetGameObject(), {0.74f, 0.22f}, {0.97f, 0.78f});
     row._statusPanel =
-        &UiFactory::CreateText("Collected", root, "Collected", 34, theme.mutedText).GetGameObject();
-    UiFactory::Span(*row._statusPanel, {0.74f, 0.2f}, {0.97f, 0.8f});
+        &UiFactory::CreateText("Collected", root, kCollectedText, 32, theme.mutedText)
+             .GetGameObject();
+    UiFactory::Span(*row._statusPanel, {0.74f, 0.22f}, {0.97f, 0.78f});
     return row;
 }
 
@@ -76,7 +82,15 @@ void QuestContainerUI::UpdateQuest(::Velmora::Ref<Quest> quest, CollectCallback 
     if (_background)
         _background->SetColor(_questStateSprites[static_cast<std::size_t>(shownState_)]);
     const bool collectable = q.is_completed && !q.is_redeemed;
-    if (_statusPanel) _statusPanel->SetActive(!collectable);
+    if (_statusPanel) {
+        _statusPanel->SetActive(!collectable);
+        // The panel stands for both a collected and an unfinished quest: say which.
+        if (auto* status = _statusPanel->GetComponent<Engine::Text>()) {
+            const UiTheme& theme = UiFactory::Theme();
+            status->SetText(q.is_redeemed ? kCollectedText : kInProgressText);
+            status->SetColor(q.is_redeemed ? theme.Named("successText") : theme.mutedText);
+        }
+    }
     if (_collectButton) {
         _collectButton->GetGameObject().SetActive(collectable);
         _collectButton->SetInteractable(collectable);
@@ -102,10 +116,10 @@ void QuestContainerUI::RebuildRewards(const Quest& quest) {
     const UiTheme& theme = UiFactory::Theme();
     if (quest.hard_currency_amount > 0)
         UiFactory::CreateText("Hard", *_rewardContainer, HardRewardText(quest.hard_currency_amount),
-                              32, theme.success);
+                              32, theme.premium);
     if (quest.soft_currency_amount > 0)
         UiFactory::CreateText("Soft", *_rewardContainer, SoftRewardText(quest.soft_currency_amount),
-                              32, theme.accent);
+                              32, theme.coin);
 }
 
 }  // namespace Velmora

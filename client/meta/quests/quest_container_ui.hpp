@@ -21,6 +21,9 @@ class Text;
 class QuestContainerUI : public Engine::Component {
   public:
     enum StateSprite { CompletedSprite = 0, CollectedSprite = 1, InProgressSprite = 2 };
+    // What the status panel reads for a collected and for an unfinished quest.
+    static constexpr const char* kCollectedText = "Collected";
+    static constexpr const char* kInProgressText = "In progress";
 
     Engine::Image* _background = nullptr;
     Engine::Text* _title = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/svg_image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_factory.hpp"
 
@@ -29,8 +30,8 @@ void Area(GameObject& object, Vector2 min, Vector2 max) {
 // Ongoing, over with the reward pending, over and collected.
 Color StateColour(int state) {
     const UiTheme& theme = UiFactory::Theme();
-    const Color colours[3] = {theme.raised, theme.Named("results.rewardPending", theme.accent),
-                              theme.panel};
+    const Color colours[3] = {theme.Named("results.ongoing"), theme.Named("results.rewardPending"),
+                              theme.raised};
     return colours[state];
 }
 // Over in full writing, ongoing in muted writing.
@@ -40,27 +41,37 @@ Color AgeColour(bool over) {
 
 }  // namespace
 
+// The rank (medal or number) at the left, the game's logo, three lines of writing, and the
+// action on the right.
 ResultsContainerUI& ResultsContainerUI::Create(GameObject& parent) {
     const UiTheme& theme = UiFactory::Theme();
-    Image& panel = UiFactory::CreatePanel("ResultRow", parent, theme.panel, 18);
+    Image& panel = UiFactory::CreatePanel("ResultRow", parent, theme.panel, theme.cornerRadius);
     GameObject& row = panel.GetGameObject();
     row.AddComponent<LayoutElement>().SetPreferredSize(-1, 170);
     auto& ui = row.AddComponent<ResultsContainerUI>();
     ui._background = &panel;
     ui._rankIcon = &UiFactory::CreateImage("RankIcon", row, theme.accent);
-    Area(ui._rankIcon->GetGameObject(), {0, 0.2f}, {0.12f, 0.8f});
-    ui._rankText = &UiFactory::CreateText("Rank", row, "", 44, theme.text);
-    Area(ui._rankText->GetGameObject(), {0, 0}, {0.12f, 1});
-    ui._gameName = &UiFactory::CreateText("Game", row, "", 30, theme.mutedText);
-    Area(ui._gameName->GetGameObject(), {0.12f, 0.66f}, {0.68f, 1});
-    ui._templateName = &UiFactory::CreateText("Template", row, "", 40, theme.text);
-    Area(ui._templateName->GetGameObject(), {0.12f, 0.33f}, {0.68f, 0.66f});
-    ui._matchDate = &UiFactory::CreateText("Date", row, "", 30, theme.mutedText);
-    Area(ui._matchDate->GetGameObject(), {0.12f, 0}, {0.68f, 0.33f});
+    Area(ui._rankIcon->GetGameObject(), {0.01f, 0.2f}, {0.12f, 0.8f});
+    ui._rankText = &UiFactory::CreateText("Rank", row, "", 48, theme.text);
+    ui._rankText->SetBold(true);
+    Area(ui._rankText->GetGameObject(), {0.01f, 0}, {0.12f, 1});
+    GameObject& logo = UiFactory::CreateRect("GameLogo", row);
+    logo.GetComponent<RectTransform>()->SetFixed({0.12f, 0.5f}, {112, 112}, {62, 0});
+    ui._gameLogoArt = &logo.AddComponent<SvgImage>();
+    ui._gameName = &UiFactory::CreateText("Game", row, "", 28, theme.mutedText);
+    ui._templateName = &UiFactory::CreateText("Template", row, "", 38, theme.text);
+    ui._templateName->SetBold(true);
+    ui._matchDate = &UiFactory::CreateText("Date", row, "", 28, theme.mutedText);
+    Engine::Text* lines[3] = {ui._gameName, ui._templateName, ui._matchDate};
+    for (int i = 0; i < 3; ++i) {
+        lines[i]->SetAlignment(TextAlign::Left);
+        const float top = 0.94f - 0.29f * static_cast<float>(i);
+        Area(lines[i]->GetGameObject(), {0.26f, top - 0.29f}, {0.66f, top});
+    }
     ui._collectButton = &UiFactory::CreateButton("Collect", row, "Collect", theme.success);
-    Area(ui._collectButton->GetGameObject(), {0.68f, 0.1f}, {1, 0.9f});
+    Area(ui._collectButton->GetGameObject(), {0.67f, 0.16f}, {0.97f, 0.84f});
     ui._leaderboardButton = &UiFactory::CreateButton("Leaderboard", row, "Results", theme.primary);
-    Area(ui._leaderboardButton->GetGameObject(), {0.68f, 0.1f}, {1, 0.9f});
+    Area(ui._leaderboardButton->GetGameObject(), {0.67f, 0.16f}, {0.97f, 0.84f});
     ui._clickAnim = &UiFactory::CreateRect("ClickAnim", row);
     ui._clickAnim->SetActive(false);
     return ui;
@@ -76,6 +87,7 @@ void ResultsContainerUI::Initialize(::Velmora::Ref<MatchResult> matchResult,
     const auto state = MatchRedemption::RowStateOf(m);
     if (_background) _background->SetColor(StateColour(static_cast<int>(state)));
     if (_gameName) _gameName->SetText(_gameData ? _gameData->GameName() : m.game_name.value_or(""));
+    if (_gameLogoArt) _gameLogoArt->SetArtName(_gameData ? _gameData->SmallLogo() : "");
 
     const bool showRank = MatchRedemption::ShowsRank(m);
     const bool podium = m.ranked >= 1 && m.ranked <= 3;

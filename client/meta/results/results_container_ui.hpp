@@ -14,6 +14,7 @@ namespace Engine {
 class Button;
 class GameObject;
 class Image;
+class SvgImage;
 class Text;
 }  // namespace Engine
 
@@ -29,6 +30,7 @@ class ResultsContainerUI : public Engine::Component {
     Engine::Text* _templateName = nullptr;
     Engine::Text* _matchDate = nullptr;
     Engine::Text* _gameName = nullptr;
+    Engine::SvgImage* _gameLogoArt = nullptr;  // the game's small logo
     Engine::Button* _collectButton = nullptr;
     Engine::Button* _leaderboardButton = nullptr;
     Engine::GameObject* _clickAnim = nullptr;

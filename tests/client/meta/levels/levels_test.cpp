@@ -83,6 +83,30 @@ TEST(LevelStateTest, LockedAboveTheLevelElseCollectedOrToCollect) {
     EXPECT_EQ(LevelContainerUI::HardRewardText(1.5f), "<sprite=0>$1.5");
 }
 
+// The player's row is brought to the middle of the list, never scrolled past either end, so
+// the first and last rows are shown whole.
+TEST(LevelScrollTest, ThePlayersRowIsCentredWithinTheListsEnds) {
+    const float pitch = LevelContainerUI::kRowHeight + LevelContainerUI::kRowSpacing;
+    const float content = 24 * 2 + 10 * pitch - LevelContainerUI::kRowSpacing;
+    const float view = 3 * pitch;
+    const float span = content - view;
+    struct Case {
+        int row;
+        float contentHeight;
+        float expected;
+    } cases[] = {
+        {0, content, 1.0f},  // the top row: the list stays at its top
+        {9, content, 0.0f},  // the last row (level 1): at the bottom, shown whole
+        {5, content, 1.0f - (24 + 5 * pitch + LevelContainerUI::kRowHeight / 2 - view / 2) / span},
+        {3, view - 10, 1.0f},  // a list shorter than its view does not scroll
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_NEAR(LevelsPopup::CentredScrollPosition(c.row, 24, c.contentHeight, view),
+                    c.expected, 1e-5f);
+    }
+}
+
 int& OverrideSortOn() {
     static int value = -1;
     return value;
@@ -188,6 +212,8 @@ TEST_F(LevelsTest, TheHeaderAndTheRowsShowTheLevelAndItsProgress) {
     EXPECT_TRUE(RowOf(1).CosmeticPreviews()[0]->GetGameObject().ActiveSelf());
     EXPECT_EQ(RowOf(1).CosmeticPreviews()[0]->LayerPath(CosmeticType::Avatar), "Avatars/Fox");
     EXPECT_FALSE(RowOf(1).CosmeticPreviews()[1]->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(RowOf(1).CosmeticPreviews()[1]->GetGameObject().Parent()->ActiveSelf())
+        << "no empty frame is left for it";
     Popup().Hide();
     EXPECT_EQ(OverrideSortOn(), 0);
 }

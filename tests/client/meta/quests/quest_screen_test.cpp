@@ -149,10 +149,12 @@ TEST_F(QuestScreenTest, RowStatesFollowTheQuest) {
         int sprite;
         bool button;
         bool status;
+        const char* statusText;  // an unfinished quest never reads as collected
     } cases[] = {
-        {"to collect", true, false, QuestContainerUI::CompletedSprite, true, false},
-        {"collected", true, true, QuestContainerUI::CollectedSprite, false, true},
-        {"in progress", false, false, QuestContainerUI::InProgressSprite, false, true},
+        {"to collect", true, false, QuestContainerUI::CompletedSprite, true, false, nullptr},
+        {"collected", true, true, QuestContainerUI::CollectedSprite, false, true, "Collected"},
+        {"in progress", false, false, QuestContainerUI::InProgressSprite, false, true,
+         "In progress"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -160,6 +162,9 @@ TEST_F(QuestScreenTest, RowStatesFollowTheQuest) {
         EXPECT_EQ(Row(0).ShownState(), c.sprite);
         EXPECT_EQ(Row(0)._collectButton->GetGameObject().ActiveSelf(), c.button);
         EXPECT_EQ(Row(0)._statusPanel->ActiveSelf(), c.status);
+        if (c.statusText) {
+            EXPECT_EQ(Row(0)._statusPanel->GetComponent<Engine::Text>()->GetText(), c.statusText);
+        }
     }
     EXPECT_EQ(Row(0)._progressText->GetText(), "4/10");
     EXPECT_EQ(QuestContainerUI::HardRewardText(1.5f), "<sprite=0>$1.50");

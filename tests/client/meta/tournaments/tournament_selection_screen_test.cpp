@@ -228,12 +228,15 @@ TEST_F(TournamentSelectionScreenTest, TheConfirmationNeverKeepsThePreviousTourna
     popup.Show(paid, game_.get(), [](const ::Velmora::Ref<Tournament>&, bool) {});
     EXPECT_EQ(popup._entryFee->GetText(), "<sprite=4>20");
     EXPECT_EQ(popup._prize->GetText(), "<sprite=4>60");
+    EXPECT_TRUE(popup._entryFeeRow->ActiveSelf() && popup._prizeRow->ActiveSelf());
 
     auto bare = Template(14, "TOURNAMENT_AD_RUSH", "ads", 0, false);
     bare->reward_type = "virtual";
     popup.Show(bare, game_.get(), [](const ::Velmora::Ref<Tournament>&, bool) {});
     EXPECT_EQ(popup._entryFee->GetText(), "");
     EXPECT_EQ(popup._prize->GetText(), "");
+    EXPECT_FALSE(popup._entryFeeRow->ActiveSelf()) << "no empty fee strip";
+    EXPECT_FALSE(popup._prizeRow->ActiveSelf()) << "no empty prize strip";
 }
 
 }  // namespace
