@@ -172,6 +172,8 @@ bool LoadMatch(const GameRegistry& games, const GameModule& module, float durati
     match.game.sceneReference = std::string(module.sceneName);
     match.game._gameName = std::string(module.displayName);
     match.game._gameDuration = duration;
+    // The join seeds the generator before the scene loads: a game may deal as it wakes.
+    Engine::SharedRandom::Seed(stage.session->MatchData()->match->match_seed);
     Engine::SceneLoad load = Engine::SceneManager::LoadAsync(module.sceneName);
     if (!load.IsValid()) return false;
     for (int i = 0; i < kLoadFrames; ++i) stage.engine->RunFrame();

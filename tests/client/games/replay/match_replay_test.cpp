@@ -65,9 +65,8 @@ TEST_P(MatchReplayTest, ABotMatchReplaysFromItsRecordToTheSameScoreAndState) {
     }
 }
 
-// The runner is left out: its re-play does not yet follow the played match (see the README).
 INSTANTIATE_TEST_SUITE_P(EveryGame, MatchReplayTest,
-                         ::testing::Values("match3", "solitaire", "bubble"));
+                         ::testing::Values("match3", "solitaire", "bubble", "runner"));
 
 }  // namespace
 }  // namespace Velmora::Replay
