@@ -59,6 +59,8 @@ class SdlRenderer final : public Renderer {
     TextureInfo QueryTexture(TextureId texture) const override;
 
     bool SaveScreenshot(const std::filesystem::path& path) override;
+    // The picture an offscreen renderer draws into (nullptr for a window's).
+    SDL_Surface* OffscreenSurface() const { return surface_; }
     std::uint64_t FrameCount() const override { return frames_; }
     // The frame drawn so far (or the last finished one) as RGBA rows, top row first; empty
     // when it cannot be read.
