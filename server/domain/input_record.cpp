@@ -48,6 +48,24 @@ class ByteReader {
 
 }  // namespace
 
+std::string InputRecord::EncodeBase64(std::string_view bytes) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        size_t left = bytes.size() - i;
+        uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (left > 1) group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (left > 2) group |= static_cast<unsigned char>(bytes[i + 2]);
+        out.push_back(kAlphabet[(group >> 18) & 63]);
+        out.push_back(kAlphabet[(group >> 12) & 63]);
+        out.push_back(left > 1 ? kAlphabet[(group >> 6) & 63] : '=');
+        out.push_back(left > 2 ? kAlphabet[group & 63] : '=');
+    }
+    return out;
+}
+
 std::optional<std::string> InputRecord::DecodeBase64(std::string_view text) {
     static constexpr auto kTable = DecodeTable();
     if (text.size() % 4 != 0) return std::nullopt;

@@ -20,6 +20,7 @@ class InputRecord {
         uint64_t seed = 0;
     };
 
+    static std::string EncodeBase64(std::string_view bytes);
     // Standard base64 with padding (RFC 4648); nullopt on any other character or length.
     static std::optional<std::string> DecodeBase64(std::string_view text);
     // Magic "VREC", format version, rules version, game id, seed; nullopt when cut short or

@@ -8,24 +8,6 @@
 namespace Velmora::Server {
 namespace {
 
-std::string Base64(std::string_view bytes) {
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        size_t left = bytes.size() - i;
-        uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (left > 1) group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        if (left > 2) group |= static_cast<unsigned char>(bytes[i + 2]);
-        out.push_back(kAlphabet[(group >> 18) & 63]);
-        out.push_back(kAlphabet[(group >> 12) & 63]);
-        out.push_back(left > 1 ? kAlphabet[(group >> 6) & 63] : '=');
-        out.push_back(left > 2 ? kAlphabet[group & 63] : '=');
-    }
-    return out;
-}
-
 // Why a record cannot be the one of this entry, or "" when its head fits.
 std::string HeaderFault(const ScoreChecks::SavedEntry& entry, std::string_view record) {
     auto header = InputRecord::ReadHeader(record);
@@ -63,7 +45,7 @@ std::string ScoreChecks::Add(Transaction& tx, const SavedEntry& entry,
     tx.Execute(
         "INSERT INTO score_checks (match_id, player_id, input_record, record_bytes, state,"
         " claimed_score, reason, created_at, checked_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {entry.match_id, entry.player_id, record ? Value(Base64(*record)) : Value(),
+        {entry.match_id, entry.player_id, record ? Value(InputRecord::EncodeBase64(*record)) : Value(),
          static_cast<int64_t>(record ? record->size() : 0), state, entry.claimed_score,
          reason.empty() ? Value() : Value(reason), now,
          state == kUnderReview ? Value(now) : Value()});

@@ -5,7 +5,8 @@
 //   hang           sleeps without end        spin    burns CPU without end
 //   eat            allocates until it fails  crash   aborts
 //   garbage        prints a line that is not JSON
-// The head it cannot read counts as a "bad_magic" refusal.
+// The head it cannot read counts as a "bad_magic" refusal. With VELMORA_FAKE_VERIFIER_LOG
+// set, each run appends a line to that file.
 #include <unistd.h>
 
 #include <cstdint>
@@ -32,6 +33,13 @@ bool ReadVarint(const std::string& bytes, size_t& at, uint64_t& value) {
 }  // namespace
 
 int main() {
+    // Each run leaves a line where the test asks for one (to count runs).
+    if (const char* log = std::getenv("VELMORA_FAKE_VERIFIER_LOG")) {
+        if (FILE* file = std::fopen(log, "a")) {
+            std::fputs("run\n", file);
+            std::fclose(file);
+        }
+    }
     std::string record((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     size_t at = 4;
     uint64_t format = 0, rules = 0, length = 0, seed = 0;
