@@ -1,6 +1,7 @@
 #include "engine/core/real_clock.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Velmora::Engine {
 
@@ -15,7 +16,8 @@ double RealClock::NextFrameTicks() {
         first_ = false;
         seconds = 1.0 / 60.0;
     }
-    return std::clamp(seconds, 0.0, kMaxFrameSeconds) * kTicksPerSecond;
+    const double ticks = std::clamp(seconds, 0.0, kMaxFrameSeconds) * kTicksPerSecond;
+    return std::round(ticks * kSubticksPerTick) / kSubticksPerTick;
 }
 
 }  // namespace Velmora::Engine

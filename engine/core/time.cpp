@@ -21,6 +21,7 @@ struct TimeState {
     double scaledTicks = 0.0;
     double fixedStepTicks = 6.0;
     double accumulatorTicks = 0.0;
+    Time::Ticks frameStart;
     std::uint64_t frameCount = 0;
     std::uint64_t fixedStepCount = 0;
     bool inFixedStep = false;
@@ -84,8 +85,24 @@ void Time::Reset() {
     State() = TimeState{};
 }
 
+Time::Ticks Time::FrameStartTicks() {
+    return State().frameStart;
+}
+
+double Time::FrameTicks() {
+    return State().unscaledFrameTicks;
+}
+
+void Time::RestoreTicks(const Ticks& ticks) {
+    auto& s = State();
+    s.unscaledTicks = ticks.unscaled;
+    s.scaledTicks = ticks.scaled;
+    s.accumulatorTicks = ticks.accumulator;
+}
+
 void Time::BeginFrame(double unscaledTicks) {
     auto& s = State();
+    s.frameStart = {s.unscaledTicks, s.scaledTicks, s.accumulatorTicks};
     s.unscaledFrameTicks = std::max(0.0, unscaledTicks);
     s.scaledFrameTicks = s.unscaledFrameTicks * s.timeScale;
     s.unscaledTicks += s.unscaledFrameTicks;

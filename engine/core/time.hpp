@@ -33,6 +33,20 @@ class Time {
     // Back to the state of a fresh engine (scale 1, step 0.02 s, nothing elapsed).
     static void Reset();
 
+    // The clock's exact state in ticks (1/300 s) as the current frame began, before its
+    // length was added: a re-played match starts from the recorded one, so its deadlines
+    // and physics steps fall on the same frames.
+    struct Ticks {
+        double unscaled = 0.0;
+        double scaled = 0.0;
+        double accumulator = 0.0;
+    };
+    static Ticks FrameStartTicks();
+    // Sets the state the next frame begins from.
+    static void RestoreTicks(const Ticks& ticks);
+    // The unscaled length of the current frame, in ticks, as the clock gave it.
+    static double FrameTicks();
+
   private:
     friend class Engine;
     static void BeginFrame(double unscaledTicks);

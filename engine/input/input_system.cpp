@@ -1,6 +1,16 @@
 #include "engine/input/input_system.hpp"
 
+#include <cmath>
+
 namespace Velmora::Engine {
+namespace {
+
+Vector2 OnGrid(Vector2 position) {
+    const float steps = InputSystem::kPositionSteps;
+    return {std::round(position.x * steps) / steps, std::round(position.y * steps) / steps};
+}
+
+}  // namespace
 
 InputSystem& InputSystem::Main() {
     static InputSystem system;
@@ -17,6 +27,10 @@ void InputSystem::BeginFrame(double unscaledTime) {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
     tapPending_ = false;
+    if (source_) {
+        Apply(source_());
+        return;
+    }
     bool transitioned = false;
     while (!queue_.empty()) {
         PointerEvent event = queue_.front();
@@ -28,7 +42,7 @@ void InputSystem::BeginFrame(double unscaledTime) {
                             (event.kind == PointerEvent::Kind::Up && down_);
         if (isTransition && transitioned) break;  // the rest waits for the next frame
         queue_.pop_front();
-        pointer_ = event.position;
+        pointer_ = OnGrid(event.position);
         if (!isTransition) continue;  // moves, a second down, a stray up: position only
         transitioned = true;
         if (event.kind == PointerEvent::Kind::Down) {
@@ -41,6 +55,16 @@ void InputSystem::BeginFrame(double unscaledTime) {
             tapPending_ = time_ - pressStart_ <= press_.MaxTapDuration();
         }
     }
+    press_.SetFrameState(down_, pressedThisFrame_, releasedThisFrame_);
+    position_.SetPosition(pointer_);
+}
+
+void InputSystem::Apply(const FrameState& state) {
+    down_ = state.down;
+    pressedThisFrame_ = state.pressed;
+    releasedThisFrame_ = state.released;
+    tapPending_ = state.tap;
+    pointer_ = state.pointer;
     press_.SetFrameState(down_, pressedThisFrame_, releasedThisFrame_);
     position_.SetPosition(pointer_);
 }

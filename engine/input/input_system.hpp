@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 #include "engine/input/pointer_event.hpp"
 #include "engine/input/position_action.hpp"
@@ -14,6 +15,19 @@ namespace Velmora::Engine {
 // the same frame, so every press is seen held for at least one frame's update.
 class InputSystem {
   public:
+    // Pointer positions are kept on a grid of this many steps per pixel, so a frame's
+    // pointer is a whole number a match record holds exactly.
+    static constexpr float kPositionSteps = 8.0f;
+
+    // What one frame applied: the pointer and its transitions, as the game reads them.
+    struct FrameState {
+        bool down = false;
+        bool pressed = false;
+        bool released = false;
+        bool tap = false;  // a release ending a tap: "performed" is notified this frame
+        Vector2 pointer;
+    };
+
     static InputSystem& Main();
 
     PressAction& Press() { return press_; }
@@ -34,6 +48,13 @@ class InputSystem {
     Vector2 PointerPosition() const { return pointer_; }
     double Time() const { return time_; }
     std::uint64_t Frame() const { return frame_; }
+    FrameState CurrentFrame() const {
+        return {down_, pressedThisFrame_, releasedThisFrame_, tapPending_, pointer_};
+    }
+
+    // While set, each frame's state comes from the source instead of the queue (a match
+    // re-played from its record); an empty function goes back to the queue.
+    void SetFrameSource(std::function<FrameState()> source) { source_ = std::move(source); }
 
     // Forgets the queue and the pointer (tests, scene resets). Actions keep their handlers.
     void Reset();
@@ -41,7 +62,10 @@ class InputSystem {
   private:
     PressAction press_;
     PositionAction position_;
+    void Apply(const FrameState& state);
+
     std::deque<PointerEvent> queue_;
+    std::function<FrameState()> source_;
     bool down_ = false;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;

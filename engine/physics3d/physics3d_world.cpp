@@ -331,7 +331,9 @@ std::vector<Collider3D*> Physics3DWorld::OverlapSphere(Vector3 center, float rad
 
 std::vector<Collider3D*> Physics3DWorld::OverlapBox(Vector3 center, Vector3 halfExtents,
                                                     std::uint32_t layerMask, bool includeTriggers) {
-    SyncTransforms();
+    // As every query: a full sync here would move the other colliders earlier than the step
+    // does, so whoever only looks (a bot) would change what the game meets.
+    impl_->SyncForQuery();
     btBoxShape shape(ToBt(halfExtents));
     btCollisionObject probe;
     probe.setCollisionShape(&shape);

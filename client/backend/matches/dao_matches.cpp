@@ -2,6 +2,7 @@
 
 #include "client/backend/account/account_manager.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
+#include "engine/prefs/preference_store.hpp"
 
 // Paths and bodies are named locals, never temporaries inside a co_await expression:
 // this compiler does not keep such temporaries safely across the suspension.
@@ -48,6 +49,19 @@ Task<Ref<JoinMatch>> DAOMatches::JoinFirstMatch(int accountID, int gameID) {
                                                                   true);
 }
 
+// The match recorder keeps the record beside the recovery keys, so a save sent after a kill
+// carries it as well; one of another match is not sent.
+std::optional<std::string> DAOMatches::InputRecordOf(int matchID) {
+    Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
+    if (!prefs.HasKey(kLastInputRecordMatchKey) ||
+        prefs.GetInt(kLastInputRecordMatchKey) != matchID || !prefs.HasKey(kLastInputRecordKey)) {
+        return std::nullopt;
+    }
+    std::string record = prefs.GetString(kLastInputRecordKey);
+    if (record.empty()) return std::nullopt;
+    return record;
+}
+
 Task<Ref<SaveMatch>> DAOMatches::SaveMatch(int accountID, int matchID, float totalScore,
                                            float matchDuration,
                                            std::optional<RefList<QuestDetails>> trackedQuests) {
@@ -61,12 +75,13 @@ Task<AnsweredSave> DAOMatches::SaveMatchAnswered(
     std::optional<RefList<QuestDetails>> trackedQuests) {
     std::string path = KindPath(accountID, "/matches/save");
     std::optional<std::string> body;
+    std::optional<std::string> record = InputRecordOf(matchID);
     if (trackedQuests) {
         SaveMatchWithQuestsBody withQuests{matchID, totalScore, matchDuration,
-                                           std::move(*trackedQuests)};
+                                           std::move(*trackedQuests), std::move(record)};
         body = WriteJson(withQuests);
     } else {
-        SaveMatchBody plain{matchID, totalScore, matchDuration};
+        SaveMatchBody plain{matchID, totalScore, matchDuration, std::move(record)};
         body = WriteJson(plain);
     }
     std::string method = "POST";

@@ -32,6 +32,12 @@ class DAOMatches : public DAOBase {
         int accountID, int matchID, float totalScore, float matchDuration,
         std::optional<RefList<QuestDetails>> trackedQuests);
     Engine::Task<Array<MatchResult>> GetAccountMatches(int accountID);
+    // The preference keys the match recorder keeps the last match's record under (base64),
+    // with the match it belongs to.
+    static constexpr const char* kLastInputRecordKey = "LastInputRecord";
+    static constexpr const char* kLastInputRecordMatchKey = "LastInputRecordMatch";
+    // The input record kept for the match, or nothing.
+    static std::optional<std::string> InputRecordOf(int matchID);
     Engine::Task<Array<Ranking>> GetMatchRanking(int matchID);
     Engine::Task<Array<IndividualReward>> GetUnredeemedMatchRewards(int accountID);
     // Both apply the reply's level and experience to the current account once, and only from

@@ -89,6 +89,7 @@ const FieldList<SaveMatchBody>& FieldsOf<SaveMatchBody>() {
         Field<&SaveMatchBody::match_id>("match_id"),
         Field<&SaveMatchBody::score>("score"),
         Field<&SaveMatchBody::match_duration>("match_duration"),
+        Field<&SaveMatchBody::input_record>("input_record"),
     };
     return fields;
 }
@@ -100,6 +101,7 @@ const FieldList<SaveMatchWithQuestsBody>& FieldsOf<SaveMatchWithQuestsBody>() {
         Field<&SaveMatchWithQuestsBody::score>("score"),
         Field<&SaveMatchWithQuestsBody::match_duration>("match_duration"),
         Field<&SaveMatchWithQuestsBody::tracked_quests>("tracked_quests"),
+        Field<&SaveMatchWithQuestsBody::input_record>("input_record"),
     };
     return fields;
 }

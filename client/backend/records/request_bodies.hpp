@@ -53,10 +53,13 @@ struct JoinFirstMatchBody {
 };
 
 // A save without tracked quests leaves the tracked_quests key out altogether.
+// input_record: what the match read from outside (base64), for the backend to re-play;
+// null when none was recorded.
 struct SaveMatchBody {
     int match_id = 0;
     float score = 0;
     float match_duration = 0;
+    std::optional<std::string> input_record;
 };
 
 struct SaveMatchWithQuestsBody {
@@ -64,6 +67,7 @@ struct SaveMatchWithQuestsBody {
     float score = 0;
     float match_duration = 0;
     RefList<QuestDetails> tracked_quests;
+    std::optional<std::string> input_record;
 };
 
 // Amount in hundredths.

@@ -26,6 +26,7 @@ constexpr GameModule kModule{
     .printBoard = PrintBoard,
     .finalScoreVFX = "OrbitPopper_FinalScoreVFX",
     .finalScoreColor = {0.45f, 0.6f, 1.0f, 1.0f},
+    .rulesVersion = kRulesVersion,
 };
 
 }  // namespace

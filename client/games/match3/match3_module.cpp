@@ -26,6 +26,7 @@ constexpr GameModule kModule{
     .printBoard = PrintBoard,
     .finalScoreVFX = "Match3_FinalScoreVFX",
     .finalScoreColor = {1.0f, 0.36f, 0.55f, 1.0f},
+    .rulesVersion = kRulesVersion,
 };
 
 }  // namespace

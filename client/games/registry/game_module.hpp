@@ -41,6 +41,12 @@ struct GameModule {
     // drawn in the game's accent colour.
     std::string_view finalScoreVFX{};
     Engine::Color finalScoreColor = Engine::Color::White();
+    // Bumped whenever a change could make the same inputs score differently: a match record
+    // of another rules version is not re-played.
+    std::uint32_t rulesVersion = 1;
+    // Writes the running game's playfield, for the digest of a re-played match's final state;
+    // nothing when absent.
+    void (*dumpState)(std::ostream& out) = nullptr;
     // The pictures taken during a match, in order.
     std::span<const MatchShot> matchShots = kMidMatchShots;
 };

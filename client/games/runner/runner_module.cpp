@@ -30,6 +30,7 @@ constexpr GameModule kModule{
     .printBoard = PrintPlayfield,
     .finalScoreVFX = "BerryDash_FinalScoreVFX",
     .finalScoreColor = {1.0f, 0.62f, 0.2f, 1.0f},
+    .rulesVersion = kRulesVersion,
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ constexpr GameModule kModule{
     .printBoard = PrintPlayfield,
     .finalScoreVFX = "Solitaire_FinalScoreVFX",
     .finalScoreColor = {0.3f, 0.85f, 0.5f, 1.0f},
+    .rulesVersion = kRulesVersion,
 };
 
 }  // namespace

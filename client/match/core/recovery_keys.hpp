@@ -9,5 +9,7 @@ inline constexpr const char* LastMatchID = "LastMatchID";
 inline constexpr const char* LastScoreSaved = "LastScoreSaved";
 inline constexpr const char* LastMatchDuration = "LastMatchDuration";
 inline constexpr const char* LastQuestDetailsSaved = "LastQuestDetailsSaved";
+inline constexpr const char* LastInputRecord = "LastInputRecord";
+inline constexpr const char* LastInputRecordMatch = "LastInputRecordMatch";
 
 }  // namespace Velmora::RecoveryKeys

@@ -7,6 +7,7 @@
 #include "client/match/core/recovery_keys.hpp"
 #include "client/match/core/recovery_preferences.hpp"
 #include "client/match/quests/quest_checker.hpp"
+#include "client/match/replay/match_recorder.hpp"
 #include "client/match/scoring/scoring_manager.hpp"
 #include "client/match/timer/timer_manager.hpp"
 #include "engine/core/time.hpp"
@@ -91,7 +92,11 @@ void GameManager::StartSceneSteps() {
         return;
     }
     Track(game->GameModeStartEvent());
-    Engine::SharedRandom::Seed(GetMatchSeed());
+    const int seed = GetMatchSeed();
+    const JoinMatch* joined = session.MatchData();
+    const int matchId = joined && joined->match ? joined->match->match_id : 0;
+    Replay::MatchRecorder::Main().Begin(*game, static_cast<std::uint32_t>(seed), matchId);
+    Engine::SharedRandom::Seed(seed);
     EventManager::Get<GameEvent::OnStartGame>().Invoke(game);
     EventManager::Get<GameEvent::OnForceDisplayTimer>().Invoke(game);
     _gameStarted = true;
@@ -136,6 +141,7 @@ void GameManager::SendSave() {
     RefList<QuestDetails> quests =
         _questChecker ? _questChecker->GetQuestDetails() : RefList<QuestDetails>{};
     ++saveRequests_;
+    Replay::MatchRecorder::Main().Stop();
     session.SaveMatch(total, duration, std::move(quests));
 }
 

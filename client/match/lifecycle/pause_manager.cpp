@@ -7,6 +7,7 @@
 #include "client/match/lifecycle/game_manager.hpp"
 #include "client/match/lifecycle/give_up_popup.hpp"
 #include "client/match/lifecycle/sleep_counting_clock.hpp"
+#include "client/match/replay/match_recorder.hpp"
 #include "engine/core/time.hpp"
 
 namespace Velmora {
@@ -70,6 +71,7 @@ void PauseManager::GoToBackground() {
         _giveUpPopup->Show();
     }
     _pausedDT = SleepCountingClock::Current().Now();
+    Replay::MatchRecorder::Main().NoteBackground(true);
     // The background is where phones end apps: the recovery record must be on disk.
     RecoveryPreferences::SaveNow();
 }
@@ -78,6 +80,8 @@ void PauseManager::ComeBack() {
     if (!_pausedDT) return;
     const auto away = SleepCountingClock::Current().Now() - *_pausedDT;
     _pausedDT.reset();
+    const auto awayMs = std::chrono::duration_cast<std::chrono::milliseconds>(away).count();
+    Replay::MatchRecorder::Main().NoteBackground(false, awayMs > 0 ? awayMs : 0);
     const auto wholeSeconds = std::chrono::duration_cast<std::chrono::seconds>(away).count();
     const float awaySeconds = wholeSeconds > 0 ? static_cast<float>(wholeSeconds) : 0.0f;
     if (_isTimerEnded) {

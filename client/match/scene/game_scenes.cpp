@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "client/core/scenes/game_so.hpp"
 #include "client/games/registry/game_registry.hpp"
+#include "client/match/replay/match_recorder.hpp"
 #include "client/match/scene/gameplay_prefabs.hpp"
 #include "client/match/scene/placeholder_game_controller.hpp"
 #include "engine/core/game_object.hpp"
@@ -23,6 +25,15 @@ void RegisterGameScenes(const GameRegistry& games) {
                                         });
         if (game->registerScene) game->registerScene();
     }
+    Replay::MatchRecorder::Main().SetGameResolver(
+        [&games](const GameSO& scene) -> std::optional<Replay::RecordedGame> {
+            for (const GameModule* game : games) {
+                if (game->sceneName == scene.sceneReference) {
+                    return Replay::RecordedGame{std::string(game->commandName), game->rulesVersion};
+                }
+            }
+            return std::nullopt;
+        });
 }
 
 }  // namespace Velmora

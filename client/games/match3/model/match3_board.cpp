@@ -5,6 +5,7 @@
 
 #include "client/games/match3/model/color_clear.hpp"
 #include "client/games/match3/model/gem_factory.hpp"
+#include "client/games/match3/model/line_clear.hpp"
 #include "engine/log/log.hpp"
 #include "engine/random/shared_random.hpp"
 
@@ -19,6 +20,8 @@ Match3Board::Match3Board(const Match3SettingsSO& settings, const Match3ScoringSe
 Match3Board::~Match3Board() = default;
 
 int Match3Board::Initialize(const BoardSettingsSO* forceBoard) {
+    // The alternating line bonus direction belongs to a match: every deal starts it afresh.
+    LineClear::ResetShared();
     ResetGame();
     // A match that ended during the start of a board clear froze the clear's end; a new
     // board starts with no clear starting.

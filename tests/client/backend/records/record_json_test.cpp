@@ -164,8 +164,9 @@ TEST(RecordWriting, StartupReplySurvivesARoundTrip) {
 }
 
 TEST(RecordWriting, AbsentFieldsAreNullAndFloatsKeepTheirShortestForm) {
-    SaveMatchBody save{7, 1200.0f, 90.5f};
-    EXPECT_EQ(WriteJson(save), R"({"match_duration":90.5,"match_id":7,"score":1200.0})");
+    SaveMatchBody save{7, 1200.0f, 90.5f, std::nullopt};
+    EXPECT_EQ(WriteJson(save),
+              R"({"input_record":null,"match_duration":90.5,"match_id":7,"score":1200.0})");
 
     SignUpBody signUp{"neo", "neo@example.org", "Secret-1", std::nullopt};
     EXPECT_EQ(WriteJson(signUp),
@@ -215,20 +216,22 @@ TEST(RecordWriting, EveryRequestBodyRoundTrips) {
     ExpectRoundTrip(PasswordResetBody{654321, "New-Secret-2"});
     ExpectRoundTrip(JoinMatchBody{3, 12, true});
     ExpectRoundTrip(JoinFirstMatchBody{1});
-    ExpectRoundTrip(SaveMatchBody{9, 0.1f, 120.0f});
+    ExpectRoundTrip(SaveMatchBody{9, 0.1f, 120.0f, "VlJFQwE="});
     auto quest =
         std::make_shared<QuestDetails>(QuestDetails::Make(3, "DESTROY_ITEM_NB", "BUBBLE_RED", 12));
-    ExpectRoundTrip(SaveMatchWithQuestsBody{9, 1200.0f, 120.0f, {quest}});
-    ExpectRoundTrip(SaveMatchWithQuestsBody{9, 1200.0f, 120.0f, {}});
+    ExpectRoundTrip(SaveMatchWithQuestsBody{9, 1200.0f, 120.0f, {quest}, "VlJFQwE="});
+    ExpectRoundTrip(SaveMatchWithQuestsBody{9, 1200.0f, 120.0f, {}, std::nullopt});
     ExpectRoundTrip(WithdrawAmountBody{2500});
     ExpectRoundTrip(WithdrawPayPalBody{"pay@example.org", "203.0.113.7", 25});
     ExpectRoundTrip(BankingInfo::FromPayPalEmail("pay@example.org"));
 }
 
 TEST(RecordWriting, TrackedQuestsAreSentAsAnArrayEvenWhenEmpty) {
-    EXPECT_NE(WriteJson(SaveMatchWithQuestsBody{9, 1.0f, 2.0f, {}}).find(R"("tracked_quests":[])"),
+    EXPECT_NE(WriteJson(SaveMatchWithQuestsBody{9, 1.0f, 2.0f, {}, std::nullopt})
+                  .find(R"("tracked_quests":[])"),
               std::string::npos);
-    EXPECT_EQ(WriteJson(SaveMatchBody{9, 1.0f, 2.0f}).find("tracked_quests"), std::string::npos);
+    EXPECT_EQ(WriteJson(SaveMatchBody{9, 1.0f, 2.0f, std::nullopt}).find("tracked_quests"),
+              std::string::npos);
 }
 
 TEST(RecordWriting, ListsOfRecords) {
