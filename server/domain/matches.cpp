@@ -421,7 +421,10 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     }
     Refresh(tx, *match_id);
     Json reply{{"state", true},
-               {"message", under_review ? kUnderReview : ScoreChecks::MessageFor(verification)},
+               // A pending check is the usual course, shown in the results, not a notice.
+               {"message", under_review                               ? kUnderReview
+                           : verification == ScoreChecks::kUnderReview ? ScoreChecks::MessageFor(verification)
+                                                                       : ""},
                {"match_id", *match_id},
                {"leveled_up", progress.leveled_up},
                {"new_level", progress.level},

@@ -87,7 +87,7 @@ TEST(ScoreCheck, APendingSaveWaitsAcrossARestartThenIsVerifiedAndPaidOnce) {
         ServerHarness::RecordBase64("match3", match.seed, "score " + std::to_string(kClaimed)));
     ASSERT_EQ(saved.status, 200) << saved.raw;
     EXPECT_EQ(saved.body["verification"], "pending");
-    EXPECT_NE(saved.body["message"].get<std::string>().find("being checked"), std::string::npos);
+    EXPECT_EQ(saved.body["message"], "");
     FillAndSweep(h);
 
     HttpReply results = h.AsGuest(player, "GET", G(player, "/matches"));
