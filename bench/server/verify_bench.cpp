@@ -59,8 +59,9 @@ void BM_Verify(benchmark::State& state) {
         next += static_cast<size_t>(state.threads());
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["verifier_cpu_ms"] =
-        benchmark::Counter(cpu_ms / static_cast<double>(state.iterations()));
+    // The verifier's own CPU time per run, averaged over the threads.
+    state.counters["verifier_cpu_ms"] = benchmark::Counter(
+        cpu_ms / static_cast<double>(state.iterations()), benchmark::Counter::kAvgThreads);
 }
 BENCHMARK(BM_Verify)->ThreadRange(1, 8)->UseRealTime()->MinTime(3);
 

@@ -74,7 +74,8 @@ auto CashWithHousePlayers(double cpu_seconds = 2, double wall_seconds = 8) {
 }
 
 // Before its check the entry is "being checked" and the match pays nothing, even with no
-// verifier at all; a restart with one picks the job up, and the prize is paid once.
+// verifier at all; a restart with one picks the job up, even one a dead run had claimed, and
+// the prize is paid once.
 TEST(ScoreCheck, APendingSaveWaitsAcrossARestartThenIsVerifiedAndPaidOnce) {
     ServerHarness h([](ServerOptions& options) {
         CashWithHousePlayers()(options);
@@ -103,6 +104,15 @@ TEST(ScoreCheck, APendingSaveWaitsAcrossARestartThenIsVerifiedAndPaidOnce) {
     EXPECT_TRUE(found) << ranking.raw;
     EXPECT_EQ(h.AsGuest(player, "PUT", G(player, "/rewards/matches/redeemall")).status, 409);
 
+    // The first server died holding the job: its claim goes stale (PostgreSQL) or is released at
+    // the start of the one process that writes the file (SQLite).
+    h.server().store().Write([&](Transaction& tx) {
+        tx.Execute("UPDATE score_checks SET claimed_by = 'dead/0', claimed_at = ? WHERE"
+                   " match_id = ?",
+                   {h.clock().Now(), match.match_id});
+        return true;
+    });
+    h.clock().Advance(600);
     h.Restart([](ServerOptions& options) { options.verifier.program = VELMORA_FAKE_VERIFIER; });
     ASSERT_EQ(AwaitCheck(h, match.match_id), "verified");
     EXPECT_EQ(h.QueryInt("SELECT verified_score FROM score_checks WHERE match_id = ?",
