@@ -408,11 +408,11 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
         " raw_duration = ?, saved_at = ?, save_seq = ? WHERE match_id = ? AND player_id = ?",
         {stored_score, duration, *score, raw_duration, now,
          HousePlayers::NextSaveSeq(tx, *match_id), *match_id, caller.player_id});
-    std::string verification =
-        checks_.Add(tx,
-                    {*match_id, caller.player_id, stored_score,
-                     static_cast<uint64_t>(entry->Int("seed")), entry->Text("record_game"), premium},
-                    record.bytes);
+    std::string verification = checks_.Add(
+        tx,
+        {*match_id, caller.player_id, stored_score, static_cast<uint64_t>(entry->Int("seed")),
+         entry->Text("record_game"), premium},
+        record.bytes);
     Levels::Progress progress = levels_.AddXp(tx, caller.player_id, entry->Int("xp_per_match"));
     quests_.ApplyProgress(tx, caller.player_id, entry->Int("game_id"),
                           body.Array("tracked_quests"));
@@ -422,9 +422,10 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     Refresh(tx, *match_id);
     Json reply{{"state", true},
                // A pending check is the usual course, shown in the results, not a notice.
-               {"message", under_review                               ? kUnderReview
-                           : verification == ScoreChecks::kUnderReview ? ScoreChecks::MessageFor(verification)
-                                                                       : ""},
+               {"message", under_review ? kUnderReview
+                           : verification == ScoreChecks::kUnderReview
+                               ? ScoreChecks::MessageFor(verification)
+                               : ""},
                {"match_id", *match_id},
                {"leveled_up", progress.leveled_up},
                {"new_level", progress.level},

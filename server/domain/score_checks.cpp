@@ -45,7 +45,8 @@ std::string ScoreChecks::Add(Transaction& tx, const SavedEntry& entry,
     tx.Execute(
         "INSERT INTO score_checks (match_id, player_id, input_record, record_bytes, state,"
         " claimed_score, reason, created_at, checked_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {entry.match_id, entry.player_id, record ? Value(InputRecord::EncodeBase64(*record)) : Value(),
+        {entry.match_id, entry.player_id,
+         record ? Value(InputRecord::EncodeBase64(*record)) : Value(),
          static_cast<int64_t>(record ? record->size() : 0), state, entry.claimed_score,
          reason.empty() ? Value() : Value(reason), now,
          state == kUnderReview ? Value(now) : Value()});
@@ -53,7 +54,7 @@ std::string ScoreChecks::Add(Transaction& tx, const SavedEntry& entry,
         tx.Execute("UPDATE match_players SET score = 0 WHERE match_id = ? AND player_id = ?",
                    {entry.match_id, entry.player_id});
         Log::Warning("score held for review: match " + std::to_string(entry.match_id) + " player " +
-                  std::to_string(entry.player_id) + " (" + reason + ")");
+                     std::to_string(entry.player_id) + " (" + reason + ")");
     }
     return state == kUnchecked ? "" : state;
 }
@@ -127,9 +128,10 @@ bool ScoreChecks::Complete(Transaction& tx, const Job& job, const std::string& w
         return true;
     }
     if (outcome.kind == Kind::kReplayed) {
-        tx.Execute("UPDATE score_checks SET digest = ?, cpu_ms = ? WHERE match_id = ? AND"
-                   " player_id = ?",
-                   {outcome.digest, outcome.cpu_ms, job.match_id, job.player_id});
+        tx.Execute(
+            "UPDATE score_checks SET digest = ?, cpu_ms = ? WHERE match_id = ? AND"
+            " player_id = ?",
+            {outcome.digest, outcome.cpu_ms, job.match_id, job.player_id});
     }
     return true;
 }
@@ -145,9 +147,9 @@ void ScoreChecks::Hold(Transaction& tx, const Job& job, const std::string& reaso
     tx.Execute("UPDATE match_players SET score = ? WHERE match_id = ? AND player_id = ?",
                {verified_score.value_or(0), job.match_id, job.player_id});
     Log::Warning("score held for review: match " + std::to_string(job.match_id) + " player " +
-              std::to_string(job.player_id) + " claimed " + std::to_string(job.claimed_score) +
-              " verified " + (verified_score ? std::to_string(*verified_score) : "-") + " (" +
-              reason + ")");
+                 std::to_string(job.player_id) + " claimed " + std::to_string(job.claimed_score) +
+                 " verified " + (verified_score ? std::to_string(*verified_score) : "-") + " (" +
+                 reason + ")");
 }
 
 void ScoreChecks::ReleaseAllClaims(Transaction& tx) {
@@ -157,9 +159,8 @@ void ScoreChecks::ReleaseAllClaims(Transaction& tx) {
 }
 
 bool ScoreChecks::HasPending(Transaction& tx, int64_t match_id) {
-    return tx.QueryInt(
-               "SELECT COUNT(*) FROM score_checks WHERE match_id = ? AND state = 'pending'",
-               {match_id}) > 0;
+    return tx.QueryInt("SELECT COUNT(*) FROM score_checks WHERE match_id = ? AND state = 'pending'",
+                       {match_id}) > 0;
 }
 
 std::string ScoreChecks::StateOf(Transaction& tx, int64_t match_id, int64_t player_id) {

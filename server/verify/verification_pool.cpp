@@ -40,8 +40,7 @@ std::filesystem::path VerificationPool::DefaultProgram() {
 }
 
 VerificationPool::VerificationPool(Store& store, const Matches& matches,
-                                   const DomainContext& context, VerifierLimits limits,
-                                   int workers)
+                                   const DomainContext& context, VerifierLimits limits, int workers)
     : store_(store),
       matches_(matches),
       context_(context),
@@ -88,8 +87,9 @@ void VerificationPool::Wake() {
 bool VerificationPool::AnyPending() {
     bool any = false;
     store_.Read([&](Transaction& tx) {
-        any = tx.QueryInt("SELECT COUNT(*) FROM (SELECT 1 FROM score_checks WHERE"
-                          " state = 'pending' LIMIT 1) pending") > 0;
+        any = tx.QueryInt(
+                  "SELECT COUNT(*) FROM (SELECT 1 FROM score_checks WHERE"
+                  " state = 'pending' LIMIT 1) pending") > 0;
     });
     return any;
 }

@@ -114,8 +114,8 @@ pid_t Spawn(const VerifierLimits& limits, Pipe& input, Pipe& output) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     // Its own process group, so a kill reaches anything it starts.
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                              POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t child = -1;
     int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -135,8 +135,8 @@ std::string Exchange(pid_t child, const VerifierLimits& limits, std::string_view
                      const std::atomic<bool>* cancel) {
     ::fcntl(input.write_end(), F_SETFL, O_NONBLOCK);
     ::fcntl(output.read_end(), F_SETFL, O_NONBLOCK);
-    auto deadline = Clock::now() + std::chrono::milliseconds(
-                                       static_cast<int64_t>(limits.wall_seconds * 1000));
+    auto deadline =
+        Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(limits.wall_seconds * 1000));
     size_t written = 0;
     if (record.empty()) input.Close(1);
     while (output.read_end() >= 0) {
@@ -148,7 +148,8 @@ std::string Exchange(pid_t child, const VerifierLimits& limits, std::string_view
         int ready = ::poll(fds, count, static_cast<int>(std::min<int64_t>(left.count(), 100)));
         if (ready < 0 && errno != EINTR) return "poll_failed";
         if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t n = ::write(input.write_end(), record.data() + written, record.size() - written);
+            ssize_t n =
+                ::write(input.write_end(), record.data() + written, record.size() - written);
             if (n > 0) written += static_cast<size_t>(n);
             // A reader that left early (it refused the head) ends the feed, not the run.
             if ((n < 0 && errno != EAGAIN) || written == record.size()) input.Close(1);
@@ -240,9 +241,9 @@ VerifierOutcome VerifierProcess::Run(const VerifierLimits& limits, std::string_v
     }
     if (WIFSIGNALED(status)) {
         int signal = WTERMSIG(status);
-        return Failed(signal == SIGXCPU || signal == SIGKILL ? "cpu_limit"
-                                                             : "crashed (signal " +
-                                                                   std::to_string(signal) + ")");
+        return Failed(signal == SIGXCPU || signal == SIGKILL
+                          ? "cpu_limit"
+                          : "crashed (signal " + std::to_string(signal) + ")");
     }
     return Parse(WIFEXITED(status) ? WEXITSTATUS(status) : -1, answer);
 }

@@ -90,8 +90,8 @@ TEST_P(AutoPlayMatch, SavesTheReportedMatch) {
     EXPECT_EQ(stored->score, line["score"].get<long long>());
     EXPECT_EQ(stored->seed, line["seed"].get<long long>());
     EXPECT_EQ(stored->state, "finished");
-    const std::string entry = " FROM score_checks WHERE match_id = " +
-                              std::to_string(line["match_id"].get<long long>());
+    const std::string entry =
+        " FROM score_checks WHERE match_id = " + std::to_string(line["match_id"].get<long long>());
     EXPECT_EQ(QueryText(server.Database(), "SELECT state || ' ' || COALESCE(reason, '')" + entry),
               "verified ");
     EXPECT_EQ(QueryInt(server.Database(), "SELECT verified_score" + entry),

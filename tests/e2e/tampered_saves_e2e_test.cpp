@@ -33,11 +33,10 @@ class Guest {
         return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
     }
     nlohmann::json Save(long long matchId, long long score, const std::string& record) {
-        return Post("/guests/" + std::to_string(id_) + "/matches/save",
-                    {{"match_id", matchId},
-                     {"score", score},
-                     {"match_duration", 180},
-                     {"input_record", record}});
+        return Post("/guests/" + std::to_string(id_) + "/matches/save", {{"match_id", matchId},
+                                                                         {"score", score},
+                                                                         {"match_duration", 180},
+                                                                         {"input_record", record}});
     }
     long long Join() {
         nlohmann::json joined = Post("/guests/" + std::to_string(id_) + "/matches/join",
@@ -86,9 +85,9 @@ TEST(TamperedSaves, AreHeldUnderReviewAndOnlyTheHonestEntryIsPaid) {
     const long long matchId = QueryInt(server.Database(), "SELECT c.match_id" + honest);
     const long long claimed = QueryInt(server.Database(), "SELECT c.claimed_score" + honest);
     const std::string record = QueryText(server.Database(), "SELECT c.input_record" + honest);
-    const std::string botEntry = honest + " AND c.player_id = " +
-                                  std::to_string(QueryInt(server.Database(),
-                                                          "SELECT c.player_id" + honest));
+    const std::string botEntry =
+        honest + " AND c.player_id = " +
+        std::to_string(QueryInt(server.Database(), "SELECT c.player_id" + honest));
     auto bytes = Replay::FromBase64(record);
     ASSERT_TRUE(bytes);
     Replay::DecodeResult decoded = Replay::Decode(*bytes);
@@ -155,9 +154,10 @@ TEST(TamperedSaves, AreHeldUnderReviewAndOnlyTheHonestEntryIsPaid) {
                            " WHERE player_id = " +
                                std::to_string(cheats[i])),
                   0);
-        EXPECT_EQ(QueryInt(server.Database(), "SELECT soft_won_cents + total_wins FROM players"
-                                              " WHERE id = " +
-                                                  std::to_string(cheats[i])),
+        EXPECT_EQ(QueryInt(server.Database(),
+                           "SELECT soft_won_cents + total_wins FROM players"
+                           " WHERE id = " +
+                               std::to_string(cheats[i])),
                   0);
     }
     // The bot: verified at the score it reported, ranked first and paid the 60 coins.

@@ -40,7 +40,8 @@ int main() {
             std::fclose(file);
         }
     }
-    std::string record((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    std::string record((std::istreambuf_iterator<char>(std::cin)),
+                       std::istreambuf_iterator<char>());
     size_t at = 4;
     uint64_t format = 0, rules = 0, length = 0, seed = 0;
     if (record.compare(0, 4, "VREC") != 0 || !ReadVarint(record, at, format) ||

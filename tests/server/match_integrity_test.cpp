@@ -147,9 +147,9 @@ TEST(MatchIntegrity, ACashMatchWithAnImpossibleSaveIsHeldUnderReviewNotPaid) {
         {{"match_id", honest},
          {"score", 21000},
          {"match_duration", 180},
-         {"input_record", ServerHarness::RecordBase64(
-                              "match3", join.body["match"]["match_seed"].get<uint64_t>(),
-                              "score 21000")}});
+         {"input_record",
+          ServerHarness::RecordBase64("match3", join.body["match"]["match_seed"].get<uint64_t>(),
+                                      "score 21000")}});
     ASSERT_EQ(honest_save.status, 200);
     h.clock().Advance(20);
     h.server().SweepNow();

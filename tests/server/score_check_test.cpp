@@ -95,8 +95,8 @@ TEST(ScoreCheck, APendingSaveWaitsAcrossARestartThenIsVerifiedAndPaidOnce) {
     ASSERT_EQ(results.status, 200);
     EXPECT_EQ(results.body[0]["verification"], "pending");
     EXPECT_EQ(results.body[0]["match_state"], "ongoing");
-    HttpReply ranking = h.AsGuest(player, "GET", "/matches/" + std::to_string(match.match_id) +
-                                                     "/ranking");
+    HttpReply ranking =
+        h.AsGuest(player, "GET", "/matches/" + std::to_string(match.match_id) + "/ranking");
     bool found = false;
     for (const Json& entry : ranking.body) {
         if (entry["id"] == player.id) found = entry.value("verification", "") == "pending";
@@ -107,21 +107,20 @@ TEST(ScoreCheck, APendingSaveWaitsAcrossARestartThenIsVerifiedAndPaidOnce) {
     // The first server died holding the job: its claim goes stale (PostgreSQL) or is released at
     // the start of the one process that writes the file (SQLite).
     h.server().store().Write([&](Transaction& tx) {
-        tx.Execute("UPDATE score_checks SET claimed_by = 'dead/0', claimed_at = ? WHERE"
-                   " match_id = ?",
-                   {h.clock().Now(), match.match_id});
+        tx.Execute(
+            "UPDATE score_checks SET claimed_by = 'dead/0', claimed_at = ? WHERE"
+            " match_id = ?",
+            {h.clock().Now(), match.match_id});
         return true;
     });
     h.clock().Advance(600);
     h.Restart([](ServerOptions& options) { options.verifier.program = VELMORA_FAKE_VERIFIER; });
     ASSERT_EQ(AwaitCheck(h, match.match_id), "verified");
-    EXPECT_EQ(h.QueryInt("SELECT verified_score FROM score_checks WHERE match_id = ?",
-                         {match.match_id}),
-              kClaimed);
-    EXPECT_EQ(h.QueryText("SELECT state FROM matches WHERE id = ?", {match.match_id}),
-              "finished");
-    EXPECT_EQ(h.AsGuest(player, "GET", G(player, "/matches")).body[0]["verification"],
-              "verified");
+    EXPECT_EQ(
+        h.QueryInt("SELECT verified_score FROM score_checks WHERE match_id = ?", {match.match_id}),
+        kClaimed);
+    EXPECT_EQ(h.QueryText("SELECT state FROM matches WHERE id = ?", {match.match_id}), "finished");
+    EXPECT_EQ(h.AsGuest(player, "GET", G(player, "/matches")).body[0]["verification"], "verified");
     EXPECT_EQ(h.AsGuest(player, "PUT", G(player, "/rewards/matches/redeemall")).status, 200);
     EXPECT_EQ(h.AsGuest(player, "PUT", G(player, "/rewards/matches/redeemall")).status, 409);
     EXPECT_EQ(h.Cents(player.id, "hard_cents"), 250);
@@ -149,16 +148,15 @@ TEST(ScoreCheck, AnEntryWhoseCheckFailsIsHeldUnderReviewAndWinsNothing) {
         SCOPED_TRACE(c.body);
         GuestLogin player = h.NewGuest();
         Joined match = Join(h, player, kCashDuel);
-        ASSERT_EQ(
-            Save(h, player, match.match_id, ServerHarness::RecordBase64("match3", match.seed, c.body))
-                .status,
-            200);
+        ASSERT_EQ(Save(h, player, match.match_id,
+                       ServerHarness::RecordBase64("match3", match.seed, c.body))
+                      .status,
+                  200);
         FillAndSweep(h);
         ASSERT_EQ(AwaitCheck(h, match.match_id), "under_review");
         std::string reason =
             h.QueryText("SELECT reason FROM score_checks WHERE match_id = ?", {match.match_id});
-        EXPECT_NE(std::find(c.reasons.begin(), c.reasons.end(), reason), c.reasons.end())
-            << reason;
+        EXPECT_NE(std::find(c.reasons.begin(), c.reasons.end(), reason), c.reasons.end()) << reason;
         EXPECT_EQ(h.QueryInt("SELECT COALESCE(verified_score, -1) FROM score_checks WHERE"
                              " match_id = ?",
                              {match.match_id}),
@@ -178,9 +176,9 @@ TEST(ScoreCheck, AnEntryWhoseCheckFailsIsHeldUnderReviewAndWinsNothing) {
                   std::string::npos);
         EXPECT_EQ(h.AsGuest(player, "PUT", G(player, "/rewards/matches/redeemall")).status, 409);
         EXPECT_EQ(h.Cents(player.id, "hard_cents"), 0);
-        EXPECT_EQ(h.QueryInt("SELECT hard_won_cents + total_wins FROM players WHERE id = ?",
-                             {player.id}),
-                  0);
+        EXPECT_EQ(
+            h.QueryInt("SELECT hard_won_cents + total_wins FROM players WHERE id = ?", {player.id}),
+            0);
     }
 }
 
@@ -255,9 +253,9 @@ TEST(ScoreCheck, TheSaveRefusesOrHoldsARecordItCanTellIsWrong) {
                              {match.match_id, player.id}),
                   c.status == 200 ? 1 : 0);
         EXPECT_EQ(CheckState(h, match.match_id), c.state);
-        EXPECT_EQ(h.QueryText("SELECT reason FROM score_checks WHERE match_id = ?",
-                              {match.match_id}),
-                  c.reason);
+        EXPECT_EQ(
+            h.QueryText("SELECT reason FROM score_checks WHERE match_id = ?", {match.match_id}),
+            c.reason);
         if (c.state == "under_review") {
             EXPECT_EQ(saved.body["verification"], "under_review");
             EXPECT_NE(saved.body["message"].get<std::string>().find("under review"),
@@ -284,10 +282,9 @@ TEST(ScoreCheck, CoinMatchesAreCheckedByTheSampleShare) {
         ServerHarness h([&](ServerOptions& options) { options.settings.verify_sample = share; });
         GuestLogin player = h.NewGuest();
         Joined match = Join(h, player, kCoinClash);
-        HttpReply saved =
-            Save(h, player, match.match_id,
-                 ServerHarness::RecordBase64("match3", match.seed,
-                                             "score " + std::to_string(kClaimed)));
+        HttpReply saved = Save(
+            h, player, match.match_id,
+            ServerHarness::RecordBase64("match3", match.seed, "score " + std::to_string(kClaimed)));
         ASSERT_EQ(saved.status, 200) << saved.raw;
         EXPECT_EQ(saved.body.contains("verification"), share > 0);
         EXPECT_EQ(AwaitCheck(h, match.match_id), share > 0 ? "verified" : "unchecked");
@@ -299,9 +296,8 @@ TEST(ScoreCheck, CoinMatchesAreCheckedByTheSampleShare) {
 
 // Two instances on one PostgreSQL database, two workers each: every save is verified once.
 TEST(ScoreCheck, TwoInstancesNeverVerifyTheSameSaveTwice) {
-    std::filesystem::path log =
-        std::filesystem::temp_directory_path() /
-        ("velmora-fake-verifier-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                ("velmora-fake-verifier-" + std::to_string(::getpid()) + ".log");
     std::filesystem::remove(log);
     setenv("VELMORA_FAKE_VERIFIER_LOG", log.c_str(), 1);
     ServerHarness h(CashWithHousePlayers());
