@@ -386,9 +386,9 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     double raw_duration = body.Number("match_duration").value_or(0);
     int64_t cap = entry->Int("score_cap");
     double rounded = std::round(*score);
-    int64_t stored_score = static_cast<int64_t>(
+    int64_t sent_score = static_cast<int64_t>(
         std::clamp(rounded, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-    stored_score = std::clamp(stored_score, -cap, cap);
+    int64_t stored_score = std::clamp(sent_score, -cap, cap);
     double duration =
         std::clamp(raw_duration, 0.0,
                    static_cast<double>(entry->Int("game_duration") + kDurationSlackSeconds));
@@ -410,7 +410,7 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
          HousePlayers::NextSaveSeq(tx, *match_id), *match_id, caller.player_id});
     std::string verification = checks_.Add(
         tx,
-        {*match_id, caller.player_id, stored_score, static_cast<uint64_t>(entry->Int("seed")),
+        {*match_id, caller.player_id, sent_score, static_cast<uint64_t>(entry->Int("seed")),
          entry->Text("record_game"), premium},
         record.bytes);
     Levels::Progress progress = levels_.AddXp(tx, caller.player_id, entry->Int("xp_per_match"));

@@ -1,5 +1,6 @@
 #include "server/domain/score_checks.hpp"
 
+#include <algorithm>
 #include <random>
 
 #include "server/domain/input_record.hpp"
@@ -81,12 +82,14 @@ std::optional<ScoreChecks::Job> ScoreChecks::ClaimNext(Transaction& tx, const st
         " AND player_id = ?",
         {worker, context_.Now(), job.attempts, job.match_id, job.player_id});
     auto match = tx.QueryOne(
-        "SELECT m.seed, g.record_game FROM matches m JOIN templates t ON t.id = m.template_id"
+        "SELECT m.seed, g.record_game, g.score_cap FROM matches m JOIN templates t ON"
+        " t.id = m.template_id"
         " JOIN games g ON g.id = t.game_id WHERE m.id = ?",
         {job.match_id});
     job.record = InputRecord::DecodeBase64(row->Text("input_record")).value_or("");
     job.seed = static_cast<uint64_t>(match->Int("seed"));
     job.game = match->Text("record_game");
+    job.score_cap = match->Int("score_cap");
     return job;
 }
 
@@ -124,7 +127,8 @@ bool ScoreChecks::Complete(Transaction& tx, const Job& job, const std::string& w
              job.player_id});
         // The match ranks on the score the server computed.
         tx.Execute("UPDATE match_players SET score = ? WHERE match_id = ? AND player_id = ?",
-                   {outcome.score, job.match_id, job.player_id});
+                   {std::clamp(outcome.score, -job.score_cap, job.score_cap), job.match_id,
+                    job.player_id});
         return true;
     }
     if (outcome.kind == Kind::kReplayed) {
@@ -144,8 +148,9 @@ void ScoreChecks::Hold(Transaction& tx, const Job& job, const std::string& reaso
         {verified_score ? Value(*verified_score) : Value(), reason, context_.Now(), job.match_id,
          job.player_id});
     // Others rank on what was re-played; a claimed score nobody could confirm counts nothing.
+    int64_t counted = std::clamp(verified_score.value_or(0), -job.score_cap, job.score_cap);
     tx.Execute("UPDATE match_players SET score = ? WHERE match_id = ? AND player_id = ?",
-               {verified_score.value_or(0), job.match_id, job.player_id});
+               {counted, job.match_id, job.player_id});
     Log::Warning("score held for review: match " + std::to_string(job.match_id) + " player " +
                  std::to_string(job.player_id) + " claimed " + std::to_string(job.claimed_score) +
                  " verified " + (verified_score ? std::to_string(*verified_score) : "-") + " (" +

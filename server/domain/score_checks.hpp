@@ -45,7 +45,7 @@ class ScoreChecks {
     struct SavedEntry {
         int64_t match_id = 0;
         int64_t player_id = 0;
-        int64_t claimed_score = 0;
+        int64_t claimed_score = 0;  // as sent (rounded), before the game's cap
         uint64_t seed = 0;
         std::string record_game;  // empty: the catalogue names none
         bool premium_prizes = false;
@@ -63,6 +63,7 @@ class ScoreChecks {
         std::string record;  // the decoded bytes
         std::string game;
         uint64_t seed = 0;
+        int64_t score_cap = 0;  // the game's: the ranking never counts more
     };
     // Claims the oldest pending check no live claim holds (claims older than
     // `stale_before` are taken back); two instances never claim the same one.

@@ -45,6 +45,15 @@ HttpReply Save(ServerHarness& h, const GuestLogin& guest, int64_t match_id, cons
     return h.AsGuest(guest, "POST", G(guest, "/matches/save"), body);
 }
 
+// A record the test verifier re-plays to `body`'s outcome, for the match's own game and seed.
+std::string RecordFor(const Joined& match, const std::string& body) {
+    return ServerHarness::RecordBase64("match3", match.seed, body);
+}
+
+std::string HonestRecord(const Joined& match) {
+    return RecordFor(match, "score " + std::to_string(kClaimed));
+}
+
 std::string CheckState(ServerHarness& h, int64_t match_id) {
     return h.QueryText("SELECT state FROM score_checks WHERE match_id = ?", {match_id});
 }
@@ -83,9 +92,7 @@ TEST(ScoreCheck, APendingSaveWaitsAcrossARestartThenIsVerifiedAndPaidOnce) {
     });
     GuestLogin player = h.NewGuest();
     Joined match = Join(h, player, kCashDuel);
-    HttpReply saved = Save(
-        h, player, match.match_id,
-        ServerHarness::RecordBase64("match3", match.seed, "score " + std::to_string(kClaimed)));
+    HttpReply saved = Save(h, player, match.match_id, HonestRecord(match));
     ASSERT_EQ(saved.status, 200) << saved.raw;
     EXPECT_EQ(saved.body["verification"], "pending");
     EXPECT_EQ(saved.body["message"], "");
@@ -148,10 +155,7 @@ TEST(ScoreCheck, AnEntryWhoseCheckFailsIsHeldUnderReviewAndWinsNothing) {
         SCOPED_TRACE(c.body);
         GuestLogin player = h.NewGuest();
         Joined match = Join(h, player, kCashDuel);
-        ASSERT_EQ(Save(h, player, match.match_id,
-                       ServerHarness::RecordBase64("match3", match.seed, c.body))
-                      .status,
-                  200);
+        ASSERT_EQ(Save(h, player, match.match_id, RecordFor(match, c.body)).status, 200);
         FillAndSweep(h);
         ASSERT_EQ(AwaitCheck(h, match.match_id), "under_review");
         std::string reason =
@@ -189,10 +193,7 @@ TEST(ScoreCheck, AHangingVerifierIsKilledAtTheTimeOutTriedAgainThenHeld) {
     GuestLogin player = h.NewGuest();
     Joined match = Join(h, player, kCashDuel);
     auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(
-        Save(h, player, match.match_id, ServerHarness::RecordBase64("match3", match.seed, "hang"))
-            .status,
-        200);
+    ASSERT_EQ(Save(h, player, match.match_id, RecordFor(match, "hang")).status, 200);
     FillAndSweep(h);
     ASSERT_EQ(AwaitCheck(h, match.match_id), "under_review");
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
@@ -282,9 +283,7 @@ TEST(ScoreCheck, CoinMatchesAreCheckedByTheSampleShare) {
         ServerHarness h([&](ServerOptions& options) { options.settings.verify_sample = share; });
         GuestLogin player = h.NewGuest();
         Joined match = Join(h, player, kCoinClash);
-        HttpReply saved = Save(
-            h, player, match.match_id,
-            ServerHarness::RecordBase64("match3", match.seed, "score " + std::to_string(kClaimed)));
+        HttpReply saved = Save(h, player, match.match_id, HonestRecord(match));
         ASSERT_EQ(saved.status, 200) << saved.raw;
         EXPECT_EQ(saved.body.contains("verification"), share > 0);
         EXPECT_EQ(AwaitCheck(h, match.match_id), share > 0 ? "verified" : "unchecked");
@@ -311,11 +310,7 @@ TEST(ScoreCheck, TwoInstancesNeverVerifyTheSameSaveTwice) {
     for (int i = 0; i < kSaves; ++i) {
         GuestLogin player = h.NewGuest();
         Joined match = Join(h, player, kCashDuel);
-        ASSERT_EQ(Save(h, player, match.match_id,
-                       ServerHarness::RecordBase64("match3", match.seed,
-                                                   "score " + std::to_string(kClaimed)))
-                      .status,
-                  200);
+        ASSERT_EQ(Save(h, player, match.match_id, HonestRecord(match)).status, 200);
         matches.push_back(match.match_id);
     }
     for (int64_t match_id : matches) EXPECT_EQ(AwaitCheck(h, match_id), "verified");
