@@ -136,6 +136,9 @@ OptionParser ClientOptions::MakeParser(const GameRegistry& games) {
             "Run without a window or audio device, on a virtual 60 fps clock, as fast as possible.")
         .AddFlag("realtime", "With --headless: pace frames to the wall clock (60 per second).")
         .AddValue("frames", "N", "Quit cleanly after N frames.")
+        .AddValue("replay", "FILE",
+                  "Play a match input record back in the window (with --headless at full "
+                  "speed), then print its score as one JSON line and exit.")
         .AddFlag("frame-stats",
                  "At exit, print the frames' CPU time (median, p99, max) and the peak resident "
                  "size as one JSON line on stderr.")
@@ -236,6 +239,7 @@ std::optional<ClientOptions> ClientOptions::Parse(int argc, const char* const* a
     options.realtime = parser.Has("realtime");
     options.frameStats = parser.Has("frame-stats");
     options.frames = parser.PositiveInteger("frames");
+    if (auto replay = parser.Value("replay")) options.replay = std::filesystem::path(*replay);
     if (!parser.Error().empty()) {
         error = parser.Error();
         return std::nullopt;

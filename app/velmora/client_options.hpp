@@ -20,6 +20,8 @@ struct ClientOptions {
     bool help = false;
     bool headless = false;
     bool realtime = false;
+    // A match input record to play back (in the window, or at full speed headless).
+    std::optional<std::filesystem::path> replay;
     // Stop after this many frames; absent: run until quit.
     std::optional<std::uint64_t> frames;
     // Absent: the default data folder.

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +23,8 @@
 #include "client/autoplay/settings_walkthrough.hpp"
 #include "client/backend/pipeline/database_manager.hpp"
 #include "client/games/installed/installed_games.hpp"
+#include "client/games/replay/match_replay.hpp"
+#include "client/match/replay/input_record.hpp"
 #include "client/match/scene/game_scenes.hpp"
 #include "client/shell/client_audio.hpp"
 #include "client/shell/client_startup.hpp"
@@ -155,6 +159,79 @@ void InstallAccountSteps(Engine::Engine& engine, const App::ClientOptions& optio
         return startup.IsMenuUsable() && (!afterMatches || autoPlay.IsSettled());
     };
     steps.Install(engine, std::move(account));
+}
+
+// Plays a match record back: in a window at the record's pace (the record's screen drawn in
+// memory and shown scaled), or headless at full speed; prints the score as velmora-verify does.
+int RunReplay(const App::ClientOptions& options, const GameRegistry& games) {
+    std::ifstream in(*options.replay, std::ios::binary);
+    if (!in) return Fail("cannot read " + options.replay->string(), "check the file name");
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const Replay::DecodeResult decoded = Replay::Decode(bytes);
+    if (!decoded.ok()) {
+        return Fail("not a match record we can play: " + decoded.message,
+                    "it comes from another build or is damaged");
+    }
+    const Replay::InputRecord& record = decoded.record;
+    Log::SetStderrEnabled(false);
+    std::unique_ptr<App::SdlWindow> window;
+    std::unique_ptr<Engine::SdlRenderer> picture;
+    SDL_Texture* shown = nullptr;
+    std::string error;
+    if (!options.headless) {
+        window = App::SdlWindow::Open("Velmora replay", App::SdlWindow::kDefaultWidth,
+                                      App::SdlWindow::kDefaultHeight, error);
+        if (!window) return Fail(error, "run with --headless where there is no display");
+        picture = Engine::SdlRenderer::CreateOffscreen(static_cast<int>(record.screenWidth),
+                                                       static_cast<int>(record.screenHeight));
+        if (!picture) return Fail("no renderer for the record's screen", "run with --headless");
+        const Engine::UiTheme& theme = Engine::UiFactory::Theme();
+        picture->SetFontFiles(theme.fontDirectory / theme.regularFont,
+                              theme.fontDirectory / theme.boldFont);
+        UiArt::Load(*picture);
+        shown = SDL_CreateTexture(window->Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_STREAMING, static_cast<int>(record.screenWidth),
+                                  static_cast<int>(record.screenHeight));
+    }
+    App::InstallQuitSignalHandlers();
+    auto next = std::chrono::steady_clock::now();
+    std::size_t frame = 0;
+    auto present = [&]() -> bool {
+        window->PumpEvents();
+        if (Engine::Application::IsQuitRequested()) return false;
+        const bool drawn = std::chrono::steady_clock::now() <= next;
+        if (SDL_Surface* surface = picture->OffscreenSurface(); drawn && surface && shown) {
+            SDL_UpdateTexture(shown, nullptr, surface->pixels, surface->pitch);
+            SDL_RenderClear(window->Renderer());
+            SDL_RenderCopy(window->Renderer(), shown, nullptr, nullptr);
+            SDL_RenderPresent(window->Renderer());
+        }
+        // The record's own frame lengths set the pace.
+        const std::uint32_t subticks =
+            record.frames[std::min(frame++, record.frames.size() - 1)].subticks;
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(
+                static_cast<double>(subticks) /
+                (Engine::Clock::kSubticksPerTick * Engine::Clock::kTicksPerSecond)));
+        std::this_thread::sleep_until(next);
+        return true;
+    };
+    Replay::MatchReplay replay(games);
+    // Behind the record's pace, pictures are skipped until the match catches up.
+    replay.SetDrawGate([&next] { return std::chrono::steady_clock::now() <= next; });
+    const Replay::ReplayResult result =
+        replay.Run(record, {}, picture.get(), window ? std::function<bool()>(present) : nullptr);
+    if (shown) SDL_DestroyTexture(shown);
+    picture.reset();
+    window.reset();
+    if (!result.ok()) {
+        std::cerr << "velmora: the record cannot be played: " << result.message << '\n';
+        return kCannotStart;
+    }
+    std::cout << "{\"game\":\"" << record.game << "\",\"seed\":" << record.seed
+              << ",\"score\":" << result.score << ",\"digest\":\"" << result.digest
+              << "\",\"frames\":" << result.frames << "}" << std::endl;
+    return 0;
 }
 
 int RunClient(const App::ClientOptions& options, const GameRegistry& games) {
@@ -350,6 +427,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (options->replay) return RunReplay(*options, games);
         return RunClient(*options, games);
     } catch (const std::exception& failure) {
         Log::Error(std::string("Velmora stopped by an error: ") + failure.what());

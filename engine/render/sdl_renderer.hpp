@@ -54,6 +54,8 @@ class SdlRenderer final : public Renderer {
     TextureInfo QueryTexture(TextureId texture) const override;
 
     bool SaveScreenshot(const std::filesystem::path& path) override;
+    // The picture an offscreen renderer draws into (nullptr for a window's).
+    SDL_Surface* OffscreenSurface() const { return surface_; }
     std::uint64_t FrameCount() const override { return frames_; }
 
     // Where the regular and bold faces are read from (DejaVu by default).

@@ -41,6 +41,7 @@ class Match3Manager : public Engine::Component, public BoardSignals {
     void ProcessSwap(Cell startSwipe, Cell endSwipe);
     void ProcessActivation(Cell cellToActivate);
 
+    bool HasBoard() const { return board_ != nullptr; }
     Match3Board& Board() { return *board_; }
     const Match3Board& Board() const { return *board_; }
     const Match3Content* Content() const { return content_.get(); }

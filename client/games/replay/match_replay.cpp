@@ -26,11 +26,14 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/random/shared_random.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/null_renderer.hpp"
+#include "engine/render/scene/world_renderer.hpp"
 #include "engine/tasks/awaitables.hpp"
 #include "engine/tasks/scheduler.hpp"
 #include "engine/tween/tween_manager.hpp"
 #include "engine/tween/tween_phase.hpp"
+#include "engine/ui/ui_factory.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace Velmora::Replay {
@@ -105,7 +108,8 @@ std::string FinalState(const ScoringManager* scoring, int score, const GameModul
 // The process-wide state a re-play touches, set up and put back around one run.
 class ReplayStage {
   public:
-    ReplayStage(const InputRecord& record, Engine::Renderer* renderer)
+    ReplayStage(const InputRecord& record, Engine::Renderer* renderer,
+                std::function<bool()> drawGate = {})
         : null_(Engine::Vector2{static_cast<float>(record.screenWidth),
                                 static_cast<float>(record.screenHeight)}) {
         Engine::InputSystem::Main().Reset();
@@ -115,7 +119,25 @@ class ReplayStage {
         clock_ = clock.get();
         engine = std::make_unique<Engine::Engine>(std::move(clock));
         Engine::UiSystem::Main().SetRenderer(renderer ? renderer : &null_);
+        if (renderer) {
+            drawn_ = std::make_shared<bool>(true);
+            Engine::UiSystem::Main().SetDrawGate([drawn = drawn_] { return *drawn; });
+            // The game's world under the UI, which draws in its own render hook.
+            engine->AddPhaseHook(Engine::FramePhase::Render, [renderer, drawGate, drawn = drawn_] {
+                *drawn = !drawGate || drawGate();
+                if (!*drawn) return;
+                renderer->BeginFrame(Engine::UiFactory::Theme().background);
+                if (const Engine::Camera* camera = Engine::Camera::Main()) {
+                    Engine::WorldRenderer::Draw(*renderer, *camera);
+                }
+            });
+        }
         Engine::UiSystem::Main().Install(*engine);
+        if (renderer) {
+            engine->AddPhaseHook(Engine::FramePhase::Render, [renderer, drawn = drawn_] {
+                if (*drawn) renderer->EndFrame();
+            });
+        }
         Engine::InstallTweenPhase(*engine);
         sleep = std::make_shared<ManualSleepClock>();
         SleepCountingClock::Install(sleep);
@@ -133,6 +155,7 @@ class ReplayStage {
         Engine::PrefabRegistry::Clear();
         Engine::SceneRegistry::Clear();
         Engine::UiSystem::Main().SetRenderer(nullptr);
+        Engine::UiSystem::Main().SetDrawGate({});
         Engine::InputSystem::Main().Reset();
         MatchSession::Install(nullptr);
         SleepCountingClock::Install(nullptr);
@@ -149,6 +172,7 @@ class ReplayStage {
   private:
     Engine::NullRenderer null_;
     ReplayClock* clock_ = nullptr;
+    std::shared_ptr<bool> drawn_;
 };
 
 Engine::Task<> ReadyNextFrame(GameSO* game) {
@@ -247,7 +271,7 @@ ReplayResult MatchReplay::Run(const InputRecord& record, const ReplayLimits& lim
     }
     const double cpuStart = ProcessCpuMilliseconds();
 
-    ReplayStage stage(record, renderer);
+    ReplayStage stage(record, renderer, drawGate_);
     LoadedMatch match;
     if (!LoadMatch(games_, *module, record.gameDuration, stage, match)) {
         return refuse(RecordError::Internal, "the game has no scene");

@@ -42,6 +42,9 @@ class MatchReplay {
   public:
     explicit MatchReplay(const GameRegistry& games) : games_(games) {}
 
+    // With a renderer: whether a frame is drawn (a window that falls behind skips pictures).
+    void SetDrawGate(std::function<bool()> gate) { drawGate_ = std::move(gate); }
+
     ReplayResult Run(const InputRecord& record, const ReplayLimits& limits = {},
                      Engine::Renderer* renderer = nullptr, std::function<bool()> afterFrame = {});
 
@@ -56,6 +59,7 @@ class MatchReplay {
 
   private:
     const GameRegistry& games_;
+    std::function<bool()> drawGate_;
 };
 
 // The process's CPU time (user and system) in milliseconds.

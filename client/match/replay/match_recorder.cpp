@@ -1,10 +1,14 @@
 #include "client/match/replay/match_recorder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <system_error>
 
 #include "client/core/scenes/game_so.hpp"
 #include "client/match/core/recovery_keys.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
@@ -18,6 +22,39 @@ namespace {
 
 std::uint32_t Subticks(double ticks) {
     return static_cast<std::uint32_t>(std::llround(ticks * Engine::Clock::kSubticksPerTick));
+}
+
+// The player's own matches kept to watch again (velmora --replay), newest first.
+constexpr std::size_t kKeptMatches = 20;
+
+void KeepFile(const std::vector<std::uint8_t>& bytes, int matchId) {
+    const std::filesystem::path& data = Engine::Application::PersistentDataPath();
+    if (data.empty() || matchId == 0 || bytes.empty()) return;
+    const std::filesystem::path folder = data / MatchRecorder::kReplayFolder;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path file = folder / (std::to_string(matchId) + ".vrec");
+    const std::filesystem::path temporary = folder / (std::to_string(matchId) + ".vrec.tmp");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            Engine::Log::Warning("Match record not kept in " + folder.string());
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) return;
+    std::vector<std::filesystem::directory_entry> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".vrec") kept.push_back(entry);
+    }
+    if (kept.size() <= kKeptMatches) return;
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return a.last_write_time() > b.last_write_time();
+    });
+    for (std::size_t i = kKeptMatches; i < kept.size(); ++i) std::filesystem::remove(kept[i], error);
 }
 
 constexpr std::string_view kAlphabet =
@@ -59,6 +96,7 @@ void MatchRecorder::Stop() {
     if (Engine::Engine* engine = Engine::Engine::Current()) engine->RemoveHook(hook_);
     hook_ = 0;
     Keep();
+    KeepFile(Bytes(), matchId_);
 }
 
 void MatchRecorder::Keep() const {

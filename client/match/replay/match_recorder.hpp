@@ -27,6 +27,9 @@ class MatchRecorder {
   public:
     using GameResolver = std::function<std::optional<RecordedGame>(const GameSO&)>;
 
+    // Where each recorded match is kept under the data folder, as MATCH_ID.vrec (the last 20).
+    static constexpr const char* kReplayFolder = "replays";
+
     static MatchRecorder& Main();
 
     // Names the game of a scene; without it (or for a game it does not know) nothing is
@@ -37,7 +40,8 @@ class MatchRecorder {
     // seed is dealt. A running record is dropped first.
     void Begin(const GameSO& game, std::uint64_t seed, int matchId);
     // Stops adding frames and keeps the record with the recovery keys (the save reads it
-    // there, and so does the save sent after a kill); it stays readable until the next Begin.
+    // there, and so does the save sent after a kill) and as a file of the data folder for the
+    // player to watch; it stays readable until the next Begin.
     void Stop();
     // The application went to the background (paused) or came back after `awayMilliseconds`
     // on the sleep-counting clock; told by the pause manager, which applies the time away.
