@@ -166,7 +166,15 @@ void InstallAccountSteps(Engine::Engine& engine, const App::ClientOptions& optio
 int RunReplay(const App::ClientOptions& options, const GameRegistry& games) {
     std::ifstream in(*options.replay, std::ios::binary);
     if (!in) return Fail("cannot read " + options.replay->string(), "check the file name");
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    // No record is larger than the backend takes.
+    constexpr std::size_t kMaxRecordBytes = 64 * 1024;
+    std::vector<std::uint8_t> bytes(kMaxRecordBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxRecordBytes) {
+        return Fail(options.replay->string() + " is larger than any match record",
+                    "check the file name");
+    }
     const Replay::DecodeResult decoded = Replay::Decode(bytes);
     if (!decoded.ok()) {
         return Fail("not a match record we can play: " + decoded.message,

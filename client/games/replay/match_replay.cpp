@@ -293,6 +293,10 @@ ReplayResult MatchReplay::Run(const InputRecord& record, const ReplayLimits& lim
                 stage.sleep->Advance(std::chrono::milliseconds(change.awayMilliseconds));
             stage.engine->SetApplicationPaused(change.paused);
         }
+        if (stage.session->saved) {
+            // The client stops recording at the save: frames after it were added by someone else.
+            return refuse(RecordError::BadInput, "frames after the match ended");
+        }
         stage.SetNext(record.frames[frame].subticks);
         stage.engine->RunFrame();
         if (afterFrame && !afterFrame()) break;

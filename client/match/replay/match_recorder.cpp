@@ -54,7 +54,8 @@ void KeepFile(const std::vector<std::uint8_t>& bytes, int matchId) {
     std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
         return a.last_write_time() > b.last_write_time();
     });
-    for (std::size_t i = kKeptMatches; i < kept.size(); ++i) std::filesystem::remove(kept[i], error);
+    for (std::size_t i = kKeptMatches; i < kept.size(); ++i)
+        std::filesystem::remove(kept[i], error);
 }
 
 constexpr std::string_view kAlphabet =

@@ -1,6 +1,8 @@
 #include "client/match/scene/game_scenes.hpp"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/core/scenes/game_so.hpp"
 #include "client/games/registry/game_registry.hpp"
@@ -25,12 +27,16 @@ void RegisterGameScenes(const GameRegistry& games) {
                                         });
         if (game->registerScene) game->registerScene();
     }
+    // By value: the registry may be a temporary.
+    std::vector<std::pair<std::string, Replay::RecordedGame>> named;
+    for (const GameModule* game : games) {
+        named.push_back(
+            {std::string(game->sceneName), {std::string(game->commandName), game->rulesVersion}});
+    }
     Replay::MatchRecorder::Main().SetGameResolver(
-        [&games](const GameSO& scene) -> std::optional<Replay::RecordedGame> {
-            for (const GameModule* game : games) {
-                if (game->sceneName == scene.sceneReference) {
-                    return Replay::RecordedGame{std::string(game->commandName), game->rulesVersion};
-                }
+        [named = std::move(named)](const GameSO& scene) -> std::optional<Replay::RecordedGame> {
+            for (const auto& [sceneName, game] : named) {
+                if (sceneName == scene.sceneReference) return game;
             }
             return std::nullopt;
         });

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/prefs/preference_store.hpp"
 #include "tests/client/backend/account/account_fixture.hpp"
 
 namespace Velmora {
@@ -87,11 +88,30 @@ TEST_F(AccountTest, SaveSendsTrackedQuestsOnlyWhenGiven) {
     auto saves = server.Received("POST", "/guests/42/matches/save");
     ASSERT_EQ(saves.size(), 3u);
     EXPECT_EQ(KeysOf(BodyOf(saves[0])),
-              (std::vector<std::string>{"device_uid", "ip_address", "match_duration", "match_id",
-                                        "score"}));
+              (std::vector<std::string>{"device_uid", "input_record", "ip_address",
+                                        "match_duration", "match_id", "score"}));
+    EXPECT_TRUE(BodyOf(saves[0])["input_record"].is_null()) << "no match was recorded";
     EXPECT_NE(saves[0].body.find(R"("score":1200.0)"), std::string::npos) << saves[0].body;
     EXPECT_EQ(BodyOf(saves[1])["tracked_quests"], nlohmann::json::array());
     EXPECT_EQ(BodyOf(saves[2])["tracked_quests"][0]["quest_check_data"], "BUBBLE_RED");
+}
+
+// The record the match recorder kept goes with the save of its own match only, the save sent
+// after a kill included (it reads the same keys).
+TEST_F(AccountTest, SaveCarriesTheInputRecordKeptForItsMatch) {
+    BecomeGuest(42);
+    server.Script("POST", "/guests/42/matches/save", {{200, R"({"state":true})"}});
+    Engine::PreferenceStore& prefs = Engine::PreferenceStore::Main();
+    prefs.SetString(DAOMatches::kLastInputRecordKey, "VlJFQwE=");
+    prefs.SetInt(DAOMatches::kLastInputRecordMatchKey, 77);
+    Finish(DAOMatches::Instance().SaveMatch(42, 77, 1200.0f, 90.5f, std::nullopt));
+    Finish(DAOMatches::Instance().SaveMatch(42, 78, 1200.0f, 90.5f, RefList<QuestDetails>{}));
+    prefs.DeleteKey(DAOMatches::kLastInputRecordKey);
+    prefs.DeleteKey(DAOMatches::kLastInputRecordMatchKey);
+    auto saves = server.Received("POST", "/guests/42/matches/save");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(BodyOf(saves[0])["input_record"], "VlJFQwE=");
+    EXPECT_TRUE(BodyOf(saves[1])["input_record"].is_null()) << "another match's record";
 }
 
 // Only an accepted redemption that says it was redeemed may be collected or move the level;

@@ -146,6 +146,15 @@ TEST_F(VelmoraVerifyTest, RecordsItCannotTrustAreRefusedWithACode) {
              b = Encode(r);
          },
          "bad_input"},
+        {"frames after the match ended",
+         {},
+         [](InputRecord& r, auto& b) {
+             RecordedFrame quiet = r.frames.back();
+             quiet.pointer.pressed = quiet.pointer.released = quiet.pointer.tap = false;
+             r.frames.insert(r.frames.end(), 600, quiet);
+             b = Encode(r);
+         },
+         "bad_input"},
         {"over the frame budget", {"--max-frames", "100"}, [](InputRecord&, auto&) {}, "budget"},
         {"over the CPU budget",
          {"--max-cpu-ms", "1"},
