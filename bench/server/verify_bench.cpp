@@ -4,6 +4,7 @@
 // the verifier is $VELMORA_VERIFIER, else the build tree's.
 #include <benchmark/benchmark.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@ VerifierLimits Limits() {
 }
 
 void BM_Verify(benchmark::State& state) {
+    signal(SIGPIPE, SIG_IGN);
     const auto& records = Records();
     if (records.empty()) {
         state.SkipWithError("no records: set VELMORA_VERIFY_RECORDS");

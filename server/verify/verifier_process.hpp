@@ -27,6 +27,7 @@ struct VerifierLimits {
 class VerifierProcess {
   public:
     // `cancel` ends the run early (the server stops): the outcome is then kFailed "stopped".
+    // The calling thread must block or ignore SIGPIPE: a verifier may leave before reading.
     static VerifierOutcome Run(const VerifierLimits& limits, std::string_view record,
                                const std::atomic<bool>* cancel = nullptr);
     // Reads the verifier's answer from its exit status and first line of output.
