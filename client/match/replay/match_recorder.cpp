@@ -90,12 +90,18 @@ void MatchRecorder::Begin(const GameSO& game, std::uint64_t seed, int matchId) {
     recorded_ = true;
     RecordFrame();
     hook_ = engine->AddPhaseHook(Engine::FramePhase::PlatformEvents, [this] { RecordFrame(); });
+    // An engine that shuts down mid-match takes its hooks along: they are not ours to remove
+    // from the next one.
+    quitHook_ = engine->AddPhaseHook(Engine::FramePhase::Quit, [this] { hook_ = quitHook_ = 0; });
 }
 
 void MatchRecorder::Stop() {
     if (!hook_) return;
-    if (Engine::Engine* engine = Engine::Engine::Current()) engine->RemoveHook(hook_);
-    hook_ = 0;
+    if (Engine::Engine* engine = Engine::Engine::Current()) {
+        engine->RemoveHook(hook_);
+        engine->RemoveHook(quitHook_);
+    }
+    hook_ = quitHook_ = 0;
     Keep();
     KeepFile(Bytes(), matchId_);
 }

@@ -64,6 +64,7 @@ class MatchRecorder {
     bool recorded_ = false;
     int matchId_ = 0;
     std::uint64_t hook_ = 0;
+    std::uint64_t quitHook_ = 0;
 };
 
 std::string ToBase64(const std::vector<std::uint8_t>& bytes);
