@@ -7,9 +7,9 @@ namespace Velmora::Engine {
 class Clock {
   public:
     static constexpr int kTicksPerSecond = 300;
-    // Measured frame lengths are rounded to this share of a tick, so a frame's length is
-    // a whole number a match record can hold exactly.
-    static constexpr int kSubticksPerTick = 100;
+    // Measured frame lengths are rounded to this share of a tick (1/3 ms), so a frame's
+    // length is a whole number a match record holds exactly and in few bytes.
+    static constexpr int kSubticksPerTick = 10;
 
     virtual ~Clock() = default;
     // Moves to the next frame; returns the unscaled length of the frame in ticks.

@@ -262,7 +262,7 @@ ReplayResult MatchReplay::Run(const InputRecord& record, const ReplayLimits& lim
     if (record.rulesVersion != module->rulesVersion) {
         return refuse(RecordError::RulesVersion,
                       "rules version " + std::to_string(record.rulesVersion) +
-                          ", this build plays " + module->commandName.data() + " version " +
+                          ", this build plays " + std::string(module->commandName) + " version " +
                           std::to_string(module->rulesVersion));
     }
     if (record.frames.empty()) return refuse(RecordError::Truncated, "the record has no frames");

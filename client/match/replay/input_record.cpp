@@ -10,7 +10,8 @@ namespace {
 // Tokens of the frame stream: a varint whose two low bits say what follows.
 enum Token : std::uint64_t {
     kRun = 0,      // payload: frames that repeat the last length with the pointer unchanged
-    kLength = 1,   // payload: zigzag change of the frame length, for one such frame
+    kLength = 1,   // payload: zigzag change of the frame length << 1 | 1 when a pointer token
+                   // follows for the same frame; else the token is a quiet frame itself
     kPointer = 2,  // payload: pointer flags, then dx, dy (zigzag, grid steps) when moved
     kControl = 3,  // payload: a control code
 };
@@ -125,12 +126,14 @@ void EncodeFrames(const InputRecord& record, Writer& out) {
             WriteChange(record.background[nextChange++], out);
         }
         const RecordedFrame& frame = record.frames[i];
+        const bool quiet = Quiet(frame.pointer) && SamePointer(frame.pointer, last);
         if (frame.subticks != length) {
             flushRun();
-            out.Token(kLength, ZigZag(static_cast<std::int64_t>(frame.subticks) - length));
+            const std::uint64_t change = ZigZag(static_cast<std::int64_t>(frame.subticks) - length);
+            out.Token(kLength, change << 1 | (quiet ? 0 : 1));
             length = frame.subticks;
-        }
-        if (Quiet(frame.pointer) && SamePointer(frame.pointer, last)) {
+            if (quiet) continue;
+        } else if (quiet) {
             ++run;
             continue;
         }
@@ -207,12 +210,16 @@ class FrameDecoder {
         held.pressed = held.released = held.tap = false;
         for (std::uint64_t i = 0; i < frames; ++i) Push(held);
     }
-    void Length(std::uint64_t change) {
+    void Length(std::uint64_t payload) {
         if (lengthPending_) Bad("two frame lengths in a row");
-        const std::int64_t next = static_cast<std::int64_t>(length_) + UnZigZag(change);
+        const std::int64_t next = static_cast<std::int64_t>(length_) + UnZigZag(payload >> 1);
         if (next < 0 || next > kMaxFrameSubticks) Bad("a frame longer than the clock allows");
         length_ = static_cast<std::uint32_t>(next);
-        lengthPending_ = true;
+        if (payload & 1) {
+            lengthPending_ = true;  // the pointer token that follows is the frame
+        } else {
+            Quiet(1);
+        }
     }
     void Pointer(std::uint64_t flags) {
         if (flags > (kPressed | kReleased | kTap | kMoved)) Bad("unknown pointer flags");

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input_system.hpp"
 
@@ -64,7 +65,7 @@ struct InputRecord {
 };
 
 // The longest frame a record may hold: the real clock's cap.
-inline constexpr std::uint32_t kMaxFrameSubticks = 100 * 100;
+inline constexpr std::uint32_t kMaxFrameSubticks = 100 * Engine::Clock::kSubticksPerTick;
 inline constexpr std::uint32_t kMaxScreenSide = 16384;
 
 std::vector<std::uint8_t> Encode(const InputRecord& record);

@@ -31,13 +31,13 @@ InputRecord SmallRecord() {
     auto add = [&record](std::uint32_t subticks, Pointer pointer) {
         record.frames.push_back({subticks, pointer});
     };
-    add(500, {});
-    add(500, {});
-    add(500, {true, true, false, false, {540.125f, 960.5f}});
-    add(500, Held(600.0f, 960.5f));
-    add(512, Held(600.0f, 960.5f));
-    add(500, {false, false, true, true, {600.0f, 960.5f}});
-    for (int i = 0; i < 40; ++i) add(500, {false, false, false, false, {600.0f, 960.5f}});
+    add(50, {});
+    add(50, {});
+    add(50, {true, true, false, false, {540.125f, 960.5f}});
+    add(50, Held(600.0f, 960.5f));
+    add(51, Held(600.0f, 960.5f));
+    add(50, {false, false, true, true, {600.0f, 960.5f}});
+    for (int i = 0; i < 40; ++i) add(50, {false, false, false, false, {600.0f, 960.5f}});
     record.background.push_back({44, true, 0});
     record.background.push_back({45, false, 61234});
     return record;
