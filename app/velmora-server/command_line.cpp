@@ -5,6 +5,16 @@
 namespace Velmora::Server {
 namespace {
 
+bool ParseReal(const std::string& text, double low, double high, double& value) {
+    try {
+        size_t used = 0;
+        value = std::stod(text, &used);
+        return used == text.size() && value >= low && value <= high;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool ParseInt(const std::string& text, long long low, long long high, long long& value) {
     try {
         size_t used = 0;
@@ -67,6 +77,16 @@ std::string HelpText() {
            "                    client (rate limits count clients, not the proxy)\n"
            "  --guests-per-address N\n"
            "                    new guest accounts per peer address and hour (default 5)\n"
+           "  --verifier PATH   the score verifier (default velmora-verify beside this program,\n"
+           "                    else ../velmora-verify/velmora-verify from it); without it\n"
+           "                    saves that need a check wait, and so do their prizes\n"
+           "  --verify-workers N\n"
+           "                    verifier processes run at once (default 2; 0: none here)\n"
+           "  --verify-sample R share 0..1 of saves without money prizes re-played too\n"
+           "                    (default 0.1; those with money prizes always are)\n"
+           "  --verify-cpu-seconds S\n"
+           "                    CPU seconds one verification may use (default 2; the wall\n"
+           "                    time-out is 3 S + 2)\n"
            "  --threads N       request threads; each open connection holds one (default 256)\n"
            "  --max-connections-per-peer N\n"
            "                    connections one address may hold open (default 64; 0: no cap,\n"
@@ -147,6 +167,31 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
         } else if (name == "--bind") {
             if (!value(o.bind)) return line;
+        } else if (name == "--verifier") {
+            if (!value(text)) return line;
+            o.verifier.program = text;
+        } else if (name == "--verify-workers") {
+            if (!value(text)) return line;
+            if (!ParseInt(text, 0, 64, number)) {
+                line.error = name + " expects a whole number from 0 to 64";
+                return line;
+            }
+            o.verify_workers = static_cast<int>(number);
+        } else if (name == "--verify-sample" || name == "--verify-cpu-seconds") {
+            if (!value(text)) return line;
+            double real = 0;
+            bool sample = name == "--verify-sample";
+            if (!ParseReal(text, sample ? 0.0 : 0.1, sample ? 1.0 : 600.0, real)) {
+                line.error = name + (sample ? " expects a share from 0 to 1"
+                                            : " expects seconds from 0.1 to 600");
+                return line;
+            }
+            if (sample) {
+                o.settings.verify_sample = real;
+            } else {
+                o.verifier.cpu_seconds = real;
+                o.verifier.wall_seconds = VerifierLimits::WallFor(real);
+            }
         } else if (name == "--trusted-proxy") {
             if (!value(o.trusted_proxy)) return line;
         } else if (name == "--db" || name == "--outbox" || name == "--tls-cert" ||

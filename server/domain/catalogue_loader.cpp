@@ -35,20 +35,27 @@ Value RateCeiling(const Json& game) {
     return Value(found->get<double>());
 }
 
+// The game's id in input records; NULL leaves the header's game unchecked.
+Value RecordGame(const Json& game) {
+    auto found = game.find("record_game");
+    if (found == game.end() || !found->is_string()) return Value();
+    return Value(found->get<std::string>());
+}
+
 void LoadGames(Transaction& tx, const Json& games) {
     for (const Json& g : games) {
         tx.Execute(
             "INSERT INTO games (id, name, duration, is_available, orange_score_threshold,"
             " red_score_threshold, orange_time_threshold, red_time_threshold, house_score_min,"
-            " house_score_max, score_cap, xp_per_match, score_rate_ceiling) VALUES (?, ?, ?, ?,"
-            " ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            " house_score_max, score_cap, xp_per_match, score_rate_ceiling, record_game) VALUES (?,"
+            " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {g.at("game_id").get<int64_t>(), g.at("name").get<std::string>(),
              g.value("duration", int64_t{180}), Flag(g, "is_available"),
              g.value("orange_score_threshold", 0.0), g.value("red_score_threshold", 0.0),
              g.value("orange_time_threshold", 0.0), g.value("red_time_threshold", 0.0),
              g.at("house_score").at(0).get<int64_t>(), g.at("house_score").at(1).get<int64_t>(),
              g.value("score_cap", int64_t{100000}), g.value("xp_per_match", int64_t{50}),
-             RateCeiling(g)});
+             RateCeiling(g), RecordGame(g)});
     }
 }
 

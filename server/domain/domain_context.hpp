@@ -22,6 +22,9 @@ struct DomainSettings {
     // How far a save's reported duration may exceed the time since its join (network, clock
     // steps); also the seconds of play the score ceiling adds for the first moments.
     int64_t save_allowance_seconds = 10;
+    // Share (0..1) of saves in matches without money prizes whose record is re-played too;
+    // those with money prizes always are.
+    double verify_sample = 0.1;
     int64_t start_coins_cents = 10000;
     int64_t access_token_seconds = 3600;
     int64_t refresh_idle_seconds = 30 * 86400;

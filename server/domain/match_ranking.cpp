@@ -5,21 +5,29 @@
 #include "server/domain/account_record.hpp"
 #include "server/domain/cosmetics.hpp"
 #include "server/domain/money.hpp"
+#include "server/domain/score_checks.hpp"
 
 namespace Velmora::Server {
+
+bool MatchRanking::Entry::Held() const {
+    return verification == ScoreChecks::kUnderReview;
+}
 
 std::vector<MatchRanking::Entry> MatchRanking::Entries(Transaction& tx, int64_t match_id) {
     std::vector<Entry> entries;
     for (const Row& row :
-         tx.Query("SELECT player_id, state, is_house, score, save_seq, joined_at FROM match_players"
-                  " WHERE match_id = ?",
+         tx.Query("SELECT mp.player_id, mp.state, mp.is_house, mp.score, mp.save_seq,"
+                  " mp.joined_at, sc.state AS verification FROM match_players mp"
+                  " LEFT JOIN score_checks sc ON sc.match_id = mp.match_id AND"
+                  " sc.player_id = mp.player_id WHERE mp.match_id = ?",
                   {match_id})) {
         entries.push_back({row.Int("player_id"), row.Text("state") == "finished",
                            row.Int("is_house") != 0, row.Int("score"), row.Int("save_seq"),
-                           row.Int("joined_at")});
+                           row.Int("joined_at"), row.Text("verification")});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.finished != b.finished) return a.finished;
+        if (a.Held() != b.Held()) return !a.Held();
         if (!a.finished) {
             if (a.joined_at != b.joined_at) return a.joined_at < b.joined_at;
             return a.player_id < b.player_id;
@@ -93,9 +101,12 @@ Json MatchRanking::ToJson(Transaction& tx, int64_t match_id) {
             {"match_state", match->Text("state")},
             {"player_match_state", entry.finished ? "finished" : "ongoing"},
             {"equipped_cosmetics", equipped},
-            {"soft_rewards", Money::FromCents(prizes[i].soft_cents)},
-            {"hard_rewards", Money::FromCents(prizes[i].hard_cents)},
+            {"soft_rewards", Money::FromCents(entry.Held() ? 0 : prizes[i].soft_cents)},
+            {"hard_rewards", Money::FromCents(entry.Held() ? 0 : prizes[i].hard_cents)},
         });
+        if (entry.verification != "" && entry.verification != ScoreChecks::kUnchecked) {
+            list.back()["verification"] = entry.verification;
+        }
     }
     return list;
 }

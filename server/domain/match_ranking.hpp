@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "server/domain/reply.hpp"
@@ -9,7 +10,8 @@ namespace Velmora::Server {
 
 // The order of a match's participants: finished players by score (highest
 // first; a tie goes to a human over a house player, then to the earlier save),
-// then those still playing in the order they joined.
+// then those still playing in the order they joined. An entry held for a review ranks after
+// the other finished ones.
 class MatchRanking {
   public:
     struct Entry {
@@ -19,6 +21,10 @@ class MatchRanking {
         int64_t score = 0;
         int64_t save_seq = 0;
         int64_t joined_at = 0;
+        // The state of its score check ("" when it has none).
+        std::string verification;
+        // Held for a review: ranked after every other finished entry, and wins nothing.
+        bool Held() const;
     };
     struct Prize {
         int64_t soft_cents = 0;

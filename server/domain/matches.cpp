@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "server/domain/account_record.hpp"
+#include "server/domain/input_record.hpp"
 #include "server/domain/ledger.hpp"
 #include "server/domain/match_ranking.hpp"
 #include "server/domain/money.hpp"
@@ -43,6 +44,23 @@ const char* kImpossibleSave =
     "This score cannot be reached in the time played, so it was not saved.";
 const char* kUnderReview =
     "Your score is under review: the prizes of this match are held until it has been checked.";
+
+// The record a save carries, decoded; `refusal` is set when it cannot be taken.
+struct SavedRecord {
+    std::optional<std::string> bytes;
+    int refusal = 0;
+};
+
+SavedRecord ReadSavedRecord(const BodyReader& body) {
+    auto text = body.Text("input_record");
+    if (!text) return {};
+    // Checked before decoding, so an oversized body costs no work.
+    if (text->size() > (InputRecord::kMaxBytes + 2) / 3 * 4) return {std::nullopt, 413};
+    auto bytes = InputRecord::DecodeBase64(*text);
+    if (!bytes) return {std::nullopt, 400};
+    if (bytes->size() > InputRecord::kMaxBytes) return {std::nullopt, 413};
+    return {std::move(bytes), 0};
+}
 
 Reply Refusal(int status, const std::string& message) {
     return Reply::Fail(status, Json{{"state", false}, {"message", message}});
@@ -347,7 +365,8 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     auto entry = tx.QueryOne(
         "SELECT mp.*, m.state AS match_state, m.template_id, t.game_id, g.duration AS "
         "game_duration,"
-        " g.score_cap, g.score_rate_ceiling, g.xp_per_match FROM match_players mp JOIN matches m"
+        " g.score_cap, g.score_rate_ceiling, g.xp_per_match, g.record_game, m.seed FROM"
+        " match_players mp JOIN matches m"
         " ON m.id = mp.match_id"
         " JOIN templates t ON t.id = m.template_id JOIN games g ON g.id = t.game_id"
         " WHERE mp.match_id = ? AND mp.player_id = ? AND mp.is_house = 0",
@@ -359,6 +378,9 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
         return Reply::Ok(reply);
     }
     if (!score) return refuse(400, "The score is missing.");
+    SavedRecord record = ReadSavedRecord(body);
+    if (record.refusal == 413) return refuse(413, "The match record is too large.");
+    if (record.refusal != 0) return refuse(400, "The match record is not valid base64.");
     int64_t now = context_.Now();
     if (entry->Text("state") != "ongoing" || entry->Text("match_state") != "ongoing" ||
         now > entry->Int("joined_at") + context_.settings.save_window_seconds) {
@@ -367,17 +389,18 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     double raw_duration = body.Number("match_duration").value_or(0);
     int64_t cap = entry->Int("score_cap");
     double rounded = std::round(*score);
-    int64_t stored_score = static_cast<int64_t>(
+    int64_t sent_score = static_cast<int64_t>(
         std::clamp(rounded, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-    stored_score = std::clamp(stored_score, -cap, cap);
+    int64_t stored_score = std::clamp(sent_score, -cap, cap);
     double duration =
         std::clamp(raw_duration, 0.0,
                    static_cast<double>(entry->Int("game_duration") + kDurationSlackSeconds));
     // A save no play could give: refused where the prizes are coins; a cash match keeps it
     // and waits for a review instead of paying.
     bool under_review = false;
+    bool premium = MatchRanking::PaysCash(tx, entry->Int("template_id"));
     if (!IsPossibleSave(*entry, raw_duration, duration, stored_score)) {
-        if (!MatchRanking::PaysCash(tx, entry->Int("template_id"))) {
+        if (!premium) {
             return refuse(422, kImpossibleSave);
         }
         under_review = true;
@@ -388,6 +411,11 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
         " raw_duration = ?, saved_at = ?, save_seq = ? WHERE match_id = ? AND player_id = ?",
         {stored_score, duration, *score, raw_duration, now,
          HousePlayers::NextSaveSeq(tx, *match_id), *match_id, caller.player_id});
+    std::string verification = checks_.Add(
+        tx,
+        {*match_id, caller.player_id, sent_score, static_cast<uint64_t>(entry->Int("seed")),
+         entry->Text("record_game"), premium},
+        record.bytes);
     Levels::Progress progress = levels_.AddXp(tx, caller.player_id, entry->Int("xp_per_match"));
     quests_.ApplyProgress(tx, caller.player_id, entry->Int("game_id"),
                           body.Array("tracked_quests"));
@@ -396,11 +424,16 @@ Reply Matches::Save(Transaction& tx, const Caller& caller, const BodyReader& bod
     }
     Refresh(tx, *match_id);
     Json reply{{"state", true},
-               {"message", under_review ? kUnderReview : ""},
+               // A pending check is the usual course, shown in the results, not a notice.
+               {"message", under_review ? kUnderReview
+                           : verification == ScoreChecks::kUnderReview
+                               ? ScoreChecks::MessageFor(verification)
+                               : ""},
                {"match_id", *match_id},
                {"leveled_up", progress.leveled_up},
                {"new_level", progress.level},
                {"accumulated_xp", progress.xp}};
+    if (!verification.empty()) reply["verification"] = verification;
     tx.Execute("UPDATE match_players SET save_reply = ? WHERE match_id = ? AND player_id = ?",
                {reply.dump(), *match_id, caller.player_id});
     return Reply::Ok(reply);
@@ -446,8 +479,10 @@ void Matches::Refresh(Transaction& tx, int64_t match_id) const {
         if (age >= settings.forfeit_after_seconds) Forfeit(tx, match_id);
         return;
     }
+    // Settled only on scores the server has checked where it checks them.
     if (tx.QueryInt("SELECT COUNT(*) FROM match_players WHERE match_id = ? AND state = 'ongoing'",
-                    {match_id}) == 0) {
+                    {match_id}) == 0 &&
+        !ScoreChecks::HasPending(tx, match_id)) {
         Finish(tx, match_id, m->Int("template_id"));
     }
 }
@@ -460,7 +495,7 @@ void Matches::Finish(Transaction& tx, int64_t match_id, int64_t template_id) con
     auto prizes = MatchRanking::Prizes(tx, template_id, entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
-        const auto& prize = prizes[i];
+        const MatchRanking::Prize prize = entry.Held() ? MatchRanking::Prize{} : prizes[i];
         bool nothing_to_collect =
             entry.is_house || (prize.soft_cents == 0 && prize.hard_cents == 0);
         tx.Execute(
@@ -468,7 +503,7 @@ void Matches::Finish(Transaction& tx, int64_t match_id, int64_t template_id) con
             " reward_collected = ? WHERE match_id = ? AND player_id = ?",
             {static_cast<int64_t>(i + 1), prize.soft_cents, prize.hard_cents,
              int64_t{nothing_to_collect ? 1 : 0}, match_id, entry.player_id});
-        if (!entry.is_house && !under_review) {
+        if (!entry.is_house && !under_review && !entry.Held()) {
             tx.Execute(
                 "UPDATE players SET total_wins = total_wins + ?, soft_won_cents = soft_won_cents + "
                 "?,"
@@ -547,9 +582,12 @@ Json Matches::Results(Transaction& tx, int64_t player_id) const {
     for (const Row& r :
          tx.Query("SELECT mp.match_id, mp.rank, mp.prize_soft_cents, mp.prize_hard_cents,"
                   " mp.reward_collected, m.state AS match_state, m.created_at AS match_created,"
-                  " t.id AS tid, t.name AS template_name, t.max_places, g.name AS game_name"
-                  " FROM match_players mp JOIN matches m ON m.id = mp.match_id"
+                  " t.id AS tid, t.name AS template_name, t.max_places, g.name AS game_name,"
+                  " sc.state AS verification FROM match_players mp"
+                  " JOIN matches m ON m.id = mp.match_id"
                   " JOIN templates t ON t.id = m.template_id JOIN games g ON g.id = t.game_id"
+                  " LEFT JOIN score_checks sc ON sc.match_id = mp.match_id AND"
+                  " sc.player_id = mp.player_id"
                   " WHERE mp.player_id = ? ORDER BY mp.joined_at DESC, mp.match_id DESC LIMIT 100",
                   {player_id})) {
         int64_t match_id = r.Int("match_id");
@@ -578,6 +616,11 @@ Json Matches::Results(Transaction& tx, int64_t player_id) const {
                             {"soft_currency_amount", Money::FromCents(soft)},
                             {"hard_currency_amount", Money::FromCents(hard)},
                             {"rewards", rewards}});
+        std::string verification = r.Text("verification");
+        if (!verification.empty() && verification != ScoreChecks::kUnchecked) {
+            list.back()["verification"] = verification;
+            list.back()["verification_message"] = ScoreChecks::MessageFor(verification);
+        }
     }
     return list;
 }

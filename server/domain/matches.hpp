@@ -11,6 +11,7 @@
 #include "server/domain/house_players.hpp"
 #include "server/domain/levels.hpp"
 #include "server/domain/quests.hpp"
+#include "server/domain/score_checks.hpp"
 
 namespace Velmora::Server {
 
@@ -19,7 +20,7 @@ namespace Velmora::Server {
 class Matches {
   public:
     Matches(DomainContext& context, Levels& levels, Quests& quests)
-        : context_(context), levels_(levels), quests_(quests), house_(context) {}
+        : context_(context), levels_(levels), quests_(quests), house_(context), checks_(context) {}
 
     static constexpr int64_t kStarterBrawlTemplateId = 46;
 
@@ -37,6 +38,10 @@ class Matches {
     Reply RedeemAll(Transaction& tx, const Caller& caller) const;
     // House players, deadlines and finishing for every match that is due.
     void Sweep(Transaction& tx) const;
+    // Brings one match up to date after one of its score checks ended.
+    void Settle(Transaction& tx, int64_t match_id) const { Refresh(tx, match_id); }
+    const ScoreChecks& score_checks() const { return checks_; }
+    ScoreChecks& score_checks() { return checks_; }
 
   private:
     // The games with every template; the tutorials are filtered per player.
@@ -76,6 +81,7 @@ class Matches {
     Levels& levels_;
     Quests& quests_;
     HousePlayers house_;
+    ScoreChecks checks_;
     // Templates and their prizes do not change while the server runs.
     mutable std::mutex template_cache_mutex_;
     mutable std::unordered_map<int64_t, Json> template_cache_;

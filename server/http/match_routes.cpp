@@ -21,9 +21,17 @@ void AddMatchRoutes(RouteTable& routes) {
                 .pattern = "/{kind}/{id}/matches/save",
                 .caller = CallerKind::Either,
                 .level_in_errors = true,
-                .handle = [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
-                    return s.matches.Save(tx, caller, BodyReader(c.body));
-                }});
+                .handle =
+                    [&s](RequestContext& c, Transaction& tx, const Caller& caller) {
+                        return s.matches.Save(tx, caller, BodyReader(c.body));
+                    },
+                .answered =
+                    [&s](const Reply& reply) {
+                        if (reply.body.is_object() &&
+                            reply.body.value("verification", "") == ScoreChecks::kPending) {
+                            s.matches.score_checks().NotifyWaiting();
+                        }
+                    }});
     // Reads that may finish a match (house players, deadlines) run as writes.
     routes.Add({.method = "GET",
                 .pattern = "/{kind}/{id}/matches",

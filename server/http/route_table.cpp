@@ -216,6 +216,7 @@ void RouteTable::Dispatch(const RouteSpec& spec, const httplib::Request& request
         Log::Error(request.method + " " + spec.pattern + " failed: " + error.what());
         reply = Reply::Fail(500, Json{{"state", false}, {"message", kServerError}});
     }
+    if (spec.answered) spec.answered(reply);
     if (reply.status >= 400 && spec.array_errors) reply.body = Json::array();
     if (reply.status >= 400 && spec.level_in_errors && reply.body.is_object() &&
         !reply.body.contains("new_level") && !IsExpiredTokenReply(reply)) {

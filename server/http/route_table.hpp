@@ -39,6 +39,8 @@ struct RouteSpec {
     // For a write route that seldom has anything to write: answers on a read transaction
     // when it can; nullopt runs `handle` as a write.
     std::function<std::optional<Reply>(RequestContext&, Transaction&, const Caller&)> read_first;
+    // Runs with the final reply, after its transaction has committed (work for other threads).
+    std::function<void(const Reply&)> answered;
     // For replies that carry a credential: a repeat gets fresh credentials.
     std::function<Reply(RequestContext&, Transaction&, const Caller&, const std::string&)> reissue;
 };

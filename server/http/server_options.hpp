@@ -6,6 +6,7 @@
 #include "server/domain/domain_context.hpp"
 #include "server/domain/smtp_mailer.hpp"
 #include "server/http/connection_limits.hpp"
+#include "server/verify/verifier_process.hpp"
 
 namespace Velmora::Server {
 
@@ -33,6 +34,9 @@ struct ServerOptions {
     // Seconds between sweeps of due matches; 0 turns the sweep thread off (tests drive it).
     int sweep_seconds = 1;
     DomainSettings settings;
+    // The score verifier (`velmora-verify`) and its pool; an empty program: the default one.
+    VerifierLimits verifier;
+    int verify_workers = 2;
 };
 
 }  // namespace Velmora::Server

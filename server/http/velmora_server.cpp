@@ -21,6 +21,7 @@
 #include "server/store/store_factory.hpp"
 #include "server/support/crypto.hpp"
 #include "server/support/log.hpp"
+#include "server/verify/verification_pool.hpp"
 
 namespace Velmora::Server {
 namespace {
@@ -150,7 +151,18 @@ int VelmoraServer::Bind() {
     settings.base_url = BaseAddress();
     context_->settings.base_url = settings.base_url;
     if (options_.sweep_seconds > 0) sweep_thread_ = std::thread([this] { SweepLoop(); });
+    StartVerifiers();
     return port_;
+}
+
+void VelmoraServer::StartVerifiers() {
+    VerifierLimits limits = options_.verifier;
+    if (limits.program.empty()) limits.program = VerificationPool::DefaultProgram();
+    pool_ = std::make_unique<VerificationPool>(*store_, services_->matches, *context_, limits,
+                                               options_.verify_workers);
+    VerificationPool* pool = pool_.get();
+    services_->matches.score_checks().SetWaitingHook([pool] { pool->Wake(); });
+    pool_->Start();
 }
 
 void VelmoraServer::OpenStore() {
@@ -242,6 +254,7 @@ void VelmoraServer::Stop() {
     if (http_) http_->stop();
     if (serve_thread_.joinable()) serve_thread_.join();
     if (sweep_thread_.joinable()) sweep_thread_.join();
+    if (pool_) pool_->Stop();
     if (store_) {
         try {
             store_->Checkpoint();

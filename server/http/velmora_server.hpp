@@ -21,6 +21,7 @@ class Mailer;
 class Geocoder;
 struct Services;
 class RouteTable;
+class VerificationPool;
 struct DomainContext;
 
 // The backend: opens the database (migrations, seed catalogue), registers every
@@ -47,11 +48,14 @@ class VelmoraServer {
     // The server root, where the IP echo and the geocoder live.
     std::string RootAddress() const;
     int port() const { return port_; }
+    // Tests stop the workers to stand for a server killed in the middle of a check.
+    VerificationPool& verification_pool() { return *pool_; }
     Store& store();
 
   private:
     void OpenStore();
     void SweepLoop();
+    void StartVerifiers();
 
     ServerOptions options_;
     std::shared_ptr<const Clock> clock_;
@@ -62,6 +66,7 @@ class VelmoraServer {
     std::unique_ptr<Services> services_;
     std::unique_ptr<httplib::Server> http_;
     std::unique_ptr<RouteTable> routes_;
+    std::unique_ptr<VerificationPool> pool_;
     int port_ = 0;
     std::thread serve_thread_;
     std::thread sweep_thread_;

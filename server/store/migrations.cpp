@@ -229,6 +229,28 @@ std::vector<Step> Common(const std::string_view (&statements)[N]) {
     return steps;
 }
 
+// Server-verified scores: each save's input record and the outcome of its re-play.
+constexpr std::string_view kVersion5[] = {
+    // The game's id in input records ("match3", ...).
+    "ALTER TABLE games ADD COLUMN record_game TEXT",
+    "UPDATE games SET record_game = CASE id WHEN 1 THEN 'match3' WHEN 2 THEN 'solitaire'"
+    " WHEN 3 THEN 'bubble' WHEN 4 THEN 'runner' END",
+    // One row per save that carried a record or needs a check. state: 'pending' (waits for
+    // the verifier), 'verified', 'under_review' (held: no prize) or 'unchecked' (kept, not
+    // sampled). The claim (claimed_by, claimed_at) keeps instances off each other's jobs.
+    R"(CREATE TABLE score_checks (
+        match_id INTEGER NOT NULL REFERENCES matches(id),
+        player_id INTEGER NOT NULL REFERENCES players(id),
+        input_record TEXT, record_bytes INTEGER NOT NULL DEFAULT 0,
+        state TEXT NOT NULL, claimed_score INTEGER NOT NULL, verified_score INTEGER,
+        reason TEXT, digest TEXT, cpu_ms REAL, attempts INTEGER NOT NULL DEFAULT 0,
+        claimed_by TEXT, claimed_at INTEGER, created_at INTEGER NOT NULL, checked_at INTEGER,
+        PRIMARY KEY (match_id, player_id)))",
+    "CREATE INDEX score_checks_pending ON score_checks(created_at) WHERE state = 'pending'",
+    // What an operator reads first: the entries held for a review.
+    "CREATE INDEX score_checks_held ON score_checks(checked_at) WHERE state = 'under_review'",
+};
+
 struct Migration {
     int version;
     std::vector<Step> steps;
@@ -240,6 +262,7 @@ const std::vector<Migration>& AllMigrations() {
         {2, Common(kVersion2)},
         {3, {std::begin(kVersion3), std::end(kVersion3)}},
         {4, {std::begin(kVersion4), std::end(kVersion4)}},
+        {5, Common(kVersion5)},
     };
     return all;
 }

@@ -58,11 +58,12 @@ std::vector<std::string> InstalledGameNames() {
 }
 
 // A fresh player taps the game on the menu and the bot plays the free first match to its end;
-// the server holds exactly what the client reported.
+// the server holds exactly what the client reported, re-plays the match's record to the same
+// score, and pays the prize only then.
 TEST_P(AutoPlayMatch, SavesTheReportedMatch) {
     const std::string game = GetParam();
     auto folder = FreshFolder("autoplay-" + game);
-    ServerProcess server(folder / "server", {"--house-wait", "1"});
+    ServerProcess server(folder / "server", {"--house-wait", "1", "--verify-sample", "1"});
     ASSERT_TRUE(server.Started());
 
     ClientRun run = RunClient(folder / "client",
@@ -91,6 +92,17 @@ TEST_P(AutoPlayMatch, SavesTheReportedMatch) {
     EXPECT_EQ(stored->score, line["score"].get<long long>());
     EXPECT_EQ(stored->seed, line["seed"].get<long long>());
     EXPECT_EQ(stored->state, "finished");
+    const std::string entry =
+        " FROM score_checks WHERE match_id = " + std::to_string(line["match_id"].get<long long>());
+    EXPECT_EQ(QueryText(server.Database(), "SELECT state || ' ' || COALESCE(reason, '')" + entry),
+              "verified ");
+    EXPECT_EQ(QueryInt(server.Database(), "SELECT verified_score" + entry),
+              line["score"].get<long long>());
+    EXPECT_EQ(QueryInt(server.Database(),
+                       "SELECT COUNT(*) FROM match_players WHERE is_house = 0 AND"
+                       " reward_collected = 1 AND prize_soft_cents > 0"),
+              1)
+        << "the prize of the verified match collected";
     EXPECT_EQ(QueryInt(server.Database(),
                        "SELECT COUNT(*) FROM match_players WHERE is_house = 0 AND saved_at IS NOT "
                        "NULL"),

@@ -71,6 +71,9 @@ void ServerProcess::Launch(int port) {
     // Headless clients play on a virtual clock, far faster than the wall clock their saves
     // are checked against.
     arguments.insert(arguments.end(), {"--save-allowance", "3600"});
+    // Which coin saves the server samples is random; a run re-plays only what it asks for
+    // (money matches are re-played whatever the share).
+    arguments.insert(arguments.end(), {"--verify-sample", "0"});
     arguments.insert(arguments.end(), extraArguments_.begin(), extraArguments_.end());
     pid_ = fork();
     if (pid_ == 0) {

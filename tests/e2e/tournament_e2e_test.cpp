@@ -214,8 +214,14 @@ TEST_F(OnboardingRoad, ANewPlayerIsLedThroughItWithEachPrizeOnce) {
                          {played[road[2]]["match_id"].get<long long>()}),
               46);
     // The collects were the player's own: the reward tutorial's from the list for the first
-    // match, the leaderboard's right after each later one; the bot collected nothing at the end.
-    EXPECT_EQ(Count(run.log, "Auto-play: collecting match"), 0) << run.log;
+    // match, the leaderboard's right after each later one. The coin exchange pays money, so
+    // its score is still being checked when its leaderboard opens: the bot may collect that
+    // one at the end, and nothing else.
+    const std::string exchange = std::to_string(played[road[1]]["match_id"].get<long long>());
+    EXPECT_EQ(Count(run.log, "Auto-play: collecting match"),
+              Count(run.log, "Auto-play: collecting match " + exchange))
+        << run.log;
+    EXPECT_LE(Count(run.log, "Auto-play: collecting match"), 1) << run.log;
     // The bot picked match-3 on the game list for the first match and after the reward
     // tutorial; after the coin-exchange match the menu reopened match-3's tournaments itself.
     EXPECT_EQ(Count(run.log, "Auto-play: tapped Match 3"), 2) << run.log;

@@ -59,7 +59,8 @@ TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option :
          {"--port", "--bind", "--db", "--outbox", "--tls-cert", "--tls-key", "--stage",
           "--house-wait", "--guests-per-address", "--house-players", "--save-allowance",
-          "--sandbox-payments", "--payment-checkout-url", "--help"}) {
+          "--sandbox-payments", "--payment-checkout-url", "--verifier", "--verify-workers",
+          "--verify-sample", "--verify-cpu-seconds", "--help"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }
@@ -70,7 +71,10 @@ TEST(CommandLine, BadOptionsFailWithExitCodeTwo) {
           std::vector<std::string>{"--tls-cert", "a.pem"},
           std::vector<std::string>{"--guests-per-address", "0"},
           std::vector<std::string>{"--house-players", "some"},
-          std::vector<std::string>{"--payment-checkout-url", "pay.example.com"}}) {
+          std::vector<std::string>{"--payment-checkout-url", "pay.example.com"},
+          std::vector<std::string>{"--verify-workers", "-1"},
+          std::vector<std::string>{"--verify-sample", "1.5"},
+          std::vector<std::string>{"--verify-cpu-seconds", "0"}}) {
         Child child = Launch(arguments);
         ReadAll(child.out);
         fclose(child.out);

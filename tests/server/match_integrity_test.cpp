@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/server/server_harness.hpp"
 
 namespace Velmora::Server::Testing {
@@ -131,13 +134,30 @@ TEST(MatchIntegrity, ACashMatchWithAnImpossibleSaveIsHeldUnderReviewNotPaid) {
     EXPECT_EQ(
         h.QueryInt("SELECT hard_won_cents + total_wins FROM players WHERE id = ?", {cheat.id}), 0);
 
-    // An honest save in the same kind of match is paid as before.
+    // An honest save in the same kind of match, with the record that gives its score, is paid
+    // as before once the record is re-played.
     GuestLogin player = h.NewGuest();
     GiveCash(h, player.id, 100);
-    int64_t honest = Join(h, player, kCashDuel);
+    HttpReply join = h.AsGuest(player, "POST", G(player, "/matches/join"),
+                               {{"game_id", 1}, {"template_id", kCashDuel}});
+    int64_t honest = join.body["match"]["match_id"].get<int64_t>();
     h.clock().Advance(181);
-    ASSERT_EQ(Save(h, player, honest, 21000, 180).status, 200);
+    HttpReply honest_save = h.AsGuest(
+        player, "POST", G(player, "/matches/save"),
+        {{"match_id", honest},
+         {"score", 21000},
+         {"match_duration", 180},
+         {"input_record",
+          ServerHarness::RecordBase64("match3", join.body["match"]["match_seed"].get<uint64_t>(),
+                                      "score 21000")}});
+    ASSERT_EQ(honest_save.status, 200);
     h.clock().Advance(20);
+    h.server().SweepNow();
+    for (int i = 0; i < 500 && h.QueryInt("SELECT COUNT(*) FROM score_checks WHERE state ="
+                                          " 'pending'") > 0;
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_EQ(h.AsGuest(player, "PUT", G(player, "/rewards/matches/redeemall")).status, 200);
     EXPECT_EQ(h.Cents(player.id, "hard_cents"), 250);
 }

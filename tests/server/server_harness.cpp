@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "server/domain/input_record.hpp"
 #include "server/support/log.hpp"
 
 namespace Velmora::Server::Testing {
@@ -42,6 +43,9 @@ ServerHarness::ServerHarness(const std::function<void(ServerOptions&)>& adjust)
     options.settings.guests_per_address_per_hour = 1000000;
     // The test clock stands still while a test plays: saves come the moment after the join.
     options.settings.save_allowance_seconds = 86400;
+#ifdef VELMORA_FAKE_VERIFIER
+    options.verifier.program = VELMORA_FAKE_VERIFIER;
+#endif
     adjust(options);
     options_ = options;
     server_ = std::make_unique<VelmoraServer>(options, clock_);
@@ -51,6 +55,32 @@ ServerHarness::ServerHarness(const std::function<void(ServerOptions&)>& adjust)
 void ServerHarness::AddInstance() {
     instances_.push_back(std::make_unique<VelmoraServer>(options_, clock_));
     instances_.back()->Start();
+}
+
+void ServerHarness::Restart(const std::function<void(ServerOptions&)>& adjust) {
+    server_.reset();
+    if (adjust) adjust(options_);
+    server_ = std::make_unique<VelmoraServer>(options_, clock_);
+    server_->Start();
+}
+
+std::string ServerHarness::RecordBase64(const std::string& game, uint64_t seed,
+                                        const std::string& body) {
+    std::string bytes = "VREC";
+    auto varint = [&bytes](uint64_t value) {
+        while (value >= 0x80) {
+            bytes.push_back(static_cast<char>((value & 0x7f) | 0x80));
+            value >>= 7;
+        }
+        bytes.push_back(static_cast<char>(value));
+    };
+    varint(1);
+    varint(1);
+    varint(game.size());
+    bytes += game;
+    varint(seed);
+    bytes += body;
+    return InputRecord::EncodeBase64(bytes);
 }
 
 ServerHarness::~ServerHarness() {
@@ -151,6 +181,17 @@ int64_t ServerHarness::QueryInt(const std::string& sql, const Params& params) {
     int64_t value = 0;
     server_->store().Read([&](Transaction& tx) { value = tx.QueryInt(sql, params); });
     return value;
+}
+
+std::string ServerHarness::QueryText(const std::string& sql, const Params& params) {
+    std::string text;
+    server_->store().Read([&](Transaction& tx) {
+        auto row = tx.QueryOne(sql, params);
+        if (row && std::holds_alternative<std::string>(row->First())) {
+            text = std::get<std::string>(row->First());
+        }
+    });
+    return text;
 }
 
 int64_t ServerHarness::Cents(int64_t player_id, const std::string& column) {

@@ -52,6 +52,13 @@ class ServerHarness {
 
     // Starts one more server on the same database; requests then go to each in turn.
     void AddInstance();
+    // Stops the server (as a crash would, between two requests) and starts it again on the
+    // same database with `adjust` applied to its options.
+    void Restart(const std::function<void(ServerOptions&)>& adjust = {});
+    // An input record's head (magic, versions, game, seed) and `body`, in base64: the test
+    // verifier obeys the body.
+    static std::string RecordBase64(const std::string& game, uint64_t seed,
+                                    const std::string& body);
 
     HttpReply Call(const std::string& method, const std::string& path, const Json& body = nullptr,
                    const httplib::Headers& headers = {});
@@ -72,6 +79,7 @@ class ServerHarness {
     // Balance columns straight from the database.
     int64_t Cents(int64_t player_id, const std::string& column);
     int64_t QueryInt(const std::string& sql, const Params& params = {});
+    std::string QueryText(const std::string& sql, const Params& params = {});
 
     ManualClock& clock() { return *clock_; }
     VelmoraServer& server() { return *server_; }

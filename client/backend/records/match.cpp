@@ -36,6 +36,12 @@ bool MatchResult::HasRewardsToCollect() const {
     return soft_currency_amount > 0 || hard_currency_amount > 0;
 }
 
+std::string MatchResult::VerificationNoteKey() const {
+    if (verification == "pending") return "Results_BeingChecked";
+    if (verification == "under_review") return "Results_UnderReview";
+    return "";
+}
+
 int MatchResult::GetGameDataID() const {
     if (game_name == "Match 3") return 0;
     if (game_name == "Berry Dash") return 1;
@@ -128,6 +134,7 @@ const FieldList<MatchResult>& FieldsOf<MatchResult>() {
         Field<&MatchResult::soft_currency_amount>("soft_currency_amount"),
         Field<&MatchResult::hard_currency_amount>("hard_currency_amount"),
         Field<&MatchResult::rewards>("rewards"),
+        Field<&MatchResult::verification>("verification"),
     };
     return fields;
 }

@@ -89,8 +89,12 @@ struct MatchResult {
     float soft_currency_amount = 0;
     float hard_currency_amount = 0;
     Array<MatchReward> rewards;
+    // The backend's check of the score: "pending", "verified", "under_review", or none.
+    Text verification;
 
     int MatchID() const { return match_id; }
+    // The localisation key of the note a row shows for its check ("" for none).
+    std::string VerificationNoteKey() const;
     bool IsMatchOver() const;
     bool HasRewardsToCollect() const;
     bool IsRewardsRedeemed() const { return reward_collected; }

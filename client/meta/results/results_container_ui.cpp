@@ -103,7 +103,11 @@ void ResultsContainerUI::Initialize(::Velmora::Ref<MatchResult> matchResult,
     if (_templateName)
         _templateName->SetText(Localization::Main().Get("Menu_General", m.name.value_or("")));
     if (_matchDate) {
-        _matchDate->SetText(ResultAge::Of(m.match_date, now).Describe(_secondsLS));
+        std::string date = ResultAge::Of(m.match_date, now).Describe(_secondsLS);
+        // A score the backend is still checking, or holds, says so beside its age.
+        if (const std::string note = m.VerificationNoteKey(); !note.empty())
+            date += " · " + Localization::Main().Get("Menu_General", note);
+        _matchDate->SetText(date);
         _matchDate->SetColor(AgeColour(m.IsMatchOver()));
     }
 

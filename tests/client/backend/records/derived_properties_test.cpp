@@ -85,6 +85,21 @@ TEST(MatchResults, GamePositionsAndRewards) {
     EXPECT_TRUE(result.IsRewardsRedeemed());
 }
 
+TEST(MatchResults, TheBackendsScoreCheckGivesTheRowItsNote) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"verification":"pending"})", "Results_BeingChecked"},
+        {R"({"verification":"under_review"})", "Results_UnderReview"},
+        {R"({"verification":"verified"})", ""},
+        {R"({"verification":null})", ""},
+        {R"({})", ""},
+    };
+    for (const auto& [json, key] : cases) {
+        auto read = ReadJson<Ref<MatchResult>>(json);
+        ASSERT_TRUE(read.value) << json;
+        EXPECT_EQ(read.value->VerificationNoteKey(), key) << json;
+    }
+}
+
 TEST(Cosmetics, BuyableTypesAndComparer) {
     const std::pair<float, bool> prices[] = {{0, false}, {1, false}, {1.5f, true}, {250, true}};
     for (auto [price, buyable] : prices) {
