@@ -160,6 +160,12 @@ void AutoPlayHarness::OnSceneReady(GameSceneSO* scene) {
         menuSince_ = -1.0;
         return;
     }
+    // After a game tutorial the scored match gets a fresh scene: the bot plays that one.
+    if (stage_ == Stage::Playing && gameScene) {
+        Log::Info("Auto-play: " + std::string(options_.game.name) + " scene ready again");
+        if (options_.game.attachBot) options_.game.attachBot();
+        return;
+    }
     if (stage_ != Stage::WaitScene || !gameScene) return;
     Log::Info("Auto-play: " + std::string(options_.game.name) + " scene ready");
     if (options_.game.attachBot) options_.game.attachBot();

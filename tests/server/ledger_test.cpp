@@ -121,8 +121,11 @@ TEST(Ledger, AnUpgradeOpensTheBooksOfEveryPlayer) {
     httplib::Client browser("127.0.0.1", h.server().port());
     ASSERT_TRUE(browser.Post(("/checkout/" + tid + "/pay").c_str()));
     h.server().store().Write([&](Transaction& tx) {
+        // Back to a database from before the ledger (and what came after it).
+        tx.Execute("DROP TABLE score_checks");
+        tx.Execute("ALTER TABLE games DROP COLUMN record_game");
         tx.Execute("DROP TABLE ledger");
-        tx.Execute("DELETE FROM schema_version WHERE version = 4");
+        tx.Execute("DELETE FROM schema_version WHERE version >= 4");
         tx.Execute("UPDATE players SET soft_cents = 0 WHERE id = ?", {other.id});
         return true;
     });

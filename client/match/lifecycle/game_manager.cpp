@@ -3,6 +3,7 @@
 #include "client/core/events/event_manager.hpp"
 #include "client/core/events/game_event_subscription.hpp"
 #include "client/core/scenes/game_so.hpp"
+#include "client/core/scenes/scene_loader.hpp"
 #include "client/match/core/match_session.hpp"
 #include "client/match/core/recovery_keys.hpp"
 #include "client/match/core/recovery_preferences.hpp"
@@ -11,6 +12,7 @@
 #include "client/match/scoring/scoring_manager.hpp"
 #include "client/match/timer/timer_manager.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/random/shared_random.hpp"
@@ -154,6 +156,14 @@ Engine::Task<> GameManager::EndTutorialRoutine() {
     co_await Engine::NextFrame();
     EventManager::Get<GameEvent::ResetScore>().Invoke();
     EventManager::Get<GameEvent::ResetGame>().Invoke();
+    if (_currentScene && Engine::World::FindObjectOfType<SceneLoader>()) {
+        // The scored match starts in a freshly loaded game scene dealt from the match's seed,
+        // as its re-play does: nothing the tutorial left behind (pooled objects, bodies and
+        // their order) reaches it. The new scene's ready starts the match.
+        Engine::SharedRandom::Seed(GetMatchSeed());
+        EventManager::Get<GameEvent::OnLoadGame>().Invoke(_currentScene, true);
+        co_return;
+    }
     co_await Engine::RealSeconds(kTutorialResetSeconds);
     EventManager::Get<GameEvent::OnToggleLoadingScreen>().Invoke(_currentScene, false);
     StartSceneSteps();
