@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +14,7 @@
 #include <vector>
 
 #include "app/velmora/data_directory.hpp"
-
-extern char** environ;
+#include "tests/app/child_process.hpp"
 
 namespace Velmora::App {
 namespace {
@@ -37,50 +35,18 @@ class TempFolder {
     fs::path path_;
 };
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Outcome = Testing::ProcessOutcome;
+using Testing::ReadFileText;
 
 // Starts the client with stdout and stderr sent to files in folder.
 pid_t Start(const std::vector<std::string>& arguments, const fs::path& folder) {
-    std::vector<std::string> all{VELMORA_CLIENT_BINARY};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (folder / "out.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (folder / "err.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-Outcome Finish(pid_t pid, const fs::path& folder) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.out = ReadFile(folder / "out.txt");
-    outcome.err = ReadFile(folder / "err.txt");
-    return outcome;
+    std::vector<std::string> command{VELMORA_CLIENT_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return Testing::StartWithOutputIn(command, folder);
 }
 
 Outcome RunClient(const std::vector<std::string>& arguments, const fs::path& folder) {
-    return Finish(Start(arguments, folder), folder);
+    return Testing::FinishProcess(Start(arguments, folder), folder);
 }
 
 TEST(VelmoraCliTest, HeadlessRunOfSixHundredFramesExitsCleanlyAndLogsToTheDataFolder) {
@@ -90,7 +56,7 @@ TEST(VelmoraCliTest, HeadlessRunOfSixHundredFramesExitsCleanlyAndLogsToTheDataFo
         RunClient({"--headless", "--frames", "600", "--data-dir", data.string()}, temp.Path());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "") << "stdout is kept for result lines";
-    std::string log = ReadFile(data / "velmora.log");
+    std::string log = ReadFileText(data / "velmora.log");
     EXPECT_NE(log.find("started (headless)"), std::string::npos) << log;
     EXPECT_NE(log.find("stopped after 600 frames"), std::string::npos) << log;
 }
@@ -156,13 +122,14 @@ TEST(VelmoraCliTest, TerminationSignalsQuitCleanly) {
         ASSERT_GT(pid, 0);
         // Wait until the loop runs (the start line is in the log), then ask it to stop.
         for (int i = 0;
-             i < 500 && ReadFile(data / "velmora.log").find("started") == std::string::npos; ++i) {
+             i < 500 && ReadFileText(data / "velmora.log").find("started") == std::string::npos;
+             ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         kill(pid, signal);
-        Outcome outcome = Finish(pid, temp.Path());
+        Outcome outcome = Testing::FinishProcess(pid, temp.Path());
         EXPECT_EQ(outcome.exitCode, 0) << "signal " << signal << ": " << outcome.err;
-        EXPECT_NE(ReadFile(data / "velmora.log").find("quitting"), std::string::npos);
+        EXPECT_NE(ReadFileText(data / "velmora.log").find("quitting"), std::string::npos);
     }
 }
 

@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,49 +14,21 @@
 #include "client/games/replay/match_replay.hpp"
 #include "client/match/replay/input_record.hpp"
 #include "engine/log/log.hpp"
-
-extern char** environ;
+#include "tests/app/child_process.hpp"
 
 namespace Velmora::Replay {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Outcome = Testing::ProcessOutcome;
 
 // velmora-verify with the arguments, its standard input read from `input` when given.
 Outcome Verify(const std::vector<std::string>& arguments, const fs::path& folder,
                const fs::path& input = {}) {
-    std::vector<std::string> all{VELMORA_VERIFY_BINARY};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (folder / "out.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (folder / "err.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-            Read(folder / "out.txt"), Read(folder / "err.txt")};
+    std::vector<std::string> command{VELMORA_VERIFY_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return Testing::FinishProcess(Testing::StartWithOutputIn(command, folder, input), folder);
 }
 
 class VelmoraVerifyTest : public ::testing::Test {
